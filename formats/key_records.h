@@ -74,7 +74,10 @@ struct MultiStateKey {
   LittleEndian<TaskCode, 2> mark = TaskCode::MultiStateKey;  ///< Where a first task has its code.
   Le16 rangeCount;
   TagReference tag;
-  std::uint8_t unused2[4] = {};
+  /// 1 + the range whose state the object shows until its tag is first read, so that a press
+  /// then runs the lists of the state shown; 0 where the image names none.
+  std::uint8_t placedRange = 0;
+  std::uint8_t unused2[3] = {};
 };
 static_assert(kIsRecordOf<MultiStateKey, 16>);
 

@@ -16,6 +16,8 @@ struct Settings {
   unsigned char& byteFormat;
   unsigned short& responseTime;
   unsigned short& timeOut;
+  unsigned short& interFrameOn;
+  unsigned short& interFrameDelay;
   unsigned short& retryCount;
   unsigned char& retriesLeft;
   unsigned char& integerData;
@@ -62,18 +64,19 @@ struct Settings {
   volatile unsigned char& firstSent;
 };
 
-#define ORVEK_ASCII_SETTINGS(n)                                                                    \
-  Settings {                                                                                       \
-    ByteFormat##n, Response_Time##n, TimeOut##n, Retry_Count##n, RetryCount##n, TXIntDataFlag##n,  \
-        TxStartAdd##n, TxNoBytes##n, TXD_NoOfSTXBytes##n, TXD_NoOfETXBytes##n,                     \
-        TXD_CRCSelection##n, TXD_NoOfCRCBytes##n, Slient_ETX_Time##n, Value_Slient_ETX_Time##n,    \
-        TX_Complt_Bit_Enable_##n, TxOutputBit##n, TXD_STX_ARRAY##n, TXD_ETX_ARRAY##n,              \
-        TXIntDataBuff##n, AllowTransmit##n, Com##n##Delay, Com##n##Timespan, RXIntDataFlag##n,     \
-        ASA_Byte_RXD##n, RXD_NoOfSTXBytes##n, RXD_STX_ARRAY##n, RXD_ON_bit##n, RXD_After_break##n, \
-        Value_RXD_After_break##n, RXD_No_Bytes##n, RxNoBytes##n, RxStartAdd##n,                    \
-        RXD_NoOfETXBytes##n, RXD_ETX_F##n, RXD_ETX_ARRAY##n, RXD_CRCSelection##n,                  \
-        RXD_NoOfCRCBytes##n, RXD_COMTD_BIT##n, RxOutputBit##n, Checksum_Error_Bit##n,              \
-        CompareCnt##n, RxEnabled##n, CommTimeOut##n, AsciiFrameIn##n, AsciiFirstSent##n            \
+#define ORVEK_ASCII_SETTINGS(n)                                                                  \
+  Settings {                                                                                     \
+    ByteFormat##n, Response_Time##n, TimeOut##n, Interframe_Delay##n, Value_Interframe_Delay##n, \
+        Retry_Count##n, RetryCount##n, TXIntDataFlag##n, TxStartAdd##n, TxNoBytes##n,            \
+        TXD_NoOfSTXBytes##n, TXD_NoOfETXBytes##n, TXD_CRCSelection##n, TXD_NoOfCRCBytes##n,      \
+        Slient_ETX_Time##n, Value_Slient_ETX_Time##n, TX_Complt_Bit_Enable_##n, TxOutputBit##n,  \
+        TXD_STX_ARRAY##n, TXD_ETX_ARRAY##n, TXIntDataBuff##n, AllowTransmit##n, Com##n##Delay,   \
+        Com##n##Timespan, RXIntDataFlag##n, ASA_Byte_RXD##n, RXD_NoOfSTXBytes##n,                \
+        RXD_STX_ARRAY##n, RXD_ON_bit##n, RXD_After_break##n, Value_RXD_After_break##n,           \
+        RXD_No_Bytes##n, RxNoBytes##n, RxStartAdd##n, RXD_NoOfETXBytes##n, RXD_ETX_F##n,         \
+        RXD_ETX_ARRAY##n, RXD_CRCSelection##n, RXD_NoOfCRCBytes##n, RXD_COMTD_BIT##n,            \
+        RxOutputBit##n, Checksum_Error_Bit##n, CompareCnt##n, RxEnabled##n, CommTimeOut##n,      \
+        AsciiFrameIn##n, AsciiFirstSent##n                                                       \
   }
 
 Settings SettingsOf(int port) {
@@ -81,6 +84,11 @@ Settings SettingsOf(int port) {
 }
 
 unsigned Framed(unsigned count) { return count < kMostFramed ? count : kMostFramed; }
+
+/// A frame has ended on the line: the next one that the port sends waits for the delay.
+void RestAfterFrame(AsciiLine& line, const Settings& s) {
+  line.restTicks = s.interFrameOn == 1 ? s.interFrameDelay * 10u : 0;
+}
 
 void SetCoil(unsigned number) {
   std::uint8_t* coils = LadderMemory().InternalCoil;
@@ -125,6 +133,7 @@ void FrameSent(AsciiLine& line, const Settings& s) {
   board::SetTransmitInterrupt(line.port, false);
   board::EndFrame(line.port);
   s.allowTransmit = 0;
+  RestAfterFrame(line, s);
   if (s.completionOn == 1) SetCoil(s.completionCoil);
   if (s.responseTime == 1) {
     line.answerSteps = s.timeOut != 0 ? s.timeOut : 1;
@@ -144,6 +153,7 @@ void FrameReceived(AsciiLine& line, const Settings& s, unsigned endBytes) {
   const unsigned checkBytes = s.rxChecksumBytes > 2 ? 2 : s.rxChecksumBytes;
   const std::uint16_t length = line.receivedLength;
   RestartReceiving(line);
+  RestAfterFrame(line, s);
   if (length < endBytes + checkBytes) return;
   const unsigned data = length - endBytes - checkBytes;
   if (checkBytes != 0) {
@@ -217,6 +227,8 @@ AsciiLine& LineOf(int port) {
   return lines[port == 2 ? 1 : 0];
 }
 
+bool AsciiLineRests(const AsciiLine& line) { return line.restTicks != 0; }
+
 void StartAsciiLine(AsciiLine& line) {
   const int port = line.port;
   line = AsciiLine{};
@@ -238,7 +250,9 @@ void AsciiTransmitEmpty(AsciiLine& line) {
     if (s.firstSent == 1) line.sendIndex = 1;
     s.firstSent = 0;
   }
-  if (line.pauseTicks != 0) return board::SetTransmitInterrupt(line.port, false);
+  if (line.pauseTicks != 0 || (line.sendIndex == 0 && line.restTicks != 0)) {
+    return board::SetTransmitInterrupt(line.port, false);
+  }
   if (line.sendIndex == line.endAt && s.silentEnd == 1 && !line.pausedBeforeEnd &&
       line.endAt < line.frameLength) {
     line.pausedBeforeEnd = true;
@@ -303,6 +317,10 @@ void AsciiTick(AsciiLine& line) {
     }
   }
   if (line.pauseTicks != 0 && --line.pauseTicks == 0) board::SetTransmitInterrupt(line.port, true);
+  // A frame held for the rest goes out once the rest is over.
+  if (line.restTicks != 0 && --line.restTicks == 0 && line.sending && line.sendIndex == 0) {
+    board::SetTransmitInterrupt(line.port, true);
+  }
   if (s.afterBreak == 1 && line.receivedLength != 0 && line.quietTicks != 0xFFFF &&
       ++line.quietTicks >= s.breakTime * 10u) {
     FrameReceived(line, s, 0);

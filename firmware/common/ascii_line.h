@@ -46,6 +46,9 @@ struct AsciiLine {
   bool pausedBeforeEnd = false;
   /// 10-ms steps left for the answer; 0 while none is awaited.
   std::uint16_t answerSteps = 0;
+  /// Ticks that the line still rests after the last frame that it sent or received before it
+  /// starts another: the inter-frame delay of the settings.
+  std::uint32_t restTicks = 0;
   // Receiving.
   Receiving receiving = Receiving::Start;
   std::uint8_t startMatched = 0;
@@ -57,13 +60,18 @@ struct AsciiLine {
 
 AsciiLine& LineOf(int port);
 
+/// Whether a frame started now waits for the line's rest after its last frame; such a frame then
+/// goes out whole, from its first byte, once the rest is over.
+bool AsciiLineRests(const AsciiLine& line);
+
 /// The driver's start: the port opened for its device with the application's line settings.
 void StartAsciiLine(AsciiLine& line);
 /// The transmitter is empty: the next byte of the frame, or the frame's start when the
 /// application asked for one. The frame is made of the settings as they stand then.
 void AsciiTransmitEmpty(AsciiLine& line);
 void AsciiByteReceived(AsciiLine& line, std::uint8_t byte);
-/// Every 100 us: the silences before a frame or its end bytes, and the break that ends one.
+/// Every 100 us: the silences before a frame or its end bytes, the rest between frames, and the
+/// break that ends one received.
 void AsciiTick(AsciiLine& line);
 /// Every 10 ms: the answer's time-out.
 void AsciiTenMilliseconds(AsciiLine& line);

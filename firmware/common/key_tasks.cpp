@@ -37,11 +37,18 @@ const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key) {
   const formats::MultiStateKey* multi = key.MultiState();
   if (multi == nullptr) return key.Lists();
   const TagValue read = ReadDataFromTagTable(multi->tag);
-  const std::uint32_t value = read.present ? read.value : 0;  // An unread tag counts as 0.
+  // Until its tag is read the object shows its placed state, whose lists a press runs; where the
+  // image names none, an unread tag counts as 0.
+  const unsigned placed = read.present ? 0 : multi->placedRange;
+  const std::uint32_t value = read.present ? read.value : 0;
   unsigned left = multi->rangeCount;
+  unsigned number = 0;
   for (const formats::KeyRange& range : key.Ranges()) {
     if (left-- == 0) break;
-    if (range.low <= value && value <= range.high) return range.Lists();
+    ++number;
+    if (placed != 0 ? number == placed : range.low <= value && value <= range.high) {
+      return range.Lists();
+    }
   }
   return nullptr;
 }

@@ -45,7 +45,8 @@ void KeyTaskIntrBased();
 void ClearKeyBuffers();
 
 /// The lists that a touch key runs now: a multi-state key's are those of the first range that
-/// holds its tag's value, none when no range does.
+/// holds its tag's value, none when no range does; before its tag is read, those of the state
+/// that the object shows as placed.
 const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key);
 
 /// The touch area of the open popup, or of the screen and its associated screen that holds a point,

@@ -34,6 +34,15 @@ constexpr bool IsPictureIndex(std::int32_t index, std::int32_t none) {
   return index == none || index >= 0;
 }
 
+/// A rectangle's four edges, left, top, right and bottom, as a record keeps them.
+template <typename Io, typename Rect>
+void VisitEdges(Io& io, Rect& rect) {
+  io(rect.left);
+  io(rect.top);
+  io(rect.right);
+  io(rect.bottom);
+}
+
 class FieldWriter {
  public:
   explicit FieldWriter(ByteWriter& out) : out_(out) {}

@@ -5,14 +5,6 @@
 namespace orvek::cyclekey {
 namespace {
 
-template <typename Io, typename Box>
-void VisitBox(Io& io, Box& box) {
-  io(box.left);
-  io(box.top);
-  io(box.right);
-  io(box.bottom);
-}
-
 template <typename Io, typename State>
 void VisitState(Io& io, State& s) {
   io(s.text);
@@ -28,7 +20,7 @@ void VisitState(Io& io, State& s) {
   io(s.sizeFactor);
   io(s.fillColour);
   io(s.textOn);
-  VisitBox(io, s.textBox);
+  plugins::VisitEdges(io, s.textBox);
   io(s.fontSize);
   io(s.textColour);
   io(s.textBackColour);
@@ -68,7 +60,7 @@ void VisitSettings(Io& io, Settings& s) {
   io(s.carriedWord);
   io(s.screenBackColour);
   io(s.editLanguage);
-  VisitBox(io, s.label);
+  plugins::VisitEdges(io, s.label);
   io(s.previewLanguage);
   io(s.hostDisplay);
 }

@@ -5,14 +5,6 @@
 namespace orvek::fillgauge {
 namespace {
 
-template <typename Io, typename Rect>
-void VisitRect(Io& io, Rect& rect) {
-  io(rect.left);
-  io(rect.top);
-  io(rect.right);
-  io(rect.bottom);
-}
-
 template <typename Io, typename B>
 void VisitBar(Io& io, B& bar) {
   io(bar.label);
@@ -25,8 +17,8 @@ void VisitBar(Io& io, B& bar) {
   io(bar.tagPosition);
   io(bar.minimum);
   io(bar.maximum);
-  VisitRect(io, bar.labelRect);
-  VisitRect(io, bar.fullRect);
+  plugins::VisitEdges(io, bar.labelRect);
+  plugins::VisitEdges(io, bar.fullRect);
 }
 
 template <typename Io, typename Settings>
@@ -83,10 +75,10 @@ void VisitSettings(Io& io, Settings& s) {
   io(s.carriedE);
   io(s.accepted);
   io(s.screenBackColour);
-  VisitRect(io, s.labelRect);
+  plugins::VisitEdges(io, s.labelRect);
   io(s.barsExtent);
   io(s.carriedF);
-  VisitRect(io, s.axisLabelRect);
+  plugins::VisitEdges(io, s.axisLabelRect);
 }
 
 bool IsLanguage(int language) { return plugins::InRange(language, 0, kLanguages - 1); }

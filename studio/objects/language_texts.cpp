@@ -63,7 +63,8 @@ std::optional<ObjectTexts> TextsOf(model::ScreenObject& object) {
     for (fillgauge::Bar& bar : s.bars) {
       found.sets.push_back({&bar.label, bar.labelColour, bar.labelBackColour, &s.labelFont});
     }
-    found.sets.push_back({&s.axisLabel, s.axisLabelColour, s.axisLabelBackColour, &s.secondFont});
+    // The axis label is drawn in the bar labels' font.
+    found.sets.push_back({&s.axisLabel, s.axisLabelColour, s.axisLabelBackColour, &s.labelFont});
     found.sets.push_back({&s.objectLabel, s.labelTextColour, s.labelBackColour, &s.labelFont});
   } else if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
     numentry::KeypadSettings& s = keypad->settings;
@@ -133,6 +134,19 @@ bool Matches(const ObjectTexts& object, const std::vector<LanguageTextItem>& ite
 
 constexpr std::size_t kSignatureBytes = 50;
 constexpr std::size_t kNameBytes = 50;
+
+/// Where the request's language `at` stands among the file's: the file's n-th language of its name
+/// for the request's n-th, so that two languages of one name each keep their own texts.
+std::optional<std::size_t> FileLanguageOf(const std::vector<std::string>& file,
+                                          const TextExchangeRequest& request, std::size_t at) {
+  const std::string& name = request.languageNames[at];
+  auto earlier = std::count(request.languageNames.begin(),
+                            request.languageNames.begin() + static_cast<std::ptrdiff_t>(at), name);
+  for (std::size_t k = 0; k < file.size(); ++k) {
+    if (file[k] == name && earlier-- == 0) return k;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -264,10 +278,9 @@ int LanguageConversion::ImportTexts(const TextExchangeRequest& request) {
   for (int i = 0; i < count; ++i) {
     const auto at = static_cast<std::size_t>(i);
     // The language as the file names it, with the flag that it had when the file was written.
-    const auto named = std::find(file->languageNames.begin(), file->languageNames.end(),
-                                 request.languageNames[at]);
-    if (named == file->languageNames.end()) continue;
-    const auto position = static_cast<std::size_t>(named - file->languageNames.begin());
+    const std::optional<std::size_t> named = FileLanguageOf(file->languageNames, request, at);
+    if (!named) continue;
+    const std::size_t position = *named;
     if (file->allowEdit[position] != request.allowEdit[at]) {
       result = kLanguagesDiffer;
       continue;
@@ -277,12 +290,7 @@ int LanguageConversion::ImportTexts(const TextExchangeRequest& request) {
 
   // The objects are matched by their texts in the project's first language, where the file has
   // it; in its first language otherwise.
-  const auto firstLanguage =
-      std::find(file->languageNames.begin(), file->languageNames.end(), request.languageNames[0]);
-  const std::size_t matchSlot =
-      firstLanguage == file->languageNames.end()
-          ? 0
-          : static_cast<std::size_t>(firstLanguage - file->languageNames.begin());
+  const std::size_t matchSlot = FileLanguageOf(file->languageNames, request, 0).value_or(0);
 
   std::vector<LanguageTextItem>& items = file->items;
   ForEachObject(app_, [&](const model::Screen& screen, const ObjectTexts& object) {
@@ -300,9 +308,9 @@ int LanguageConversion::ImportTexts(const TextExchangeRequest& request) {
           const std::optional<std::u16string>& text = item.texts[language.file];
           if (!text) continue;
           std::u16string& own = (*object.sets[i].texts)[language.project];
-          const std::u16string taken = text->substr(0, object.limit);
-          if (own != taken) {
-            own = taken;
+          // The reader has refused a text longer than the kind takes.
+          if (own != *text) {
+            own = *text;
             changed_ = true;
           }
         }

@@ -100,6 +100,10 @@ void WordButtonObject::WriteMultiStateKey(ByteWriter& out, RecordContext& contex
   formats::MultiStateKey multi;
   multi.rangeCount = static_cast<std::uint16_t>(StateCount());
   multi.tag = context.Operand(valueTag);
+  // The object shows as placed, in its current state, until its tag is read.
+  if (settings.currentState >= 0 && settings.currentState < StateCount()) {
+    multi.placedRange = static_cast<std::uint8_t>(settings.currentState + 1);
+  }
   body.Record(multi);
   for (int state = 0; state < StateCount(); ++state) {
     WriteRange(body, context, settings.State(state), stateLists[static_cast<std::size_t>(state)]);

@@ -533,20 +533,21 @@ void MainWindow::ExchangeTexts(bool import) {
             if (CloseFirst()) OpenFile(file);
           },
       .changed = [this] { session_.MarkChanged(); },
+      .browse = [this] { return session_.Browse(BrowseMode::Open); },
   };
-  if (!tags::RunTextExchangeDialog(this, prompts_, textExchange_, project)) return;
+  if (!tags::TextExportImportDialog(prompts_, textExchange_, project, this).Confirm()) return;
   model::Application* app = session_.App();
   if (app == nullptr) return;
   ShowStatus("Importing Orvek objects, Please wait....");
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool changed = tags::RunTextExportImport(prompts_, *app, textExchange_);
-  if (changed) {
-    // The pictures of the wizard objects show their new texts.
+  if (import) {
+    // The pictures of the wizard objects show the texts that they now hold.
     pictures::PictureLibrary library(installation_.WorkingFolder(),
                                      objects::LibraryKindOf(app->productId));
     prompts_.Report(objects::UpgradeApplicationObjects(
         *app, library, [this](std::string_view text) { ShowStatus(ui::ShownText(text)); }));
-    session_.MarkChanged();
+    if (changed) session_.MarkChanged();
     if (editor_ != nullptr) editor_->Refresh();
   }
   QApplication::restoreOverrideCursor();

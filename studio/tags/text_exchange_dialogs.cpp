@@ -1,5 +1,7 @@
 #include "studio/tags/text_exchange_dialogs.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -44,155 +46,164 @@ std::string ProposedOutputPath(const std::string& projectFile) {
   return (dot == std::string::npos ? projectFile : projectFile.substr(0, dot)) + ".out";
 }
 
-bool RunTextLanguagesDialog(QWidget* parent, objects::TextExchangeRequest& request,
-                            model::Application& app, bool& confirmed) {
-  QDialog dialog(parent);
-  dialog.setObjectName("IDD_DIALOG_TEXTOBJECTS");
-  dialog.setWindowTitle("Import / Export Data for Text Objects");
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* frame = new QGroupBox("Languages defined in the project", &dialog);
+std::optional<Path> BrowseOutFile(os::Prompts& prompts, bool import, const std::string& start) {
+  os::FileRequest file;
+  file.purpose = import ? os::FileRequest::Purpose::Open : os::FileRequest::Purpose::Save;
+  file.caption = import ? "Import" : "Export";
+  file.filter = "Out Files(*.out)";
+  file.defaultSuffix = "out";
+  file.start = start;
+  std::optional<Path> chosen = prompts.ChooseFile(file);
+  if (chosen && chosen->extension() != ".out") *chosen += ".out";
+  return chosen;
+}
+
+TextLanguagesDialog::TextLanguagesDialog(model::Application& app, QWidget* parent)
+    : QDialog(parent), app_(app) {
+  setObjectName("IDD_DIALOG_TEXTOBJECTS");
+  setWindowTitle("Import / Export Data for Text Objects");
+  auto* layout = new QVBoxLayout(this);
+  auto* frame = new QGroupBox("Languages defined in the project", this);
   auto* rows = new QGridLayout(frame);
   rows->addWidget(new QLabel("Language", frame), 0, 0);
   rows->addWidget(new QLabel("Allow Edit", frame), 0, 1);
-  // The request keeps its languages, the project's, unless this dialog is confirmed.
-  const int languages = std::clamp(app.unit.languageCount, 1, objects::kFileLanguages);
-  std::array<QLabel*, objects::kFileLanguages> names = {};
-  std::array<QCheckBox*, objects::kFileLanguages> boxes = {};
+  const objects::TextExchangeRequest project = objects::ProjectLanguages(app_);
   for (int i = 0; i < objects::kFileLanguages; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    const bool used = i < languages;
-    names[at] = new QLabel(used ? ui::ShownText(app.unit.languageNames[at]) : QString(), frame);
-    boxes[at] = new QCheckBox(frame);
-    boxes[at]->setObjectName(QString("allowEdit%1").arg(i));
-    boxes[at]->setChecked(used && (i == 0 || app.languageFlags[at] != 0));
+    const bool used = i < project.languageCount;
+    auto* name = new QLabel(used ? ui::ShownText(project.languageNames[at]) : QString(), frame);
+    boxes_[at] = new QCheckBox(frame);
+    boxes_[at]->setObjectName(QString("allowEdit%1").arg(i));
+    boxes_[at]->setChecked(used && project.allowEdit[at] != 0);
     // The project's first language is always edited.
-    boxes[at]->setEnabled(used && i != 0);
-    names[at]->setEnabled(used);
-    rows->addWidget(names[at], i + 1, 0);
-    rows->addWidget(boxes[at], i + 1, 1);
+    boxes_[at]->setEnabled(used && i != 0);
+    name->setEnabled(used);
+    rows->addWidget(name, i + 1, 0);
+    rows->addWidget(boxes_[at], i + 1, 1);
   }
   layout->addWidget(frame);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return false;
+}
 
+bool TextLanguagesDialog::Confirm(objects::TextExchangeRequest& request) {
+  if (ui::RunModalDialog(*this) != QDialog::Accepted) return false;
+  // The names are the project's own bytes, not what the rows show of them.
+  objects::TextExchangeRequest chosen = objects::ProjectLanguages(app_);
   bool changed = false;
-  int count = 0;
-  for (int i = 0; i < objects::kFileLanguages; ++i) {
+  for (int i = 0; i < chosen.languageCount; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    request.languageNames[at] = names[at]->text().toStdString().substr(0, kNameLength - 1);
-    request.allowEdit[at] = boxes[at]->isChecked() ? 1 : 0;
-    if (!request.languageNames[at].empty()) ++count;
-    const auto flag = static_cast<std::uint8_t>(request.allowEdit[at]);
-    if (i < languages && i != 0 && app.languageFlags[at] != flag) {
-      app.languageFlags[at] = flag;
+    chosen.languageNames[at] = chosen.languageNames[at].substr(0, kNameLength - 1);
+    chosen.allowEdit[at] = boxes_[at]->isChecked() ? 1 : 0;
+    const auto flag = static_cast<std::uint8_t>(chosen.allowEdit[at]);
+    if (i != 0 && app_.languageFlags[at] != flag) {
+      app_.languageFlags[at] = flag;
       changed = true;
     }
   }
-  request.languageCount = count;
-  confirmed = true;
+  chosen.languageCount =
+      static_cast<int>(std::count_if(chosen.languageNames.begin(), chosen.languageNames.end(),
+                                     [](const std::string& name) { return !name.empty(); }));
+  request.languageCount = chosen.languageCount;
+  request.languageNames = chosen.languageNames;
+  request.allowEdit = chosen.allowEdit;
   return changed;
 }
 
-bool RunTextExchangeDialog(QWidget* parent, os::Prompts& prompts,
-                           objects::TextExchangeRequest& request, TextExchangeProject project) {
-  QDialog dialog(parent);
-  dialog.setObjectName("IDD_DIALOG_IMPORTEXPORT");
-  dialog.setWindowTitle(request.import ? "Import" : "Export");
-  auto* layout = new QGridLayout(&dialog);
-  auto* projectLabel = new QLabel("Orvek Project Path", &dialog);
-  auto* projectPath = new QLineEdit(&dialog);
-  projectPath->setObjectName("projectPath");
-  projectPath->setMinimumWidth(360);
-  QPushButton* projectBrowse = Button(&dialog, "Browse...", "projectBrowse");
-  auto* outputPath = new QLineEdit(&dialog);
-  outputPath->setObjectName("outputPath");
-  outputPath->setMaxLength(static_cast<int>(kPathLength));
-  QPushButton* outputBrowse = Button(&dialog, "Browse...", "outputBrowse");
-  QPushButton* languages = Button(&dialog, "Select Languages...", "selectLanguages");
-  auto* description = new QLabel(request.import ? kImportDescription : kExportDescription, &dialog);
+TextExportImportDialog::TextExportImportDialog(os::Prompts& prompts,
+                                               objects::TextExchangeRequest& request,
+                                               TextExchangeProject project, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), request_(request), project_(std::move(project)) {
+  setObjectName("IDD_DIALOG_IMPORTEXPORT");
+  setWindowTitle(request_.import ? "Import" : "Export");
+  auto* layout = new QGridLayout(this);
+  projectLabel_ = new QLabel("Orvek Project Path", this);
+  projectPath_ = new QLineEdit(this);
+  projectPath_->setObjectName("projectPath");
+  projectPath_->setMinimumWidth(360);
+  projectBrowse_ = Button(this, "Browse...", "projectBrowse");
+  outputPath_ = new QLineEdit(this);
+  outputPath_->setObjectName("outputPath");
+  outputPath_->setMaxLength(static_cast<int>(kPathLength));
+  QPushButton* outputBrowse = Button(this, "Browse...", "outputBrowse");
+  languages_ = Button(this, "Select Languages...", "selectLanguages");
+  auto* description = new QLabel(request_.import ? kImportDescription : kExportDescription, this);
   description->setObjectName("description");
   description->setWordWrap(true);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  layout->addWidget(projectLabel, 0, 0, 1, 2);
-  layout->addWidget(projectPath, 1, 0);
-  layout->addWidget(projectBrowse, 1, 1);
-  layout->addWidget(new QLabel("Output file Path", &dialog), 2, 0, 1, 2);
-  layout->addWidget(outputPath, 3, 0);
+  layout->addWidget(projectLabel_, 0, 0, 1, 2);
+  layout->addWidget(projectPath_, 1, 0);
+  layout->addWidget(projectBrowse_, 1, 1);
+  layout->addWidget(new QLabel("Output file Path", this), 2, 0, 1, 2);
+  layout->addWidget(outputPath_, 3, 0);
   layout->addWidget(outputBrowse, 3, 1);
-  layout->addWidget(languages, 4, 0, 1, 2, Qt::AlignLeft);
+  layout->addWidget(languages_, 4, 0, 1, 2, Qt::AlignLeft);
   layout->addWidget(description, 5, 0, 1, 2);
   layout->addWidget(buttons, 6, 0, 1, 2);
+  ShowProject();
 
+  connect(projectBrowse_, &QPushButton::clicked, this, [this] {
+    const std::optional<Path> chosen = project_.browse();
+    if (!chosen) return;
+    projectPath_->setText(ui::ShownText(chosen->string()));
+    project_.openFile(*chosen);
+    ShowProject();
+  });
+  connect(outputBrowse, &QPushButton::clicked, this, [this] {
+    if (const std::optional<Path> chosen =
+            BrowseOutFile(prompts_, request_.import, outputPath_->text().toStdString())) {
+      outputPath_->setText(ui::ShownText(chosen->string()));
+    }
+  });
+  connect(languages_, &QPushButton::clicked, this, [this] {
+    if (model::Application* app = project_.open()) {
+      TextLanguagesDialog dialog(*app, this);
+      const bool changed = dialog.Confirm(request_);
+      if (dialog.result() == QDialog::Accepted) languagesConfirmed_ = true;
+      if (changed) project_.changed();
+    }
+  });
+  connect(buttons, &QDialogButtonBox::accepted, this, &TextExportImportDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+bool TextExportImportDialog::Confirm() { return ui::RunModalDialog(*this) == QDialog::Accepted; }
+
+void TextExportImportDialog::accept() {
+  request_.outputPath = outputPath_->text().toStdString().substr(0, kPathLength);
+  request_.projectPath = project_.open() != nullptr ? project_.file() : std::string();
+  if (request_.outputPath.empty() || request_.projectPath.empty()) {
+    prompts_.Notify({kBothPathsNeeded, "Information"});
+    return;
+  }
+  QDialog::accept();
+}
+
+void TextExportImportDialog::ShowProject() {
+  model::Application* app = project_.open();
+  const std::string file = app != nullptr ? project_.file() : std::string();
+  if (app != nullptr) projectPath_->setText(ui::ShownText(file));
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{projectPath_, projectBrowse_, projectLabel_, outputPath_}) {
+    widget->setEnabled(app == nullptr);
+  }
+  // The languages are a project's: there are none to choose without one.
+  languages_->setEnabled(app != nullptr);
+  if (app != nullptr && !file.empty())
+    outputPath_->setText(ui::ShownText(ProposedOutputPath(file)));
   // Until its languages are confirmed, the request takes the open project's.
-  bool confirmed = false;
-  const auto takeProject = [&] {
-    if (model::Application* app = project.open(); app != nullptr && !confirmed) {
-      objects::TextExchangeRequest languagesOf = objects::ProjectLanguages(*app);
-      request.languageCount = languagesOf.languageCount;
-      request.languageNames = languagesOf.languageNames;
-      request.allowEdit = languagesOf.allowEdit;
-    }
-  };
-  const auto showProject = [&] {
-    const bool open = project.open() != nullptr;
-    const std::string file = open ? project.file() : std::string();
-    if (open) projectPath->setText(ui::ShownText(file));
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{projectPath, projectBrowse, projectLabel, outputPath}) {
-      widget->setEnabled(!open);
-    }
-    if (open && !file.empty()) outputPath->setText(ui::ShownText(ProposedOutputPath(file)));
-    takeProject();
-  };
-  showProject();
-
-  QObject::connect(projectBrowse, &QPushButton::clicked, &dialog, [&] {
-    os::FileRequest file;
-    file.caption = "Open Application";
-    file.filter = "Orvek Applications(*.ovk)";
-    file.defaultSuffix = "ovk";
-    const std::optional<Path> chosen = prompts.ChooseFile(file);
-    if (!chosen) return;
-    projectPath->setText(ui::ShownText(chosen->string()));
-    project.openFile(*chosen);
-    showProject();
-  });
-  QObject::connect(outputBrowse, &QPushButton::clicked, &dialog, [&] {
-    os::FileRequest file;
-    file.purpose = request.import ? os::FileRequest::Purpose::Open : os::FileRequest::Purpose::Save;
-    file.caption = request.import ? "Import" : "Export";
-    file.filter = "Output Files (*.out)";
-    file.defaultSuffix = "out";
-    file.start = outputPath->text().toStdString();
-    std::optional<Path> chosen = prompts.ChooseFile(file);
-    if (!chosen) return;
-    // The name always ends in ".out".
-    if (chosen->extension() != ".out") *chosen += ".out";
-    outputPath->setText(ui::ShownText(chosen->string()));
-  });
-  QObject::connect(languages, &QPushButton::clicked, &dialog, [&] {
-    if (model::Application* app = project.open()) {
-      if (RunTextLanguagesDialog(&dialog, request, *app, confirmed)) project.changed();
-    }
-  });
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-    request.outputPath = outputPath->text().toStdString().substr(0, kPathLength);
-    request.projectPath = project.open() != nullptr ? project.file() : std::string();
-    if (request.outputPath.empty() || request.projectPath.empty()) {
-      prompts.Notify({kBothPathsNeeded, "Information"});
-      return;
-    }
-    dialog.accept();
-  });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  return ui::RunModalDialog(dialog) == QDialog::Accepted;
+  if (app != nullptr && !languagesConfirmed_) {
+    const objects::TextExchangeRequest languages = objects::ProjectLanguages(*app);
+    request_.languageCount = languages.languageCount;
+    request_.languageNames = languages.languageNames;
+    request_.allowEdit = languages.allowEdit;
+  }
 }
 
 std::string TextExchangeMessage(bool import, int result, const std::string& path) {

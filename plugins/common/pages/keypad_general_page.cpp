@@ -22,15 +22,7 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
     : QWidget(parent), state_(state) {
   setObjectName("GeneralAttributes");
   numentry::KeypadSettings& s = state_.working;
-  preview_ = new PanelPreview(
-      kKeypadPreviewArea, ColourModelOfModel(s.model),
-      [this](const PluginCanvas& canvas) {
-        canvas.Fill(kKeypadPreviewArea, state_.working.screenBackColour);
-        canvas.Outline(kKeypadPreviewArea, 0);
-        numentry::DrawKeypadPreview(state_.preview, state_.working, canvas);
-      },
-      this);
-  preview_->setObjectName("preview");
+  preview_ = NewKeypadPreview(*this, state_, kKeypadPreviewArea, true, false);
 
   auto* layout = new QHBoxLayout(this);
   QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
@@ -60,16 +52,10 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   font_ = new QPushButton("Font", labelGroup);
   font_->setObjectName("labelFont");
   grid->addWidget(font_, 2, 1, Qt::AlignLeft);
-  auto* textColourLabel = new QLabel("Text Color", labelGroup);
-  textColour_ = new ColourButton(labelGroup);
-  textColour_->setObjectName("labelTextColour");
-  auto* backLabel = new QLabel("Background", labelGroup);
-  backColour_ = new ColourButton(labelGroup);
-  backColour_->setObjectName("labelBackground");
-  grid->addWidget(textColourLabel, 3, 0);
-  grid->addWidget(textColour_, 3, 1);
-  grid->addWidget(backLabel, 4, 0);
-  grid->addWidget(backColour_, 4, 1);
+  const ColourRow textColour = AddColourRow(*grid, 3, 0, "Text Color", "labelTextColour");
+  const ColourRow backColour = AddColourRow(*grid, 4, 0, "Background", "labelBackground");
+  textColour_ = textColour.button;
+  backColour_ = backColour.button;
   auto* languageLabel = new QLabel("Language", labelGroup);
   language_ = new QComboBox(labelGroup);
   language_->setObjectName("labelLanguage");
@@ -108,8 +94,8 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   controls->addLayout(simulateRow);
   controls->addStretch();
 
-  labelControls_ = {text_, fontSize_, textColour_, backColour_,     language_,
-                    font_, textLabel, fontLabel,   textColourLabel, backLabel};
+  labelControls_ = {text_, fontSize_, textColour_, backColour_,        language_,
+                    font_, textLabel, fontLabel,   textColour.caption, backColour.caption};
 
   connect(label_, &QCheckBox::clicked, this, [this](bool on) {
     state_.working.labelOn = on;

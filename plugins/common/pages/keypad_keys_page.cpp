@@ -11,6 +11,7 @@
 #include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/keypad_pictures.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/page_fields.h"
 #include "plugins/common/pages/panel_preview.h"
 #include "plugins/numentry/keypad_drawing.h"
 #include "plugins/numentry/keypad_keys.h"
@@ -30,15 +31,7 @@ KeypadKeysPage::KeypadKeysPage(KeypadSheetState& state, QWidget* parent)
   setObjectName("KeyProperties");
   numentry::KeypadSettings& s = state_.working;
   const raster::ColourModel colours = ColourModelOfModel(s.model);
-  preview_ = new PanelPreview(
-      kKeypadPreviewArea, colours,
-      [this](const PluginCanvas& canvas) {
-        canvas.Fill(kKeypadPreviewArea, state_.working.screenBackColour);
-        canvas.Outline(kKeypadPreviewArea, 0);
-        numentry::DrawKeypadPreview(state_.preview, state_.working, canvas, state_.selected);
-      },
-      this);
-  preview_->setObjectName("preview");
+  preview_ = NewKeypadPreview(*this, state_, kKeypadPreviewArea, true, true);
   preview_->OnClick([this](raster::Point at) { Clicked(at); });
   keyPreview_ = new PanelPreview(
       kKeyPreviewArea, colours,
@@ -64,14 +57,8 @@ KeypadKeysPage::KeypadKeysPage(KeypadSheetState& state, QWidget* parent)
   keyEnable_ = new QCheckBox("Key Enable", properties);
   keyEnable_->setObjectName("keyEnable");
   keyEnable_->hide();
-  auto* keyColourLabel = new QLabel("Key Color", properties);
-  keyColour_ = new ColourButton(properties);
-  keyColour_->setObjectName("keyColour");
-  auto* textColourLabel = new QLabel("Text Color", properties);
-  textColour_ = new ColourButton(properties);
-  textColour_->setObjectName("textColour");
-  grid->addWidget(keyColourLabel, 0, 0);
-  grid->addWidget(keyColour_, 0, 1);
+  const ColourRow keyColour = AddColourRow(*grid, 0, 0, "Key Color", "keyColour");
+  keyColour_ = keyColour.button;
 
   auto* textGroup = new QGroupBox("Key Text", properties);
   auto* textGrid = new QGridLayout(textGroup);
@@ -89,8 +76,8 @@ KeypadKeysPage::KeypadKeysPage(KeypadSheetState& state, QWidget* parent)
   textGrid->addWidget(caption_, 1, 1);
   textGrid->addWidget(languageLabel, 2, 0);
   textGrid->addWidget(language_, 2, 1);
-  textGrid->addWidget(textColourLabel, 3, 0);
-  textGrid->addWidget(textColour_, 3, 1);
+  const ColourRow textColour = AddColourRow(*textGrid, 3, 0, "Text Color", "textColour");
+  textColour_ = textColour.button;
   grid->addWidget(textGroup, 1, 0, 1, 2);
 
   auto* taskLabel = new QLabel("Key Task", properties);
@@ -129,11 +116,12 @@ KeypadKeysPage::KeypadKeysPage(KeypadSheetState& state, QWidget* parent)
   simulateRow->addWidget(simulate_, 1);
   layout->addLayout(simulateRow, 2, 0);
 
-  keyControls_ = {keyColour_,    textColour_, keyText_,        shapes_[0],   shapes_[1],
-                  shapes_[2],    shapes_[3],  language_,       task_,        caption_,
-                  previewBox,    textGroup,   textColourLabel, captionLabel, taskLabel,
-                  languageLabel, shapeGroup,  keyColourLabel};
-  textControls_ = {textColour_, caption_, language_, captionLabel, textColourLabel, languageLabel};
+  keyControls_ = {keyColour_,    textColour_, keyText_,           shapes_[0],   shapes_[1],
+                  shapes_[2],    shapes_[3],  language_,          task_,        caption_,
+                  previewBox,    textGroup,   textColour.caption, captionLabel, taskLabel,
+                  languageLabel, shapeGroup,  keyColour.caption};
+  textControls_ = {textColour_,  caption_,           language_,
+                   captionLabel, textColour.caption, languageLabel};
 
   keyColour_->OnColourChanged([this](raster::Rgb rgb) {
     state_.working.keys[static_cast<std::size_t>(state_.selected)].colour = rgb;

@@ -10,6 +10,7 @@
 #include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/keypad_pictures.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/page_fields.h"
 #include "plugins/common/pages/panel_preview.h"
 #include "plugins/numentry/keypad_drawing.h"
 #include "plugins/numentry/keypad_sizes.h"
@@ -39,12 +40,6 @@ int& SizeField(numentry::KeypadSettings& s, KeypadSize size) {
   return s.keyHeight;
 }
 
-ColourButton* NewColourButton(const QString& name, QWidget* parent) {
-  auto* button = new ColourButton(parent);
-  button->setObjectName(name);
-  return button;
-}
-
 /// Two labelled colour buttons side by side in `box`.
 void AddColourPair(QWidget& box, const char* first, ColourButton& firstButton, const char* second,
                    ColourButton& secondButton) {
@@ -61,14 +56,7 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
     : QWidget(parent), state_(state) {
   setObjectName("KeyPadProperties");
   numentry::KeypadSettings& s = state_.working;
-  preview_ = new PanelPreview(
-      kStylePreviewArea, ColourModelOfModel(s.model),
-      [this](const PluginCanvas& canvas) {
-        canvas.Fill(kStylePreviewArea, state_.working.screenBackColour);
-        numentry::DrawKeypadPreview(state_.preview, state_.working, canvas);
-      },
-      this);
-  preview_->setObjectName("preview");
+  preview_ = NewKeypadPreview(*this, state_, kStylePreviewArea, false, false);
 
   auto* layout = new QHBoxLayout(this);
   QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
@@ -128,8 +116,8 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
   }
   controls->addLayout(sizeRow);
 
-  background_ = NewColourButton("background", this);
-  titleBar_ = NewColourButton("titleBarColour", this);
+  background_ = PageColour(this, "background");
+  titleBar_ = PageColour(this, "titleBarColour");
   auto* colours = new QWidget(this);
   AddColourPair(*colours, "Background", *background_, "Title Bar Color", *titleBar_);
   controls->addWidget(colours);
@@ -138,23 +126,23 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
   displayArea_ = new QCheckBox("Display Area", displayGroup);
   displayArea_->setObjectName("displayArea");
   displayArea_->hide();
-  displayBack_ = NewColourButton("displayBackground", displayGroup);
-  displayText_ = NewColourButton("displayTextColour", displayGroup);
+  displayBack_ = PageColour(displayGroup, "displayBackground");
+  displayText_ = PageColour(displayGroup, "displayTextColour");
   AddColourPair(*displayGroup, "Background", *displayBack_, "Text Color", *displayText_);
   controls->addWidget(displayGroup);
 
   auto* allGroup = new QGroupBox("Color for all keys", this);
   allGroup->setObjectName("colourForAllKeys");
-  allKeys_ = NewColourButton("allKeysColour", allGroup);
-  allKeysText_ = NewColourButton("allKeysTextColour", allGroup);
+  allKeys_ = PageColour(allGroup, "allKeysColour");
+  allKeysText_ = PageColour(allGroup, "allKeysTextColour");
   AddColourPair(*allGroup, "Key Color", *allKeys_, "Text Color", *allKeysText_);
   controls->addWidget(allGroup);
 
   // The close button is the panel's own; its settings stay out of sight.
   auto* closeGroup = new QGroupBox("Close Button", this);
   closeButton_ = new QCheckBox("Close Button", closeGroup);
-  closeBack_ = NewColourButton("closeBackground", closeGroup);
-  closeFore_ = NewColourButton("closeForeground", closeGroup);
+  closeBack_ = PageColour(closeGroup, "closeBackground");
+  closeFore_ = PageColour(closeGroup, "closeForeground");
   AddColourPair(*closeGroup, "Background", *closeBack_, "Foreground", *closeFore_);
   closeGroup->setEnabled(false);
   closeGroup->hide();

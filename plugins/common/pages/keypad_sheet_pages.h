@@ -56,6 +56,11 @@ void TellKeypadRefusal(os::Prompts& prompts, const Refusal& refusal);
 /// The languages of the project, as the pages' lists show them.
 void FillLanguageList(QComboBox& list, const std::array<std::string, kLanguages>& names, int count);
 
+/// A page's preview of the keypad: `area` in the screen's colour, outlined where `outlined`, and
+/// the keypad drawn in it, with the selected key marked where `showsSelection`.
+PanelPreview* NewKeypadPreview(QWidget& page, KeypadSheetState& state, raster::Rect area,
+                               bool outlined, bool showsSelection);
+
 class KeypadStylePage final : public QWidget {
  public:
   KeypadStylePage(KeypadSheetState& state, QWidget* parent = nullptr);

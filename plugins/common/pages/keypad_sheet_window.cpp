@@ -6,8 +6,11 @@
 
 #include "platform/os/keyboard.h"
 #include "platform/ui/modal.h"
+#include "plugins/common/colour_palette.h"
 #include "plugins/common/language_layouts.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/panel_preview.h"
+#include "plugins/numentry/keypad_drawing.h"
 
 namespace orvek::plugins {
 
@@ -22,6 +25,21 @@ void FillLanguageList(QComboBox& list, const std::array<std::string, kLanguages>
     list.addItem(
         QString::fromStdU16String(LanguageNameText(names[static_cast<std::size_t>(language)])));
   }
+}
+
+PanelPreview* NewKeypadPreview(QWidget& page, KeypadSheetState& state, raster::Rect area,
+                               bool outlined, bool showsSelection) {
+  auto* preview = new PanelPreview(
+      area, ColourModelOfModel(state.working.model),
+      [&state, area, outlined, showsSelection](const PluginCanvas& canvas) {
+        canvas.Fill(area, state.working.screenBackColour);
+        if (outlined) canvas.Outline(area, 0);
+        numentry::DrawKeypadPreview(state.preview, state.working, canvas,
+                                    showsSelection ? state.selected : -1);
+      },
+      &page);
+  preview->setObjectName("preview");
+  return preview;
 }
 
 KeypadSheetWindow::KeypadSheetWindow(KeypadSheetState& state, QWidget* parent)

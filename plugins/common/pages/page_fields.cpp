@@ -49,6 +49,15 @@ ColourButton* PageColour(QWidget* parent, const char* name) {
   return button;
 }
 
+ColourRow AddColourRow(QGridLayout& grid, int row, int column, const char* caption,
+                       const char* name) {
+  QWidget* parent = grid.parentWidget();
+  const ColourRow made{new QLabel(caption, parent), PageColour(parent, name)};
+  grid.addWidget(made.caption, row, column);
+  grid.addWidget(made.button, row, column + 1);
+  return made;
+}
+
 QString ValueText(ValueType type, double value) {
   return ShownText(
       type == ValueType::Float

@@ -19,6 +19,8 @@
 #include "raster/pixel_image.h"
 
 class QComboBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -33,6 +35,15 @@ std::u16string TypedText(const QString& text);
 /// A number or text box of at most `length` characters.
 QLineEdit* PageBox(QWidget* parent, const char* name, int length);
 ColourButton* PageColour(QWidget* parent, const char* name);
+
+/// A colour button and the caption that names it, side by side in `row` of `grid` from `column`
+/// on; the page enables the two together.
+struct ColourRow {
+  QLabel* caption = nullptr;
+  ColourButton* button = nullptr;
+};
+ColourRow AddColourRow(QGridLayout& grid, int row, int column, const char* caption,
+                       const char* name);
 
 /// A value as the boxes show it: by the value type, a float with its decimals.
 QString ValueText(ValueType type, double value);

@@ -9,6 +9,7 @@
 #include "platform/os/keyboard.h"
 #include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/page_fields.h"
 #include "plugins/common/pages/panel_preview.h"
 #include "plugins/common/pages/text_keypad_sheet_pages.h"
 
@@ -55,16 +56,10 @@ TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidge
   labelGrid->addWidget(textLabel, 1, 1);
   labelGrid->addWidget(text_, 1, 2);
   labelGrid->addWidget(note, 1, 3);
-  auto* textColourLabel = new QLabel("Text color", labelGroup);
-  labelText_ = new ColourButton(labelGroup);
-  labelText_->setObjectName("labelTextColour");
-  auto* backLabel = new QLabel("Background", labelGroup);
-  labelBack_ = new ColourButton(labelGroup);
-  labelBack_->setObjectName("labelBackground");
-  labelGrid->addWidget(textColourLabel, 2, 1);
-  labelGrid->addWidget(labelText_, 2, 2);
-  labelGrid->addWidget(backLabel, 3, 1);
-  labelGrid->addWidget(labelBack_, 3, 2);
+  const ColourRow labelText = AddColourRow(*labelGrid, 2, 1, "Text color", "labelTextColour");
+  const ColourRow labelBack = AddColourRow(*labelGrid, 3, 1, "Background", "labelBackground");
+  labelText_ = labelText.button;
+  labelBack_ = labelBack.button;
   layout->addWidget(labelGroup, 1, 0);
 
   auto* displayGroup = new QGroupBox("Display properties", this);
@@ -79,22 +74,16 @@ TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidge
   font_->addItems({"5 x 7", "10 x 14"});
   displayGrid->addWidget(fontLabel, 1, 0);
   displayGrid->addWidget(font_, 1, 1);
-  auto* displayTextLabel = new QLabel("Text color", displayGroup);
-  displayText_ = new ColourButton(displayGroup);
-  displayText_->setObjectName("displayTextColour");
-  auto* displayBackLabel = new QLabel("Background", displayGroup);
-  displayBack_ = new ColourButton(displayGroup);
-  displayBack_->setObjectName("displayBackground");
-  displayGrid->addWidget(displayTextLabel, 2, 0);
-  displayGrid->addWidget(displayText_, 2, 1);
-  displayGrid->addWidget(displayBackLabel, 3, 0);
-  displayGrid->addWidget(displayBack_, 3, 1);
+  const ColourRow displayText = AddColourRow(*displayGrid, 2, 0, "Text color", "displayTextColour");
+  const ColourRow displayBack = AddColourRow(*displayGrid, 3, 0, "Background", "displayBackground");
+  displayText_ = displayText.button;
+  displayBack_ = displayBack.button;
   layout->addWidget(displayGroup, 1, 1);
 
-  labelControls_ = {languageLabel,   labelLanguage_, textLabel, text_,     note,
-                    textColourLabel, labelText_,     backLabel, labelBack_};
-  displayControls_ = {fontLabel,        font_,       displayTextLabel, displayText_,
-                      displayBackLabel, displayBack_};
+  labelControls_ = {languageLabel,     labelLanguage_, textLabel,         text_,     note,
+                    labelText.caption, labelText_,     labelBack.caption, labelBack_};
+  displayControls_ = {fontLabel,           font_,       displayText.caption, displayText_,
+                      displayBack.caption, displayBack_};
 
   connect(label_, &QCheckBox::clicked, this, [this](bool on) {
     if (const std::optional<Refusal> told = charboard::SetLabelOn(state_.edit.attributes, on)) {

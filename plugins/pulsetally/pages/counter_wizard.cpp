@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -95,19 +98,40 @@ struct Sheet {
   }
 };
 
-/// A number box with a fixed letter, checked when left.
-struct FixedBox {
+/// A box that takes digits alone.
+QLineEdit* DigitsBox(QWidget* parent, const char* name) {
+  QLineEdit* edit = Edit(parent, name);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+  return edit;
+}
+
+using Checker = Checked (*)(std::string_view);
+
+/// A number box beside its letter box, with the operand that the two make shown above them.
+struct NumberBox {
   QLineEdit* letter = nullptr;
   QLineEdit* number = nullptr;
   QLabel* shown = nullptr;
+
+  /// Checks the number typed: what is refused is told, and the value the check leaves goes into
+  /// `field` and into the box, and is shown as the operand of `operandLetter`.
+  void Check(const Sheet& sheet, Checker checker, const char* operandLetter,
+             std::int32_t& field) const {
+    const Checked c = checker(number->text().toStdString());
+    sheet.Tell(c.told);
+    field = static_cast<std::int32_t>(c.value);
+    number->setText(QString::number(c.value));
+    shown->setText(Shown(FourDigits(operandLetter, c.value)));
+  }
 };
 
-FixedBox AddFixedBox(QGridLayout& grid, int row, const char* name, const char* caption,
-                     const char* letter) {
+/// A number box whose letter is fixed.
+NumberBox AddFixedBox(QGridLayout& grid, int row, const char* name, const char* caption,
+                      const char* letter) {
   QWidget* parent = grid.parentWidget();
-  FixedBox box;
+  NumberBox box;
   box.letter = FixedLetter(parent, (std::string(name) + "Letter").c_str(), letter);
-  box.number = Edit(parent, (std::string(name) + "Number").c_str());
+  box.number = DigitsBox(parent, (std::string(name) + "Number").c_str());
   box.shown = Label(parent, (std::string(name) + "Shown").c_str());
   grid.addWidget(new QLabel(caption, parent), row, 0);
   grid.addWidget(box.shown, row, 1);
@@ -116,7 +140,16 @@ FixedBox AddFixedBox(QGridLayout& grid, int row, const char* name, const char* c
   return box;
 }
 
-class GeneralPage final : public QWidget {
+/// A page of the counter sheet. Its number fields are checked when it first opens, so that a
+/// stored value out of range is told and mended then; its block lists are filled whenever it opens.
+class CounterPage : public QWidget {
+ public:
+  virtual void FirstOpened() {}
+  virtual void Opened() {}
+  virtual void Left() {}
+};
+
+class GeneralPage final : public CounterPage {
  public:
   GeneralPage(Sheet& sheet, std::function<void()> presetsChanged)
       : sheet_(sheet), presetsChanged_(std::move(presetsChanged)) {
@@ -162,7 +195,6 @@ class GeneralPage final : public QWidget {
     output_.number->setText(QString::number(e.directionOutput));
     input_.number->setText(QString::number(e.directionInput));
     ShowInputTexts();
-    CheckAll();
     ApplyRule();
 
     connect(enable_, &QCheckBox::clicked, this, [this](bool on) {
@@ -205,28 +237,14 @@ class GeneralPage final : public QWidget {
   }
 
   void CheckRegister() {
-    const Checked c = CheckCounterRegister(register_.number->text().toStdString());
-    sheet_.Tell(c.told);
-    sheet_.entry.counterRegister = static_cast<std::int32_t>(c.value);
-    register_.number->setText(QString::number(c.value));
-    register_.shown->setText(Shown(FourDigits("C", c.value)));
+    register_.Check(sheet_, CheckCounterRegister, "C", sheet_.entry.counterRegister);
   }
-  void CheckOutput() {
-    const Checked c = CheckBit(output_.number->text().toStdString());
-    sheet_.Tell(c.told);
-    sheet_.entry.directionOutput = static_cast<std::int32_t>(c.value);
-    output_.number->setText(QString::number(c.value));
-    output_.shown->setText(Shown(FourDigits("B", c.value)));
-  }
+  void CheckOutput() { output_.Check(sheet_, CheckBit, "B", sheet_.entry.directionOutput); }
   void CheckInput() {
-    const std::string typed = input_.number->text().toStdString();
-    const Checked c = Quadrature() ? CheckQuadratureInput(typed) : CheckBit(typed);
-    sheet_.Tell(c.told);
-    sheet_.entry.directionInput = static_cast<std::int32_t>(c.value);
-    input_.number->setText(QString::number(c.value));
-    input_.shown->setText(Shown(FourDigits(Quadrature() ? "X" : "B", c.value)));
+    input_.Check(sheet_, Quadrature() ? CheckQuadratureInput : CheckBit, Quadrature() ? "X" : "B",
+                 sheet_.entry.directionInput);
   }
-  void CheckAll() {
+  void FirstOpened() override {
     CheckRegister();
     CheckOutput();
     CheckInput();
@@ -248,9 +266,9 @@ class GeneralPage final : public QWidget {
   QComboBox* presets_ = nullptr;
   QComboBox* type_ = nullptr;
   QComboBox* direction_ = nullptr;
-  FixedBox register_;
-  FixedBox output_;
-  FixedBox input_;
+  NumberBox register_;
+  NumberBox output_;
+  NumberBox input_;
   QLabel* inputA_ = nullptr;
   QGroupBox* inputGroup_ = nullptr;
   QLabel* kind_ = nullptr;
@@ -337,7 +355,7 @@ class ValueBox {
   QLabel* range_ = nullptr;
 };
 
-class RatePage final : public QWidget {
+class RatePage final : public CounterPage {
  public:
   explicit RatePage(Sheet& sheet) : sheet_(sheet) {
     setObjectName("Rate");
@@ -369,10 +387,6 @@ class RatePage final : public QWidget {
     type_->setCurrentIndex(e.alarmType == 1 ? 1 : 0);
     register_.number->setText(QString::number(e.rateRegister));
     bit_.number->setText(QString::number(e.alarmBit));
-    CheckRegister();
-    CheckBitBox();
-    limit_->Check();
-    low_->Check();
     ApplyRule();
 
     connect(enable_, &QCheckBox::clicked, this, [this](bool on) {
@@ -395,18 +409,14 @@ class RatePage final : public QWidget {
 
  private:
   void CheckRegister() {
-    const Checked c = CheckRateRegister(register_.number->text().toStdString());
-    sheet_.Tell(c.told);
-    sheet_.entry.rateRegister = static_cast<std::int32_t>(c.value);
-    register_.number->setText(QString::number(c.value));
-    register_.shown->setText(Shown(FourDigits("D", c.value)));
+    register_.Check(sheet_, CheckRateRegister, "D", sheet_.entry.rateRegister);
   }
-  void CheckBitBox() {
-    const Checked c = CheckBit(bit_.number->text().toStdString());
-    sheet_.Tell(c.told);
-    sheet_.entry.alarmBit = static_cast<std::int32_t>(c.value);
-    bit_.number->setText(QString::number(c.value));
-    bit_.shown->setText(Shown(FourDigits("B", c.value)));
+  void CheckBitBox() { bit_.Check(sheet_, CheckBit, "B", sheet_.entry.alarmBit); }
+  void FirstOpened() override {
+    CheckRegister();
+    CheckBitBox();
+    limit_->Check();
+    low_->Check();
   }
   void ApplyRule() {
     const CounterEntry& e = sheet_.entry;
@@ -426,58 +436,74 @@ class RatePage final : public QWidget {
   QComboBox* span_ = nullptr;
   QComboBox* type_ = nullptr;
   QGroupBox* alarmGroup_ = nullptr;
-  FixedBox register_;
-  FixedBox bit_;
+  NumberBox register_;
+  NumberBox bit_;
   std::optional<ValueBox> limit_;
   std::optional<ValueBox> low_;
 };
 
-class ResetPage final : public QWidget {
+/// A number box whose letter the user types: the box's own letter, the digits and the operand
+/// that they make.
+NumberBox AddLetteredBox(QGridLayout& grid, int row, const char* name) {
+  QWidget* parent = grid.parentWidget();
+  NumberBox box;
+  box.shown = Label(parent, (std::string(name) + "Shown").c_str());
+  box.letter = Edit(parent, (std::string(name) + "Letter").c_str(), 1);
+  box.letter->setFixedWidth(24);
+  box.number = DigitsBox(parent, (std::string(name) + "Number").c_str());
+  grid.addWidget(box.shown, row, 1);
+  grid.addWidget(box.letter, row, 2);
+  grid.addWidget(box.number, row, 3);
+  return box;
+}
+
+class ResetPage final : public CounterPage {
  public:
   explicit ResetPage(Sheet& sheet) : sheet_(sheet) {
     setObjectName("Reset");
     CounterEntry& e = sheet_.entry;
     auto* grid = new QGridLayout(this);
-    static constexpr const char* kLetters[] = {"B", "X", "Y"};
     grid->addWidget(new QLabel("Reset", this), 0, 0);
-    shown_ = Label(this, "resetShown");
-    letter_ = Edit(this, "resetLetter", 1);
-    letter_->setFixedWidth(24);
-    letter_->setText(kLetters[std::min<int>(e.resetInputKind, 2)]);
-    number_ = Edit(this, "resetNumber");
-    number_->setText(QString::number(e.resetInput));
+    input_ = AddLetteredBox(*grid, 0, "reset");
+    input_.letter->setText(Letter());
+    input_.number->setText(QString::number(e.resetInput));
     range_ = Label(this, "resetRange");
-    grid->addWidget(shown_, 0, 1);
-    grid->addWidget(letter_, 0, 2);
-    grid->addWidget(number_, 0, 3);
     grid->addWidget(range_, 0, 4);
     grid->addWidget(new QLabel("When reset is detected, execute PLC block", this), 1, 0, 1, 3);
     block_ = List(this, "resetBlock", {});
     grid->addWidget(block_, 1, 3, 1, 2);
     value_.emplace(*grid, 2, "resetValue", "Reset counter to value", sheet_, e.resetValueKind,
                    e.resetValue, false, false);
-    CheckNumberBox();
-    value_->Check();
-    connect(letter_, &QLineEdit::editingFinished, this, [this] { LetterTyped(); });
-    connect(number_, &QLineEdit::editingFinished, this, [this] { CheckNumberBox(); });
+    connect(input_.letter, &QLineEdit::editingFinished, this, [this] { LetterTyped(); });
+    connect(input_.number, &QLineEdit::editingFinished, this, [this] { CheckInput(); });
     connect(block_, &QComboBox::activated, this, [this] { chosen_ = block_->currentText(); });
   }
 
-  void Activated() {
+  void FirstOpened() override {
+    CheckInput();
+    value_->Check();
+  }
+  void Opened() override {
     FillBlockList(*block_, sheet_.context.home, sheet_.entry.resetBlock);
     const bool on = sheet_.entry.counterEnabled != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{letter_, number_}) w->setEnabled(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{input_.letter, input_.number}) {
+      w->setEnabled(on);
+    }
     value_->SetEnabled(on);
     block_->setEnabled(sheet_.Mode() == CounterWithRate && on);
   }
   /// The block chosen since the sheet opened goes into the entry when the page is left.
-  void Left() {
+  void Left() override {
     if (chosen_) StoreName(sheet_.entry.resetBlock, *chosen_);
   }
 
  private:
+  const char* Letter() const {
+    static constexpr const char* kLetters[] = {"B", "X", "Y"};
+    return kLetters[std::min<int>(sheet_.entry.resetInputKind, 2)];
+  }
   void LetterTyped() {
-    const QString typed = letter_->text().toUpper();
+    const QString typed = input_.letter->text().toUpper();
     CounterEntry& e = sheet_.entry;
     if (typed == "B") {
       e.resetInputKind = 0;
@@ -486,50 +512,35 @@ class ResetPage final : public QWidget {
       e.resetInputKind = 1;
       if (e.resetInput >= 100) e.resetInput = 0;
     }
-    static constexpr const char* kLetters[] = {"B", "X", "Y"};
-    letter_->setText(kLetters[std::min<int>(e.resetInputKind, 2)]);
-    number_->setText(QString::number(e.resetInput));
-    CheckNumberBox();
+    input_.letter->setText(Letter());
+    input_.number->setText(QString::number(e.resetInput));
+    CheckInput();
   }
-  void CheckNumberBox() {
+  void CheckInput() {
     CounterEntry& e = sheet_.entry;
-    const std::string typed = number_->text().toStdString();
-    const Checked c = e.resetInputKind == 0 ? CheckBit(typed) : CheckSmallIo(typed);
-    sheet_.Tell(c.told);
-    e.resetInput = static_cast<std::int32_t>(c.value);
-    number_->setText(QString::number(c.value));
-    static constexpr const char* kLetters[] = {"B", "X", "Y"};
-    shown_->setText(Shown(FourDigits(kLetters[std::min<int>(e.resetInputKind, 2)], c.value)));
+    input_.Check(sheet_, e.resetInputKind == 0 ? CheckBit : CheckSmallIo, Letter(), e.resetInput);
     range_->setText(e.resetInputKind == 0 ? "(0 to 4999)" : "(0 to 99)");
   }
 
   Sheet& sheet_;
-  QLabel* shown_ = nullptr;
-  QLineEdit* letter_ = nullptr;
-  QLineEdit* number_ = nullptr;
+  NumberBox input_;
   QLabel* range_ = nullptr;
   QComboBox* block_ = nullptr;
   std::optional<QString> chosen_;
   std::optional<ValueBox> value_;
 };
 
-class PresetPage final : public QWidget {
+class PresetPage final : public CounterPage {
  public:
   PresetPage(Sheet& sheet, int index) : sheet_(sheet), i_(static_cast<std::size_t>(index)) {
     setObjectName(QString("Preset%1").arg(index + 1));
     CounterEntry& e = sheet_.entry;
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Counter O/p", this), 0, 0);
-    shown_ = Label(this, "outputShown");
-    letter_ = Edit(this, "outputLetter", 1);
-    letter_->setFixedWidth(24);
-    letter_->setText(e.presetOutputKind[i_] == 1 ? "Y" : "B");
-    number_ = Edit(this, "outputNumber");
-    number_->setText(QString::number(e.presetOutput[i_]));
+    output_ = AddLetteredBox(*grid, 0, "output");
+    output_.letter->setText(Letter());
+    output_.number->setText(QString::number(e.presetOutput[i_]));
     range_ = Label(this, "outputRange");
-    grid->addWidget(shown_, 0, 1);
-    grid->addWidget(letter_, 0, 2);
-    grid->addWidget(number_, 0, 3);
     grid->addWidget(range_, 0, 4);
     value_.emplace(*grid, 1, "preset", "Preset", sheet_, e.presetValueKind[i_], e.presetValue[i_],
                    true, false);
@@ -544,32 +555,32 @@ class PresetPage final : public QWidget {
     higher_ = List(action_, "higherBlock", {});
     actions->addWidget(higher_, 1, 1);
     grid->addWidget(action_, 2, 0, 1, 5);
-    CheckOutput();
-    value_->Check();
-    connect(letter_, &QLineEdit::editingFinished, this, [this] { OutputLetterTyped(); });
-    connect(number_, &QLineEdit::editingFinished, this, [this] { CheckOutput(); });
+    connect(output_.letter, &QLineEdit::editingFinished, this, [this] { OutputLetterTyped(); });
+    connect(output_.number, &QLineEdit::editingFinished, this, [this] { CheckOutput(); });
     connect(lower_, &QComboBox::activated, this,
             [this] { StoreName(sheet_.entry.fromLowerBlock[i_], lower_->currentText()); });
     connect(higher_, &QComboBox::activated, this,
             [this] { StoreName(sheet_.entry.fromHigherBlock[i_], higher_->currentText()); });
   }
 
-  void Activated() {
+  void FirstOpened() override {
+    CheckOutput();
+    value_->Check();
+  }
+  void Opened() override {
     CounterEntry& e = sheet_.entry;
     FillBlockList(*lower_, sheet_.context.home, e.fromLowerBlock[i_]);
     FillBlockList(*higher_, sheet_.context.home, e.fromHigherBlock[i_]);
     const bool on = e.counterEnabled != 0;
-    letter_->setEnabled(on);
-    number_->setEnabled(on);
+    output_.letter->setEnabled(on);
+    output_.number->setEnabled(on);
     value_->SetEnabled(on);
-    bool lower = on;
-    bool higher = on;
+    bool lower = false;
+    bool higher = false;
     if (sheet_.Mode() == CounterWithRate) {
       const bool quadrature = e.counterType == 1;
       lower = on && (quadrature || e.directionType == 0);
       higher = on && (quadrature || e.directionType == 1);
-    } else {
-      lower = higher = false;
     }
     lower_->setEnabled(lower);
     higher_->setEnabled(higher);
@@ -577,9 +588,11 @@ class PresetPage final : public QWidget {
   }
 
  private:
+  bool OutputIsY() const { return sheet_.entry.presetOutputKind[i_] == 1; }
+  const char* Letter() const { return OutputIsY() ? "Y" : "B"; }
   void OutputLetterTyped() {
     CounterEntry& e = sheet_.entry;
-    const QString typed = letter_->text().toUpper();
+    const QString typed = output_.letter->text().toUpper();
     if (typed == "B") {
       e.presetOutputKind[i_] = 0;
       if (e.presetOutput[i_] > 4999) e.presetOutput[i_] = 0;
@@ -587,27 +600,19 @@ class PresetPage final : public QWidget {
       e.presetOutputKind[i_] = 1;
       if (e.presetOutput[i_] >= 100) e.presetOutput[i_] = 0;
     }
-    letter_->setText(e.presetOutputKind[i_] == 1 ? "Y" : "B");
-    number_->setText(QString::number(e.presetOutput[i_]));
+    output_.letter->setText(Letter());
+    output_.number->setText(QString::number(e.presetOutput[i_]));
     CheckOutput();
   }
   void CheckOutput() {
-    CounterEntry& e = sheet_.entry;
-    const std::string typed = number_->text().toStdString();
-    const bool y = e.presetOutputKind[i_] == 1;
-    const Checked c = y ? CheckSmallIo(typed) : CheckBit(typed);
-    sheet_.Tell(c.told);
-    e.presetOutput[i_] = static_cast<std::int32_t>(c.value);
-    number_->setText(QString::number(c.value));
-    shown_->setText(Shown(FourDigits(y ? "Y" : "B", c.value)));
-    range_->setText(y ? "(0 to 99)" : "(0 to 4999)");
+    output_.Check(sheet_, OutputIsY() ? CheckSmallIo : CheckBit, Letter(),
+                  sheet_.entry.presetOutput[i_]);
+    range_->setText(OutputIsY() ? "(0 to 99)" : "(0 to 4999)");
   }
 
   Sheet& sheet_;
   std::size_t i_;
-  QLabel* shown_ = nullptr;
-  QLineEdit* letter_ = nullptr;
-  QLineEdit* number_ = nullptr;
+  NumberBox output_;
   QLabel* range_ = nullptr;
   QGroupBox* action_ = nullptr;
   QComboBox* lower_ = nullptr;
@@ -649,8 +654,14 @@ class CounterSheet final : public QDialog {
   }
 
   void accept() override {
-    if (tabs_->currentWidget() == reset_) reset_->Left();
+    if (auto* page = dynamic_cast<CounterPage*>(tabs_->currentWidget())) page->Left();
     QDialog::accept();
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    if (previous_ == nullptr) Switched();
   }
 
  private:
@@ -664,12 +675,11 @@ class CounterSheet final : public QDialog {
   }
 
   void Switched() {
-    if (previous_ == reset_) reset_->Left();
-    QWidget* now = tabs_->currentWidget();
-    if (now == reset_) reset_->Activated();
-    for (PresetPage* page : presets_) {
-      if (now == page) page->Activated();
-    }
+    if (previous_ != nullptr) previous_->Left();
+    auto* now = dynamic_cast<CounterPage*>(tabs_->currentWidget());
+    if (now == nullptr) return;
+    if (opened_.insert(now).second) now->FirstOpened();
+    now->Opened();
     previous_ = now;
   }
 
@@ -679,7 +689,8 @@ class CounterSheet final : public QDialog {
   ResetPage* reset_ = nullptr;
   std::vector<PresetPage*> presets_;
   int fixed_ = 0;
-  QWidget* previous_ = nullptr;
+  CounterPage* previous_ = nullptr;
+  std::set<CounterPage*> opened_;
 };
 
 class InterruptWindow final : public QDialog {

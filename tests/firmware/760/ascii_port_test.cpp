@@ -1,12 +1,14 @@
 // The universal serial driver on port 2 of a 760, built through the configuration program's
 // firmware build with the port's settings: a frame of data registers goes out when the
-// application sets the start bit, and a frame received lands in the data registers.
+// application sets the start bit, a frame received lands in the data registers and runs the
+// port's ladder block, and the line rests for the inter-frame delay between frames.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "studio/model/application.h"
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/studio/build/support/project_images.h"
 #include "tests/support/folders.h"
 
 namespace orvek::firmware {
@@ -19,9 +21,12 @@ void SetHex(model::AsciiPortConfig::HexBytes& bytes, const char* text) {
   std::memcpy(bytes.data(), text, std::strlen(text));
 }
 
+constexpr const char* kOnFrame = "OnFrame";
+
 /// Product 523 with the universal serial driver on port 2: a frame of STX 02, the two bytes of
 /// D0000, ETX 03, started by B0010 and completed into B0011; frames of STX 02 and ETX 03 are
-/// received into D0100, completed into B0012.
+/// received into D0100, completed into B0012, and each runs the block that counts them in D0300.
+/// The line rests 50 ms between frames.
 model::Application AsciiApplication() {
   model::Application app = test::MakeApplication({.nodes = {}, .port = formats::Port::Com2});
   app.unit.portFunctions[1] = formats::PortFunction::Plc;
@@ -54,6 +59,11 @@ model::Application AsciiApplication() {
   SetHex(port.rxEtx, "03");
   port.rxDoneBitEnabled = 1;
   port.rxDoneBit = 12;
+  port.executeBlockEnabled = 1;
+  std::strcpy(port.blockNames[0].data(), kOnFrame);
+  port.blockNameCount = 1;
+  port.interFrameDelayEnabled = 1;
+  port.interFrameDelay = {1, 50};
   return app;
 }
 
@@ -61,6 +71,7 @@ class AsciiPort : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
+    build::test::StoreCompiledBlock(*home, kOnFrame, {"/B99 ADD-W(D300,K1,D300)"});
     images = std::make_unique<test::ApplicationImages>(
         test::BuildApplicationImages(*home, AsciiApplication()));
   }
@@ -122,6 +133,23 @@ TEST_F(AsciiPort, AFrameReceivedBetweenItsStartAndEndLandsInTheDataRegisters) {
   EXPECT_EQ(line.Ask(panel, {0x55, 0x02, 0x31, 0x32, 0x03}, 300), Bytes{});
   EXPECT_EQ(DataRegister(panel, 100), 0x3231);
   EXPECT_TRUE(Coil(panel, 12)) << "the reception completion bit";
+  EXPECT_EQ(DataRegister(panel, 300), 1) << "the port's block ran once for the frame";
+  EXPECT_EQ(line.Ask(panel, {0x02, 0x33, 0x34, 0x03}, 300), Bytes{});
+  EXPECT_EQ(DataRegister(panel, 100), 0x3433);
+  EXPECT_EQ(DataRegister(panel, 300), 2);
+}
+
+TEST_F(AsciiPort, AFrameStartedWithinTheInterFrameDelayOfTheLastOneWaitsForItsEnd) {
+  test::RunningPanel panel(*images, false, 2);
+  test::RawLine line(panel.Link());
+  panel.Run(3000);
+  panel.Board().Bus().Write16(Symbol("Data_Reg_Arry"), 0x4241);
+  // The frame in takes about 2 ms at 19200 baud; the start bit rises right after it.
+  EXPECT_EQ(line.Ask(panel, {0x02, 0x31, 0x32, 0x03}, 6), Bytes{});
+  SetCoil(panel, 10, true);
+  EXPECT_EQ(line.Ask(panel, {}, 35), Bytes{}) << "within 50 ms of the frame received";
+  EXPECT_EQ(line.Ask(panel, {}, 40), (Bytes{0x02, 0x41, 0x42, 0x03}));
+  EXPECT_EQ(DataRegister(panel, 300), 1) << "frames sent run no block";
 }
 
 }  // namespace

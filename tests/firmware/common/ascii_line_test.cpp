@@ -130,5 +130,46 @@ TEST_F(AsciiLine, AFrameByCountAndTheEnableBitsRule) {
   EXPECT_EQ(RxEnabled2, 0) << "one frame for each enabling";
 }
 
+TEST_F(AsciiLine, AFrameWaitsForTheInterFrameDelayAfterTheLastFrameOnTheLine) {
+  Interframe_Delay2 = 1;
+  Value_Interframe_Delay2 = 5;  // ms
+  LadderMemory().Data_Reg_Arry[0] = 0x41;
+  LadderMemory().Data_Reg_Arry[1] = 0x42;
+  const Bytes frame = {0x02, 0x41, 0x42, 0x03, 0x03};
+  auto& sent = test::Board().sent[1];
+  // The transmitter asks for bytes while its interrupt is on.
+  auto sendWhileAsked = [this] {
+    for (int asked = 0; asked < 10 && test::Board().transmitInterrupt[1]; ++asked) {
+      ascii::AsciiTransmitEmpty(line_);
+    }
+  };
+  // The application starts a frame as the generated source does: its interrupt on.
+  auto start = [&sendWhileAsked] {
+    AllowTransmit2 = 1;
+    test::Board().transmitInterrupt[1] = true;
+    sendWhileAsked();
+  };
+  // After a frame received, and then after the frame sent.
+  for (const bool afterReceiving : {true, false}) {
+    if (afterReceiving) Receive({0x02, 0x31, 0x33, 0x02, 0x03});
+    sent.clear();
+    start();
+    for (int tick = 1; tick < 50; ++tick) ascii::AsciiTick(line_);
+    sendWhileAsked();
+    EXPECT_TRUE(sent.empty()) << "4.9 ms after the last frame " << afterReceiving;
+    ascii::AsciiTick(line_);
+    sendWhileAsked();
+    EXPECT_EQ(sent, frame) << "whole, once the 5 ms are over " << afterReceiving;
+  }
+  // Without the delay, frames follow each other at once.
+  Interframe_Delay2 = 0;
+  for (int tick = 0; tick < 50; ++tick) ascii::AsciiTick(line_);
+  for (int frames = 0; frames < 2; ++frames) {
+    sent.clear();
+    start();
+    EXPECT_EQ(sent, frame) << frames;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::firmware

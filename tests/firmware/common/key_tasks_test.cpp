@@ -5,6 +5,7 @@
 #include "firmware/common/beeps.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/port_tables.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/task_interpreter.h"
@@ -52,12 +53,17 @@ void Queue(std::initializer_list<std::uint32_t> entries) {
   }
 }
 
-/// A multi-state key on D3: range 1 to 2 adds to D1, range 5 to 6 to D2.
-Bytes MultiStateKey(formats::StoredRect area) {
+constexpr formats::TagReference kD3 = {.letter = OperandLetter::DataWord, .number = 3};
+
+/// A multi-state key on a tag, D3 unless said: range 1 to 2 adds to D1, range 5 to 6 to D2.
+/// `placed` is 1 + the range whose state the object shows as placed, or 0 for none.
+Bytes MultiStateKey(formats::StoredRect area, formats::TagReference tag = kD3,
+                    std::uint8_t placed = 0) {
   Bytes body;
   formats::MultiStateKey multi;
   multi.rangeCount = 2;
-  multi.tag = {.letter = OperandLetter::DataWord, .number = 3};
+  multi.tag = tag;
+  multi.placedRange = placed;
   test::Append(body, multi);
   for (const auto& [low, high, n] : {std::tuple{1, 2, 1}, std::tuple{5, 6, 2}}) {
     const Bytes press = AddOne(static_cast<std::uint8_t>(n));
@@ -192,6 +198,38 @@ TEST_F(Keys, AMultiStateKeyRunsTheListsOfItsTagsRange) {
   EXPECT_EQ(DValue(1), 1);
   EXPECT_EQ(DValue(2), 1) << "a value outside every range runs nothing";
   EXPECT_EQ(touch::KeyBufferIntrBased.writePtr, 0);
+}
+
+TEST_F(Keys, BeforeItsTagIsReadAMultiStateKeyRunsTheListsOfTheStateThatItShows) {
+  const formats::TagReference plc{.letter = OperandLetter::PlcWord,
+                                  .location = formats::Port::Com1};
+  for (const std::uint8_t placed : {2, 0}) {
+    test::ResetRuntime();
+    test::LoadImage({
+        .nodes = test::OwnNode({test::Block(
+            "D0000", 0,
+            {test::Tag(DataKind::Register, "D0000", 2), test::Tag(DataKind::Register, "D0001", 2),
+             test::Tag(DataKind::Register, "D0002", 2)})}),
+        .screens = test::Screen({.number = 1,
+                                 .keyCount = 1,
+                                 .touchKeys = MultiStateKey({200, 10, 249, 29}, plc, placed)}),
+    });
+    Show(1);
+    InitPortTables();
+    PortTables& port = TablesOf(1);
+    port.memory.tagStatus[0] = 1;  // not read yet
+    Queue({Point(220, 20), touch::kLifted});
+    Pass();
+    EXPECT_EQ(DValue(1), 0) << placed;
+    EXPECT_EQ(DValue(2), placed == 2 ? 1 : 0)
+        << "the placed state's lists; without one, an unread tag counts as 0, which no range holds";
+    // Once read, the value chooses.
+    port.memory.tagStatus[0] = 0;
+    port.memory.tagTable[0] = 1;
+    Queue({Point(220, 20), touch::kLifted});
+    Pass();
+    EXPECT_EQ(DValue(1), 1) << placed;
+  }
 }
 
 }  // namespace

@@ -56,6 +56,19 @@ const std::u16string& Text(const model::Application& app, std::size_t object, in
                    : word.settings.states[static_cast<std::size_t>(state)].text[language];
 }
 
+/// Whether the wizard objects of screen 1 hold the same settings in both projects.
+void ExpectSameObjects(const model::Application& app, const model::Application& expected) {
+  const auto& got = app.screens.FindScreenByNumber(1)->objects;
+  const auto& wanted = expected.screens.FindScreenByNumber(1)->objects;
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(dynamic_cast<const TextWizardObject&>(*got[0]).settings,
+            dynamic_cast<const TextWizardObject&>(*wanted[0]).settings);
+  EXPECT_EQ(dynamic_cast<const WordButtonObject&>(*got[1]).settings,
+            dynamic_cast<const WordButtonObject&>(*wanted[1]).settings);
+  EXPECT_EQ(dynamic_cast<const KeypadObject&>(*got[2]).settings,
+            dynamic_cast<const KeypadObject&>(*wanted[2]).settings);
+}
+
 class LanguageTexts : public testing::Test {
  protected:
   LanguageTexts() : app(TwoLanguageProject()), request(ProjectLanguages(app)) {
@@ -95,16 +108,35 @@ TEST_F(LanguageTexts, AnEditedTextComesBackInItsLanguageWhereverTheFileListsIt) 
     EXPECT_EQ(conversion.ImportTexts(request), kTextsExchanged) << reversed;
     EXPECT_TRUE(conversion.TextsChanged());
     EXPECT_EQ(Text(project, 1, 1, 1), u"An") << "German, second in the project";
-    EXPECT_EQ(Text(project, 1, 1, 0), u"On");
-    EXPECT_EQ(Text(project, 0, 0, 0), u"Level");
-    EXPECT_EQ(Text(project, 0, 0, 1), u"Pegel");
-    EXPECT_EQ(Text(project, 1, -1, 1), u"Pumpe");
+    model::Application expected = TwoLanguageProject();
+    dynamic_cast<WordButtonObject&>(*expected.screens.FindScreenByNumber(1)->objects[1])
+        .settings.states[1]
+        .text[1] = u"An";
+    ExpectSameObjects(project, expected);
   }
   // Imported again, the same file changes nothing more.
   LanguageConversion again(app);
   ASSERT_TRUE(os::ReplaceFile(request.outputPath, WriteLanguageTextFile(request, file.items)));
   EXPECT_EQ(again.ImportTexts(request), kTextsExchanged);
   EXPECT_FALSE(again.TextsChanged());
+}
+
+TEST_F(LanguageTexts, TwoLanguagesOfOneNameEachKeepTheirOwnTexts) {
+  app.unit.languageNames[1] = app.unit.languageNames[0];
+  const std::string output = request.outputPath;
+  request = ProjectLanguages(app);
+  request.outputPath = output;
+  const LanguageTextFile file = Exported();
+  LanguageConversion unchanged(app);
+  EXPECT_EQ(unchanged.ImportTexts(request), kTextsExchanged);
+  EXPECT_FALSE(unchanged.TextsChanged());
+  EXPECT_EQ(Text(app, 0, 0, 1), u"Pegel");
+  std::vector<LanguageTextItem> items = file.items;
+  items[0].texts[1] = u"Stand";
+  ASSERT_TRUE(os::ReplaceFile(request.outputPath, WriteLanguageTextFile(request, items)));
+  EXPECT_EQ(LanguageConversion(app).ImportTexts(request), kTextsExchanged);
+  EXPECT_EQ(Text(app, 0, 0, 0), u"Level");
+  EXPECT_EQ(Text(app, 0, 0, 1), u"Stand") << "the second of the name takes the file's second";
 }
 
 TEST_F(LanguageTexts, ACutOrDamagedFileIsRefusedAndChangesNothing) {

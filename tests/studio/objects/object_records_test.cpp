@@ -474,6 +474,22 @@ TEST(ObjectRecords, AMovedKeypadWritesItsKeysWhereItNowStands) {
   }
 }
 
+TEST(ObjectRecords, AWordButtonsKeyRunsTheStateThatItShowsAsPlacedUntilItsTagIsRead) {
+  test::TestRecords context;
+  auto objects = EveryKind();
+  auto& word = static_cast<WordButtonObject&>(*objects[29]);
+  ASSERT_TRUE(word.IsButton());
+  for (const int current : {1, 2, 0}) {
+    word.settings.currentState = current;
+    const Bytes keys = KeysOf(word, context);
+    ASSERT_GE(keys.size(), sizeof(formats::ObjectKeyRecord) + sizeof(formats::MultiStateKey));
+    const auto& key = *reinterpret_cast<const formats::ObjectKeyRecord*>(keys.data());
+    ASSERT_NE(key.MultiState(), nullptr);
+    EXPECT_EQ(key.MultiState()->placedRange, current + 1)
+        << "the state that the placed picture shows";
+  }
+}
+
 TEST(PointLists, AQuarterTurnAboutTheCentreAndBack) {
   std::vector<raster::Point> points = {{10, 0}, {12, 4}};
   RotatePointList(points, {10, 2}, 90);

@@ -27,6 +27,7 @@
 #include "studio/objects/word_button_objects.h"
 #include "studio/setup/transfer_dialog.h"
 #include "tests/studio/setup/test_ports.h"
+#include "tests/support/failing_write.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/file_choosing_prompts.h"
@@ -401,8 +402,11 @@ TEST_F(Orvek32, TheWizardObjectsTextsGoOutToAFileAndComeBackEdited) {
   NewOrvek760();
   model::Application& app = *window.Session().App();
   app.unit.languageCount = 2;
-  app.unit.languageNames[1] = "German";
-  app.languageFlags[1] = 1;
+  // A name of the project's 8-bit texts, kept in the file as the project keeps it.
+  app.unit.languageNames[1] =
+      "Fran\xE7"
+      "ais";
+  app.languageFlags[1] = 0;
   model::Screen added;
   added.number = 7;
   added.name = "Texts";
@@ -437,7 +441,7 @@ TEST_F(Orvek32, TheWizardObjectsTextsGoOutToAFileAndComeBackEdited) {
     WhenModal languages([](QDialog& shown) {
       EXPECT_EQ(shown.windowTitle(), "Import / Export Data for Text Objects");
       EXPECT_FALSE(Child<QCheckBox>(shown, "allowEdit0").isEnabled());
-      EXPECT_TRUE(Child<QCheckBox>(shown, "allowEdit1").isChecked());
+      EXPECT_FALSE(Child<QCheckBox>(shown, "allowEdit1").isChecked());
       EXPECT_FALSE(Child<QCheckBox>(shown, "allowEdit2").isEnabled());
       SavePicture(shown, "orvek32_text_languages");
       Click(shown, "cancel");
@@ -450,8 +454,35 @@ TEST_F(Orvek32, TheWizardObjectsTextsGoOutToAFileAndComeBackEdited) {
   objects::LanguageTextFile file = *objects::ReadLanguageTextFile(os::ReadFile(out).ValueOr({}));
   ASSERT_EQ(file.languageNames.size(), 2u);
   EXPECT_EQ(file.languageNames[0], app.unit.languageNames[0]);
-  EXPECT_EQ(file.languageNames[1], "German");
-  EXPECT_EQ(file.allowEdit, (std::vector<std::int32_t>{1, 1}));
+  EXPECT_EQ(file.languageNames[1],
+            "Fran\xE7"
+            "ais");
+  EXPECT_EQ(file.allowEdit, (std::vector<std::int32_t>{1, 0}));
+
+  const auto exportThrough = [&](const std::function<void(QDialog&)>& languages) {
+    WhenModal paths([&](QDialog& dialog) {
+      Click(dialog, "selectLanguages");
+      Click(dialog, "ok");
+    });
+    WhenModal chosen(languages);
+    WhenModal told(ClickOn("OK"));
+    window.HandleMainCommand(907);
+    return told.Text().toStdString();
+  };
+  // Confirmed, the languages dialog gives the project's names as they are.
+  EXPECT_EQ(exportThrough([](QDialog& shown) { Click(shown, "ok"); }),
+            "Data exported successfully into the file " + out.string() + "\n");
+  EXPECT_EQ(objects::ReadLanguageTextFile(os::ReadFile(out).ValueOr({}))->languageNames[1],
+            "Fran\xE7"
+            "ais");
+  // An export whose write fails tells so and leaves the file that was there.
+  const Bytes exported = os::ReadFile(out).ValueOr({});
+  {
+    orvek::test::FailingWrite failing(0);
+    EXPECT_EQ(exportThrough([](QDialog& shown) { Click(shown, "cancel"); }),
+              "Error in exporting data to file " + out.string() + "\n");
+  }
+  EXPECT_EQ(os::ReadFile(out).ValueOr({}), exported);
 
   // A file cut short changes nothing.
   const Bytes whole = os::ReadFile(out).ValueOr({});
@@ -465,8 +496,13 @@ TEST_F(Orvek32, TheWizardObjectsTextsGoOutToAFileAndComeBackEdited) {
     window.HandleMainCommand(906);
     EXPECT_EQ(told.Text().toStdString(), expected);
   };
+  // Every import draws the wizard objects' pictures again, whatever it changed.
+  auto& placed =
+      dynamic_cast<objects::TextWizardObject&>(*app.screens.FindScreenByNumber(7)->objects.front());
+  placed.pictures.index[0] = -1;
   import("Error in importing data from file " + out.string() + "\r\nInvalid file format.");
   EXPECT_EQ(shownText()[1], u"Pegel");
+  EXPECT_GE(placed.pictures.index[0], 0);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
 
   // One text edited in the file comes back in its own language, and the project has changed.

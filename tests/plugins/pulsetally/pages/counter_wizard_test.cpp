@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,7 @@ TEST_F(CounterWizard, ACounterWithRateTakesAQuadratureInputAndAnEvenPresetRegist
     EXPECT_EQ(prompts.Last(), "Select only Even value of Data Register");
     EXPECT_EQ(Child<QLineEdit>(preset, "presetValue").text(), "0000");
     Enter(preset, "presetValue", "8");
+    QApplication::processEvents();
     test::SavePicture(sheet, "pulsetally_preset");
     Click(sheet, "ok");
   });
@@ -113,6 +115,42 @@ TEST_F(CounterWizard, AZeroPresetCountKeepsTheOneShownAndARetypedLetterIsTakenAg
   EXPECT_EQ(table[2].presetCount, 1) << "the one preset that the page showed";
   EXPECT_EQ(table[2].resetValueKind, 0);
   EXPECT_EQ(table[2].resetValue, 0);
+}
+
+TEST_F(CounterWizard, APagesStoredValuesAreCheckedWhenItFirstOpensAndOnlyThen) {
+  CounterEntry& x1 = table[1];
+  x1.presetCount = 2;
+  x1.counterRegister = 500;
+  x1.rateRegister = 5000;
+  x1.presetValue[1] = 7;  // D, odd
+  x1.presetValue[2] = 9;  // on a page that the count hides
+  Configure(1, "Counter with Rate", [this, &x1](QDialog& sheet) {
+    EXPECT_EQ(prompts.TakeShown(),
+              std::vector<std::string>{"Invalid Entry.\nValid Range:- 0000 to 0177"})
+        << "the General page opens with the sheet";
+    EXPECT_EQ(x1.rateRegister, 5000);
+    QWidget& preset = Page(sheet, "Preset 2");
+    EXPECT_EQ(prompts.TakeShown(),
+              std::vector<std::string>{"Select only Even value of Data Register"});
+    EXPECT_EQ(Child<QLineEdit>(preset, "presetValue").text(), "0000");
+    EXPECT_EQ(Child<QLabel>(preset, "outputShown").text(), "B0000");
+    EXPECT_EQ(Child<QLabel>(preset, "presetShown").text(), "D0000");
+    Page(sheet, "Rate");
+    EXPECT_EQ(prompts.TakeShown(),
+              std::vector<std::string>{"Invalid Entry.\nValid Entry:- 0000 to 0999"});
+    Page(sheet, "Preset 2");
+    EXPECT_TRUE(prompts.TakeShown().empty()) << "a page is checked once";
+    // The number boxes take digits alone.
+    QWidget& general = Page(sheet, "General");
+    Click(general, "enableCounter");
+    Enter(general, "counterRegisterNumber", "1a2");
+    EXPECT_EQ(Child<QLineEdit>(general, "counterRegisterNumber").text(), "12");
+    Click(sheet, "ok");
+  });
+  EXPECT_EQ(x1.counterRegister, 12);
+  EXPECT_EQ(x1.presetValue[1], 0);
+  EXPECT_EQ(x1.presetValue[2], 9) << "a page never opened keeps what it held";
+  EXPECT_TRUE(prompts.TakeShown().empty());
 }
 
 TEST_F(CounterWizard, TheHighSpeedModeOffersOnePresetAndNoRate) {
