@@ -62,6 +62,7 @@ struct Settings {
   volatile unsigned char& timedOut;
   volatile unsigned char& frameIn;
   volatile unsigned char& firstSent;
+  volatile unsigned char& resting;
 };
 
 #define ORVEK_ASCII_SETTINGS(n)                                                                  \
@@ -76,7 +77,7 @@ struct Settings {
         RXD_No_Bytes##n, RxNoBytes##n, RxStartAdd##n, RXD_NoOfETXBytes##n, RXD_ETX_F##n,         \
         RXD_ETX_ARRAY##n, RXD_CRCSelection##n, RXD_NoOfCRCBytes##n, RXD_COMTD_BIT##n,            \
         RxOutputBit##n, Checksum_Error_Bit##n, CompareCnt##n, RxEnabled##n, CommTimeOut##n,      \
-        AsciiFrameIn##n, AsciiFirstSent##n                                                       \
+        AsciiFrameIn##n, AsciiFirstSent##n, AsciiResting##n                                      \
   }
 
 Settings SettingsOf(int port) {
@@ -88,6 +89,7 @@ unsigned Framed(unsigned count) { return count < kMostFramed ? count : kMostFram
 /// A frame has ended on the line: the next one that the port sends waits for the delay.
 void RestAfterFrame(AsciiLine& line, const Settings& s) {
   line.restTicks = s.interFrameOn == 1 ? s.interFrameDelay * 10u : 0;
+  s.resting = line.restTicks != 0 ? 1 : 0;
 }
 
 void SetCoil(unsigned number) {
@@ -227,8 +229,6 @@ AsciiLine& LineOf(int port) {
   return lines[port == 2 ? 1 : 0];
 }
 
-bool AsciiLineRests(const AsciiLine& line) { return line.restTicks != 0; }
-
 void StartAsciiLine(AsciiLine& line) {
   const int port = line.port;
   line = AsciiLine{};
@@ -318,8 +318,9 @@ void AsciiTick(AsciiLine& line) {
   }
   if (line.pauseTicks != 0 && --line.pauseTicks == 0) board::SetTransmitInterrupt(line.port, true);
   // A frame held for the rest goes out once the rest is over.
-  if (line.restTicks != 0 && --line.restTicks == 0 && line.sending && line.sendIndex == 0) {
-    board::SetTransmitInterrupt(line.port, true);
+  if (line.restTicks != 0 && --line.restTicks == 0) {
+    s.resting = 0;
+    if (line.sending && line.sendIndex == 0) board::SetTransmitInterrupt(line.port, true);
   }
   if (s.afterBreak == 1 && line.receivedLength != 0 && line.quietTicks != 0xFFFF &&
       ++line.quietTicks >= s.breakTime * 10u) {

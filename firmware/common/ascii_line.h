@@ -60,10 +60,6 @@ struct AsciiLine {
 
 AsciiLine& LineOf(int port);
 
-/// Whether a frame started now waits for the line's rest after its last frame; such a frame then
-/// goes out whole, from its first byte, once the rest is over.
-bool AsciiLineRests(const AsciiLine& line);
-
 /// The driver's start: the port opened for its device with the application's line settings.
 void StartAsciiLine(AsciiLine& line);
 /// The transmitter is empty: the next byte of the frame, or the frame's start when the

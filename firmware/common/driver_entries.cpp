@@ -1,7 +1,6 @@
 // The C entries that the port drivers and the generated code call on every board: a driver's
 // frame started with its response time-out, the first byte of a frame, the ASCII ports' frames,
 // line breaks and the MPI driver's set-up. Each reaches its port through the board.
-#include "firmware/common/ascii_line.h"
 #include "firmware/common/board.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/port_driver.h"
@@ -79,14 +78,14 @@ void ASCII_Transmit2_760(unsigned int) {
 // A frame whose first byte the generated source sends itself: the driver sends the rest. While
 // the line rests after its last frame, the driver sends the whole frame once the rest is over.
 void write_serial_byte1(unsigned char byte) {
-  if (!orvek::firmware::ascii::AsciiLineRests(orvek::firmware::ascii::LineOf(1))) {
+  if (AsciiResting1 == 0) {
     orvek::firmware::board::SendNow(1, byte);
     AsciiFirstSent1 = 1;
   }
   orvek::firmware::board::SetTransmitInterrupt(1, true);
 }
 void write_serial_byte2(unsigned char byte) {
-  if (!orvek::firmware::ascii::AsciiLineRests(orvek::firmware::ascii::LineOf(2))) {
+  if (AsciiResting2 == 0) {
     orvek::firmware::board::SendNow(2, byte);
     AsciiFirstSent2 = 1;
   }

@@ -93,17 +93,18 @@ extern "C" void EXEC_ASCIICOM1_LADDER() __attribute__((weak));
 extern "C" void EXEC_ASCIICOM2_LADDER() __attribute__((weak));
 
 /// The state of a port that talks the ASCII protocol, which its driver reads.
-#define ORVEK_ASCII_DRIVER_STATE(X, n)                                \
-  X(unsigned char, FrameLength##n) /* Last byte to send */            \
-  X(unsigned char, NoSend##n)      /* Nothing to send */              \
-  X(unsigned short, RecFrameLength##n)                                \
-  X(unsigned char, CurrRxState##n)                                    \
-  X(unsigned char, PrevRxState##n)                                    \
-  X(unsigned char, RxEnabled##n)                                      \
-  X(unsigned char, CompareCnt##n)                                     \
-  X(unsigned char, CommTimeOut##n)    /* The answer's time ran out */ \
-  X(unsigned char, AsciiFrameIn##n)   /* A frame came in */           \
-  X(unsigned char, AsciiFirstSent##n) /* The frame's first byte went out */
+#define ORVEK_ASCII_DRIVER_STATE(X, n)                                      \
+  X(unsigned char, FrameLength##n) /* Last byte to send */                  \
+  X(unsigned char, NoSend##n)      /* Nothing to send */                    \
+  X(unsigned short, RecFrameLength##n)                                      \
+  X(unsigned char, CurrRxState##n)                                          \
+  X(unsigned char, PrevRxState##n)                                          \
+  X(unsigned char, RxEnabled##n)                                            \
+  X(unsigned char, CompareCnt##n)                                           \
+  X(unsigned char, CommTimeOut##n)    /* The answer's time ran out */       \
+  X(unsigned char, AsciiFrameIn##n)   /* A frame came in */                 \
+  X(unsigned char, AsciiFirstSent##n) /* The frame's first byte went out */ \
+  X(unsigned char, AsciiResting##n)   /* The line rests after a frame */
 #define ORVEK_DECLARE_ASCII_STATE(type, name) extern "C" volatile type name;
 ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 1)
 ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 2)
