@@ -77,6 +77,24 @@ inline constexpr std::uint32_t kOutputLatch = 0xFC000000;
 /// The latch of the h10 units' eight outputs.
 inline constexpr std::uint32_t kSmallOutputLatch = 0xF4000000;
 
+/// The graphic display's controller of the units that have one: its memory holds the screen in
+/// bands of 8 rows, a byte a column and band (bit 0 the band's top row, a set bit dark). A command
+/// byte sets the band or half of the column that the next data byte writes; each data byte moves
+/// on to the next column.
+namespace display {
+inline constexpr std::uint32_t kCommand = 0xF8000000;
+inline constexpr std::uint32_t kData = 0xF8000004;
+/// Or-ed with the band, 0 to 31.
+inline constexpr std::uint8_t kSetBand = 0xC0;
+/// Or-ed with the column's high and low four bits.
+inline constexpr std::uint8_t kColumnHigh = 0x10;
+inline constexpr std::uint8_t kColumnLow = 0x00;
+/// Followed by the contrast, 0 to 0x3F.
+inline constexpr std::uint8_t kContrast = 0x81;
+inline constexpr std::uint8_t kOn = 0xAF;
+inline constexpr std::uint8_t kDefaultContrast = 0x28;
+}  // namespace display
+
 /// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.
 namespace flash {
 inline constexpr std::uint32_t kUnlockAddress1 = 0xAAA;

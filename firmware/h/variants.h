@@ -75,8 +75,10 @@ inline constexpr Variant kFwh140img = {
             .probeAllAfterPcLink = true},
 };
 
-/// The linked image's unit: the h140's board start, the vertical byte refused.
-inline constexpr UnitVariant kH140 = {.hardware = kH140Hardware};
+/// The linked image's unit: the h140's board start, the vertical byte refused, no display.
+inline constexpr UnitVariant kH140Image = {.hardware = kH140Hardware};
+/// The h140 firmware objects' unit, which has the graphic display.
+inline constexpr UnitVariant kH140 = {.hardware = kH140Hardware, .bandDisplay = true};
 
 /// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us.
 inline constexpr TickVariant kObjectTick = {.reload = 276, .control = 0x59};
@@ -84,8 +86,12 @@ inline constexpr TickVariant kObjectTick = {.reload = 276, .control = 0x59};
 /// One set of line settings a port, the last node's, and no time added for the sending.
 inline constexpr PlcVariant kUnitPlc = {.settingsPerPort = true, .sendingSteps = 0};
 
+/// A 1-bit display: its texts dark on light.
 constexpr DisplayVariant Graphic(int width, int height) {
-  return {.screen = {width, height}, .frame = {width, height}, .format = PixelFormat::Mono1};
+  return {.screen = {width, height},
+          .frame = {width, height},
+          .format = PixelFormat::Mono1,
+          .colours = {.ink = 0, .paper = 1}};
 }
 /// A character display: its size counts characters and lines.
 constexpr DisplayVariant TextDisplay(int columns, int lines) {
@@ -165,14 +171,18 @@ inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE, kThreeColumn
 inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumns);
 inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE, kFourColumns);
 
-inline constexpr UnitVariant kTouch230 = {.hardware = k230Hardware, .touch = true};
+inline constexpr UnitVariant kTouch230 = {
+    .hardware = k230Hardware, .touch = true, .bandDisplay = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
-                                            .touch = true};
+                                            .touch = true,
+                                            .bandDisplay = true};
 inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware};
-inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware, .retentiveSystemRegisters = true};
-inline constexpr UnitVariant kHeadlessH140 = {.hardware = kH140Hardware, .headless = true};
+inline constexpr UnitVariant kH05 = {
+    .hardware = kH05Hardware, .retentiveSystemRegisters = true, .bandDisplay = true};
+inline constexpr UnitVariant kHeadlessH140 = {
+    .hardware = kH140Hardware, .headless = true, .bandDisplay = true};
 inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
 inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware};
 inline constexpr UnitVariant kLateH10 = {.hardware = kLateH10Hardware};
