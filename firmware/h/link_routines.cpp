@@ -1,7 +1,6 @@
 // The board routines that an application's generated code calls by their C names: the watchdog
 // and the restart, the steps of the calibration's copy into flash, the EEPROM read, and the maths
 // that the ladder image reaches through pointers.
-#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -19,8 +18,14 @@ extern volatile unsigned short* CAL_BUFF;
 float (*EXP_ptr)(float) = nullptr;
 float (*SQRT_ptr)(float) = nullptr;
 
-float EXP(float x) { return std::exp(x); }
-float SQRT(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
+// The C library's cores of the two functions, without the wrappers that set `errno`: those
+// would link the library's re-entrancy block, a kilobyte of these units' RAM, for nothing that
+// reads it.
+float __ieee754_expf(float x);
+double __ieee754_sqrt(double x);
+
+float EXP(float x) { return __ieee754_expf(x); }
+float SQRT(float x) { return static_cast<float>(__ieee754_sqrt(static_cast<double>(x))); }
 
 void get_ptr() {
   SQRT_ptr = SQRT;

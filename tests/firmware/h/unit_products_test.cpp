@@ -49,10 +49,12 @@ struct BuiltProduct {
   Path elf;
 };
 
-BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product) {
+BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
+                   const model::HscChannelTable& counters = {}) {
   build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  app.functionBlocks.highSpeedCounters = counters;
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
   std::vector<os::Notice> notices;
@@ -69,6 +71,42 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
   return images;
 }
 
+/// The built images on a board of the product's kind, run past their start.
+class RunningProduct {
+ public:
+  RunningProduct(const BuiltProduct& images, const char* board)
+      : images_(images), model_(*FindOkiModel(board)), panel_(model_, StateFolder(state_.Get())) {
+    panel_.SetHost(&host_);
+    panel_.PowerUp();
+    Run(Milliseconds(1));
+    InstallImage(panel_.Flash(), model_.flash->firmware, images.firmware);
+    InstallImage(panel_.Flash(), model_.flash->ladder, images.ladder);
+    InstallImage(panel_.Flash(), model_.flash->application, images.application);
+    panel_.StartProcessor(model_.flash->firmware.start);
+    Run(Milliseconds(4000));
+  }
+  void Run(PanelTime time) {
+    const auto& stop = panel_.Run(time);
+    EXPECT_FALSE(stop) << stop->Describe();
+  }
+  std::uint32_t Word(const char* symbol, std::uint32_t offset = 0) {
+    const auto address = build::test::SymbolAddress(images_.elf, symbol);
+    EXPECT_TRUE(address) << symbol;
+    std::uint32_t word = 0;
+    std::memcpy(&word, &panel_.InternalRam()[address.value_or(0) + offset - board::kInternalRamBase],
+                4);
+    return word;
+  }
+  BoardOki& Panel() { return panel_; }
+
+ private:
+  const BuiltProduct& images_;
+  const OkiModel& model_;
+  orvek::test::TemporaryFolder state_;
+  BoardOki panel_;
+  Held host_;
+};
+
 class UnitProduct : public ::testing::TestWithParam<Product> {};
 
 TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
@@ -76,30 +114,41 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
   const BuiltProduct images = Build(home, GetParam());
   ASSERT_FALSE(images.firmware.empty());
   ASSERT_FALSE(images.ladder.empty());
-  const OkiModel& model = *FindOkiModel(GetParam().board);
-  orvek::test::TemporaryFolder state;
-  BoardOki panel(model, StateFolder(state.Get()));
-  Held host;
-  panel.SetHost(&host);
-  panel.PowerUp();
-  ASSERT_FALSE(panel.Run(Milliseconds(1)));
-  InstallImage(panel.Flash(), model.flash->firmware, images.firmware);
-  InstallImage(panel.Flash(), model.flash->ladder, images.ladder);
-  InstallImage(panel.Flash(), model.flash->application, images.application);
-  panel.StartProcessor(model.flash->firmware.start);
-  const auto& stop = panel.Run(Milliseconds(4000));
-  ASSERT_FALSE(stop) << stop->Describe();
-  const auto registers = build::test::SymbolAddress(images.elf, "Data_Reg_Arry");
-  ASSERT_TRUE(registers);
-  std::uint16_t count = 0;
-  std::memcpy(&count, &panel.InternalRam()[*registers + 100 - board::kInternalRamBase], 2);
-  EXPECT_GE(count, 1) << "the global list ran the ladder block";
+  RunningProduct unit(images, GetParam().board);
+  EXPECT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the global list ran the ladder block";
 }
 
-INSTANTIATE_TEST_SUITE_P(Products, UnitProduct, ::testing::Values(Product{512}, Product{509}),
-                         [](const ::testing::TestParamInfo<Product>& info) {
-                           return std::to_string(info.param.id);
-                         });
+// A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge.
+TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
+  const orvek::test::TemporaryHome home;
+  model::HscChannelTable counters;
+  counters.channels[1] = {.function = model::HscChannel::HardwareCounter,
+                          .counterEnabled = 1,
+                          .counterType = 0,
+                          .counterRegister = 5};
+  const BuiltProduct images = Build(home, Product{901}, counters);
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  const std::uint32_t before = unit.Word("Totaliser_Count", 4);
+  for (int edge = 0; edge < 7; ++edge) {
+    unit.Panel().SetExternalInput(1, false);
+    unit.Run(Milliseconds(2));
+    unit.Panel().SetExternalInput(1, true);
+    unit.Run(Milliseconds(2));
+  }
+  EXPECT_EQ(unit.Word("Totaliser_Count", 4) - before, 7u);
+  EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, UnitProduct,
+    ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
+                      Product{504, {}, "h140img"}, Product{508, {}, "h05"}, Product{509},
+                      Product{505, {}, "h140img"}, Product{501, {}, "h140img"}),
+    [](const ::testing::TestParamInfo<Product>& info) {
+      const bool upright = info.param.orientation == formats::Orientation::Vertical;
+      return std::to_string(info.param.id) + (upright ? "upright" : "");
+    });
 
 }  // namespace
 }  // namespace orvek::emulator::oki
