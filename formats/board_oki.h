@@ -304,6 +304,70 @@ constexpr std::uint32_t Address(Port port, std::uint32_t reg) {
 }
 }  // namespace gpio
 
+/// The processor's own converter: four 10-bit channels of 0 to 3.3 V, one conversion at a time.
+namespace converter {
+inline constexpr std::uint32_t kBase = 0xB6001000;
+/// Writing `kStart` + n converts channel n; `kBusy` reads 1 until its result is in.
+inline constexpr std::uint32_t kControl = 0xB6001004;
+inline constexpr std::uint32_t kStart = 0x10;
+inline constexpr std::uint32_t kBusy = 0x10;
+inline constexpr std::uint32_t kMode = 0xB6001008;
+inline constexpr std::uint32_t kResults = 0xB6001014;  ///< Channel n's at 4n above.
+inline constexpr unsigned kChannels = 4;
+inline constexpr std::int32_t kFullScaleMicrovolts = 3300000;
+inline constexpr std::uint16_t kFullScale = 1023;
+inline constexpr unsigned kConversionMicroseconds = 10;
+/// Port B's line that powers the analog inputs, an output once set in its mode register.
+inline constexpr std::uint32_t kPowerRegister = gpio::Address(gpio::B, gpio::kMode);
+inline constexpr std::uint32_t kPowerLine = 1u << 2;
+
+constexpr std::uint32_t Result(unsigned channel) { return kResults + 4 * channel; }
+constexpr std::uint16_t Count(std::int32_t microvolts) {
+  if (microvolts <= 0) return 0;
+  if (microvolts >= kFullScaleMicrovolts) return kFullScale;
+  return static_cast<std::uint16_t>(std::int64_t(microvolts) * kFullScale / kFullScaleMicrovolts);
+}
+}  // namespace converter
+
+/// The analog board of the I/O units, on the external bus: a converter of eight channels, whose
+/// last is the thermocouples' cold junction, and four analog outputs. The ladder image's
+/// `ADC_WORD` converts a channel, and its `DAC_LATCH` sets an output.
+namespace analog {
+inline constexpr std::uint32_t kBase = 0xF8000000;
+/// Writing a channel converts it; `kBusy` reads 1 until `kResult` holds its count.
+inline constexpr std::uint32_t kSelect = 0xF8000000;
+inline constexpr std::uint32_t kStatus = 0xF8000004;
+inline constexpr std::uint32_t kBusy = 0x01;
+inline constexpr std::uint32_t kResult = 0xF8000008;
+/// Output n's latch, 4n above: it drives the count written until the next.
+inline constexpr std::uint32_t kOutputs = 0xF8000010;
+inline constexpr std::uint32_t kSize = 0x20;
+inline constexpr unsigned kChannels = 8;
+inline constexpr unsigned kColdJunction = 7;
+inline constexpr unsigned kOutputCount = 4;
+inline constexpr unsigned kConversionMicroseconds = 100;
+/// A count is 4 uV above a zero of 4096, so that an input below 0 V, a thermocouple colder than
+/// its junction, still reads; the counts are 15 bits, as the analog source keeps them in shorts.
+inline constexpr std::int32_t kMicrovoltsPerCount = 4;
+inline constexpr std::int32_t kZero = 4096;
+inline constexpr std::int32_t kFullScale = 0x7FFF;
+/// A current input passes this shunt: 20 mA reads as 100 mV.
+inline constexpr std::int32_t kShuntOhms = 5;
+/// The cold junction's count is its temperature over this, in degrees Celsius.
+inline constexpr double kColdJunctionDegreesPerCount = 0.06105;
+
+constexpr std::uint32_t Output(unsigned n) { return kOutputs + 4 * n; }
+constexpr std::uint16_t Count(std::int32_t microvolts) {
+  const std::int64_t count = kZero + std::int64_t(microvolts) / kMicrovoltsPerCount;
+  return static_cast<std::uint16_t>(count < 0 ? 0 : count > kFullScale ? kFullScale : count);
+}
+constexpr std::int32_t CurrentMicrovolts(std::int32_t microamps) { return microamps * kShuntOhms; }
+constexpr std::uint16_t ColdJunctionCount(double celsius) {
+  const double count = celsius / kColdJunctionDegreesPerCount + 0.5;
+  return static_cast<std::uint16_t>(count < 0 ? 0 : count > kFullScale ? kFullScale : count);
+}
+}  // namespace analog
+
 /// Board lines on the GPIO pins.
 namespace line {
 inline constexpr unsigned kBeeperOff = 0;     ///< Port B: high silences the I/O units' beeper.

@@ -212,6 +212,63 @@ unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Lad
 {{RATE_SAMPLING}}}
 )";
 
+constexpr const char* kLogicFreeTimerTick = R"(
+int Timers[200];
+int TimerIndex=0;
+extern unsigned char *DataReg,Data_Reg_Arry[2000],TimerRegister[256],CounterRegister[712];
+extern unsigned char *Coil;
+unsigned char TimerOut[16],TimerON[16];
+char BitsPerRegister= 8;
+unsigned char Delay100ms[40];
+unsigned char Delay1sec[40];
+{{BIT_SET}}unsigned int BitReSet[16] = {254,253,251,247,239,223,191,127};
+
+extern unsigned int CurrentRateVal[5],PrevRateVal[5];
+unsigned char MyRateFlag[5];
+extern void ReadTimerRegister(unsigned int TagAddr);
+extern void WriteTimerRegister(unsigned int TagAddr);
+void TukLogicTimerISR()
+{
+unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Ladder_Var14,Ladder_Var19;
+	unsigned char RegisterNumber;
+	unsigned char BitNumberInRegister;
+	unsigned int Data,Data1;
+	int i;
+{{RATE_SAMPLING}}
+	for(i=0; i<TimerIndex;i++)
+	{
+	RegisterNumber = Timers[i]/BitsPerRegister;
+	BitNumberInRegister = (Timers[i]%BitsPerRegister);
+	if(TimerON[RegisterNumber] & BitSet[BitNumberInRegister])
+	{
+	ReadTimerRegister(Timers[i]*2);
+	ReadTimerRegister((Timers[i]*2)+1);
+	Data=0;
+	Data=*(TimerRegister+(Timers[i]*2)+1);
+	Data=Data<<8;
+	Data1=*(TimerRegister+(Timers[i]*2));
+	Data=Data | Data1;
+	Data=Data-1;
+	if(Data==0)
+	{
+	*(TimerRegister+(Timers[i]*2))= Data;
+	*(TimerRegister+(Timers[i]*2)+1)= Data;
+	TimerOut[RegisterNumber]=TimerOut[RegisterNumber] | BitSet[BitNumberInRegister];
+	WriteTimerRegister(Timers[i]*2);
+	WriteTimerRegister((Timers[i]*2)+1);
+	}
+	else
+	{
+	*(TimerRegister+(Timers[i]*2))= Data  & 0x000000FF;
+	*(TimerRegister+(Timers[i]*2)+1)= (Data  & 0x0000FF00)>>8;
+	WriteTimerRegister(Timers[i]*2);
+	WriteTimerRegister((Timers[i]*2)+1);
+	}
+	}
+	}
+}
+)";
+
 // While the firmware has taken the last sample of channel J, every RELOAD-th tick takes the next:
 // the counter's double word, a byte at a time.
 constexpr const char* kRateSampling = R"(	if(PrevRateVal[{{J}}]==CurrentRateVal[{{J}}])
@@ -349,6 +406,11 @@ std::string TimerTickSource(const LadderSourceSettings& settings,
                                          {"RATE_SAMPLING", RateSampling(settings)}});
 }
 
+std::string LogicFreeTimerTickSource(const LadderSourceSettings& settings) {
+  return fblocks::FillHoles(
+      kLogicFreeTimerTick, {{"BIT_SET", BitSetTable()}, {"RATE_SAMPLING", RateSampling(settings)}});
+}
+
 std::vector<int> CollectLadderBlockTimers(const ladder::LadderBlockStore& block) {
   std::vector<int> timers;
   const auto end = block.EndLine();
@@ -388,7 +450,7 @@ LadderSourceSet GenerateLadderSources(const LadderSourceSettings& settings,
   if (!settings.NeedsLadderCode()) {
     if (saved) return set;
     set.files.push_back({"Ladder.c", LogicFreeLadderSource(settings)});
-    set.files.push_back({"tuktimerisr.c", TimerTickSource(settings, {})});
+    set.files.push_back({"tuktimerisr.c", LogicFreeTimerTickSource(settings)});
     set.files.push_back({"coilinit.c", CoilInitSource(false)});
     return set;
   }

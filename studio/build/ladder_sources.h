@@ -46,6 +46,11 @@ std::string LadderProgramSource(const LadderSourceSettings& settings,
 std::string TimerTickSource(const LadderSourceSettings& settings,
                             const std::vector<LadderBlockCode>& blocks);
 
+/// "tuktimerisr.c" of a project that runs no block: an empty list that ladder code may fill, and
+/// a tick that counts each enabled timer down every 10 ms, sets its done bit on reaching 0 and
+/// goes on from 0 to 65535.
+std::string LogicFreeTimerTickSource(const LadderSourceSettings& settings);
+
 /// The blocks the project runs, with their code and timers from the library.
 std::vector<LadderBlockCode> CollectLadderBlocks(const LadderSourceSettings& settings,
                                                  const ladder::LibraryBlocks& library);

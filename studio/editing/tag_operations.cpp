@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "studio/editing/task_rules.h"
+
 namespace orvek::editing {
 
 namespace {
@@ -10,6 +12,11 @@ using model::Task;
 using model::TaskCode;
 
 Refusal Error(const char* text) { return Failure(text); }
+
+/// The registers that a write of the tag changes: a bit or byte changes the one that holds it.
+int RegistersOf(const model::Tag& tag) {
+  return tag.kind == model::DataKind::Register && tag.byteCount > 2 ? (tag.byteCount + 1) / 2 : 1;
+}
 
 }  // namespace
 
@@ -46,6 +53,12 @@ Result<Task> BuildTagOperationTask(const model::Application& app, TagOperation o
   if (a == nullptr) return Error("Tag is not selected.");
   const model::Tag* b = app.FindTag(tagB);
   if (TakesTagB(op) && b == nullptr) return Error("Tag is not selected.");
+  // Every operation but the copies to a device writes Tag A; a swap writes Tag B too.
+  if (op != TagOperation::CopyToStr && op != TagOperation::CopyToLed) {
+    ORVEK_TRY(CheckCalibrationCopyUntouched(app, tagA, RegistersOf(*a)));
+  }
+  if (op == TagOperation::Swap)
+    ORVEK_TRY(CheckCalibrationCopyUntouched(app, tagB, RegistersOf(*b)));
   Task task;
   task.tagA = tagA;
   switch (op) {

@@ -52,6 +52,15 @@ bool ReachesCalibrationCopy(const model::Application& app, const model::Tag& tag
 
 }  // namespace
 
+Status CheckCalibrationCopyUntouched(const model::Application& app, model::TagId written,
+                                     int registers) {
+  const model::Tag* tag = app.FindTag(written);
+  if (tag != nullptr && ReachesCalibrationCopy(app, *tag, registers)) {
+    return Failure(std::string(kBlockPastRange));
+  }
+  return {};
+}
+
 Status CheckBlockCopyRange(const model::Application& app, model::TagId destination,
                            model::TagId source, int size) {
   const Refusal refused = Failure(std::string(kBlockPastRange));
@@ -62,9 +71,7 @@ Status CheckBlockCopyRange(const model::Application& app, model::TagId destinati
       return refused;
     }
   }
-  const model::Tag* written = app.FindTag(destination);
-  if (written != nullptr && ReachesCalibrationCopy(app, *written, size)) return refused;
-  return {};
+  return CheckCalibrationCopyUntouched(app, destination, size);
 }
 
 }  // namespace orvek::editing

@@ -38,6 +38,11 @@ std::size_t TaskListBytes(const model::Application& app, const model::TaskList& 
 Status CheckTaskLimit(const model::Application& app, const model::TaskList& list,
                       TaskListLimit limit, const model::Task& task);
 
+/// Refuses, with `kBlockPastRange`, a task that writes `registers` registers from `written` into
+/// R1500 to R1599 of an I/O unit, the EEPROM copy of its analog calibration.
+Status CheckCalibrationCopyUntouched(const model::Application& app, model::TagId written,
+                                     int registers);
+
 /// The block copies between the panel and a PLC: `size` registers from each tag must lie in
 /// its register type's range, the destination's as well as the source's.
 Status CheckBlockCopyRange(const model::Application& app, model::TagId destination,

@@ -159,6 +159,8 @@ void BoardOki::Build() {
       {board::kFlashWindow, board::kFlashSize, &flashWindow_},
       {board::kSmallOutputLatch, 0x4, &smallLatch_},
       {board::kOutputLatch, 0x4, &latch_},
+      {board::converter::kBase, 0x30, &analog_.OwnConverter()},
+      {board::analog::kBase, board::analog::kSize, &analog_.Board()},
   };
   for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
   if (model_.displayColumns != 0) {
@@ -268,6 +270,7 @@ void BoardOki::ResetDevices() {
   port2_.Reset();
   watchdog_.Reset();
   pulses_.Reset();
+  analog_.Reset();
   eeprom_.Reset();
   pinFunctions_.Reset();
   latch_.Reset();

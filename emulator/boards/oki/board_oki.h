@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "emulator/boards/board_host.h"
+#include "emulator/boards/oki/analog_board.h"
 #include "emulator/boards/oki/band_display.h"
 #include "emulator/boards/oki/gpio.h"
 #include "emulator/boards/oki/interrupts.h"
@@ -123,6 +124,7 @@ class BoardOki : public PanelBoard {
   PulseOutputs& Pulses() { return pulses_; }
   Watchdog& Dog() { return watchdog_; }
   Eeprom& SerialEeprom() { return eeprom_; }
+  AnalogBoard& Analog() { return analog_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
   /// The graphic display, where the board has one.
@@ -175,6 +177,7 @@ class BoardOki : public PanelBoard {
   } flashWindow_{flash_};
   Watchdog watchdog_;
   PulseOutputs pulses_;
+  AnalogBoard analog_{queue_};
   Eeprom eeprom_;
   ClockChip clock_;
   WordRegister pinFunctions_;

@@ -187,14 +187,14 @@ int main(void)
 
 TEST(AnalogBoard, ConvertsSwitchesItsPortsAndWaitsForTheTick) {
   const orvek::test::TemporaryFolder folder;
-  const Path source = orvek::test::SourceFolder() / "firmware" / "ladder-runtime" / "oki" / "ANA.c";
-  ASSERT_OK(os::CopyFile(source, folder / "ANA.c"));
-  EXPECT_EQ(test::Failures(test::PanelToolchain().Compile(folder.Get(), "ANA.c")), "");
   ASSERT_OK(os::ReplaceFile(folder / "board.c", kAnalogBoard));
+  const Path source = orvek::test::SourceFolder();
   const auto compiled = orvek::test::Must(os::RunProgram(
-      {.program = "cc",
-       .arguments = {"-std=gnu11", "-O1", "-fsanitize=undefined", "-fno-sanitize-recover=all",
-                     "ANA.c", "board.c", "-o", "board", "-lpthread"},
+      {.program = "c++",
+       .arguments = {"-std=gnu++20", "-O1", "-fsanitize=undefined", "-fno-sanitize-recover=all",
+                     "-I" + source.string(), "-x", "c++",
+                     (source / "firmware" / "ladder-runtime" / "oki" / "analog_board.cpp").string(),
+                     "-x", "c", "board.c", "-x", "none", "-o", "board", "-lpthread"},
        .workingFolder = folder.Get()}));
   ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
   const auto run = orvek::test::Must(

@@ -5,6 +5,7 @@
 #include "studio/build/ladder_sources.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/fblocks/analog_source.h"
+#include "tests/studio/build/support/oki_ladder_image.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -194,7 +195,7 @@ TEST_F(LinkerScripts, AnOkiImageThatPassesItsAreaFailsToLinkWithTheLinkersMessag
   EXPECT_THAT(linkLadder(h140, "Code.o"), testing::HasSubstr("region `rom'"));
 }
 
-TEST_F(LinkerScripts, AnIoUnitsLadderImageLinksItsAnalogSourceWithTheAnalogBoard) {
+TEST(OkiLadderImage, LinksItsAnalogSourceWithTheAnalogBoardOfItsModelFolder) {
   // A 140 with thermocouples, an RTD and two calibrated current outputs: the generated analog
   // source, the analog board and the unit's immediate I/O in the ladder area and its own RAM.
   AnalogModuleConfig config;
@@ -205,36 +206,16 @@ TEST_F(LinkerScripts, AnIoUnitsLadderImageLinksItsAnalogSourceWithTheAnalogBoard
     config.inputs.letters[i] = 'T';
     config.inputs.ranges[i] = i;
   }
-  const LadderSourceSet sources = GenerateLadderSources(
-      {.kind = WriteKind::Download, .eepromFamily = ProcessorFamily::Oki, .builtInAnalog = true},
-      {});
-  ASSERT_OK(WriteSourceSet(folder.Get(), sources));
-  for (const char* name : {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c"}) {
-    const std::string object = name == std::string("Ladder.c") ? "ladder.o" : "";
-    ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name, false, object)), "");
-  }
-  ASSERT_EQ(CompileSource(folder.Get(), "AnalogIO.c", fblocks::GenerateAnalogIOSource(config, 901)),
-            "");
-  const Path oki = orvek::test::SourceFolder() / "firmware" / "ladder-runtime" / "oki";
-  for (const char* name : {"ANA.c", "ImmediateIO.c"}) {
-    ASSERT_OK(os::CopyFile(oki / name, folder / name));
-    ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name)), "");
-  }
-  // The members of the shared block that the fixture's registers leave out.
-  ASSERT_EQ(CompileSource(folder.Get(), "Shared.c",
-                          "volatile int ANA_DLY_FLAG;\nunsigned int SqrtPtr, ExpPtr;\n"),
-            "");
-  const LinkerScriptInputs inputs{
-      .modelCode = "140", .productId = 901, .libraryFolders = PanelToolchain().libraryFolders};
-  ASSERT_EQ(
-      Link("ladder_link.txt",
-           LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Ladder, inputs),
-           {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o", "LadderDatareg.o", "LadderTukcoil.o",
-            "ImmediateIO.o", "MonitorFunctions.o", "Shared.o", "-o", "ladder.elf"}),
-      "");
-  const Path image = folder / "ladder.elf";
+  const orvek::test::TemporaryHome home;
+  const orvek::test::TemporaryFolder folder;
+  const test::OkiLadderImage ladder =
+      test::LinkOkiLadderImage(PanelToolchain(), home, folder.Get(), 901, config);
+  ASSERT_EQ(ladder.failures, "");
+  const Path image = folder / "MainLadder.o";
   EXPECT_EQ(SymbolAddress(image, "ExecuteLogic"), 0x70000U);
   EXPECT_TRUE(SymbolAddress(image, "LINEARIZE"));
+  EXPECT_TRUE(SymbolAddress(image, "ADC_WORD"));
+  EXPECT_EQ(SymbolAddress(image, "CounterRegister"), 0x50001000U);
   EXPECT_LE(*SymbolAddress(image, "_edata"), 0x50001000U);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/editing/task_rules.h"
 #include "tests/studio/model/fixtures.h"
 
 namespace orvek::editing {
@@ -54,6 +55,47 @@ TEST_F(TagOperations, TagsAreChosenAndOfOneKind) {
   EXPECT_EQ(toggle->code, TaskCode::Bit);
   EXPECT_EQ(toggle->subCode, 4);
   EXPECT_EQ(BuildTagOperationTask(app, TagOperation::CopyToLed, word, {}, "", 0)->subCode, 1);
+}
+
+TEST(TagOperationsOnAnIoUnit, NoTaskWritesTheCalibrationCopyInR1500ToR1599) {
+  for (const auto& [product, guarded] : {std::pair{901u, true}, std::pair{523u, false}}) {
+    SCOPED_TRACE(product);
+    model::Application app = model::sample::Bare(product);
+    model::NetworkNode& own = *app.nodes.begin();
+    const model::PlcBlock& block = model::sample::AddBlock(own, "R1490", 200, "R");
+    const model::TagId inside = model::sample::AddTag(app, own, block, "R1550", "Inside").id;
+    const model::TagId above = model::sample::AddTag(app, own, block, "R1600", "Above").id;
+    // A double word at R1499 reaches R1500; a bit of R1599 changes R1599.
+    const model::TagId reaching =
+        model::sample::AddTag(app, own, block, "R1499", "Reaching", model::DataKind::Register, 4)
+            .id;
+    const model::TagId bit =
+        model::sample::AddTag(app, own, block, "R1599", "Bit", model::DataKind::RegisterBit, 0,
+                              model::TagAccess::ReadWrite, 3)
+            .id;
+    const struct {
+      TagOperation op;
+      model::TagId a, b;
+      const char* number;
+      bool refused;
+    } cases[] = {
+        {TagOperation::Write, inside, {}, "5", guarded},
+        {TagOperation::AddNumber, reaching, {}, "5", guarded},
+        {TagOperation::Toggle, bit, {}, "", guarded},
+        {TagOperation::Copy, inside, above, "", guarded},
+        {TagOperation::Swap, above, inside, "", guarded},
+        {TagOperation::Copy, above, inside, "", false},
+        {TagOperation::Write, above, {}, "5", false},
+        {TagOperation::CopyToStr, inside, {}, "", false},
+    };
+    for (const auto& c : cases) {
+      const auto built = BuildTagOperationTask(app, c.op, c.a, c.b, c.number, 0);
+      EXPECT_EQ(!built, c.refused) << static_cast<int>(c.op);
+      if (!built) {
+        EXPECT_EQ(built.Why().text, kBlockPastRange);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -173,5 +173,47 @@ TEST_F(OkiDevices, APulseOutputCountsItsPeriodsFromItsCounterToTheTop) {
   EXPECT_EQ(Board().Pulses().Periods(1), 9u);
 }
 
+TEST_F(OkiDevices, EachConverterHoldsItsBusyBitUntilTheSampledChannelsCountIsIn) {
+  namespace analog = board::analog;
+  namespace converter = board::converter;
+  AnalogBoard& inputs = Board().Analog();
+  inputs.SetInput(3, analog::CurrentMicrovolts(12000));
+  inputs.SetInput(1, -4000);
+  inputs.SetInput(5, 500000);
+  inputs.SetColdJunction(30);
+  for (const auto& [channel, count] : {std::pair{3u, 4096 + 60000 / 4},
+                                       {1u, 4096 - 1000},
+                                       {5u, 0x7FFF},
+                                       {analog::kColdJunction, 491}}) {
+    Write(analog::kSelect, channel);
+    inputs.SetInput(3, 0);  // the channel was sampled at the start
+    Run(Microseconds(analog::kConversionMicroseconds) - 1);
+    EXPECT_EQ(Read(analog::kStatus), analog::kBusy);
+    Run(1);
+    EXPECT_EQ(Read(analog::kStatus), 0u);
+    EXPECT_EQ(Read(analog::kResult), std::uint32_t(count)) << "channel " << channel;
+    inputs.SetInput(3, analog::CurrentMicrovolts(12000));
+  }
+
+  // The processor's own converter: 10 bits over 3.3 V, its results one register a channel.
+  inputs.SetInput(2, 1650000);
+  Write(converter::kMode, 3);
+  Write(converter::kControl, converter::kStart + 2);
+  EXPECT_NE(Read(converter::kControl) & converter::kBusy, 0u);
+  Run(Microseconds(converter::kConversionMicroseconds));
+  EXPECT_EQ(Read(converter::kControl) & converter::kBusy, 0u);
+  EXPECT_EQ(Read(converter::Result(2)), 511u);
+  EXPECT_EQ(Read(converter::Result(3)), 0u);
+
+  Write(analog::Output(3), 3276);
+  EXPECT_EQ(inputs.Output(3), 3276);
+  EXPECT_EQ(Read(analog::Output(3)), 3276u);
+  Write(board::watchdog::kControl, board::watchdog::kUnlock);
+  Write(board::watchdog::kControl, board::watchdog::kRun);
+  Run(Seconds(2));
+  EXPECT_EQ(inputs.Output(3), 0) << "a reset sets the outputs to 0";
+  EXPECT_EQ(Read(analog::kResult), 0u);
+}
+
 }  // namespace
 }  // namespace orvek::emulator::oki
