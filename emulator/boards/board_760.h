@@ -90,6 +90,10 @@ class Board760 : public PanelBoard {
   LanController& Lan() { return lan_; }
   /// The USB device controller, for the host on the other end of the cable.
   UsbController& Usb() { return usb_; }
+  /// The processor drives port B's line 7 high, which shows the USB device to the bus.
+  bool UsbPulledUp() const {
+    return gpio_.DrivenHigh(formats::board760::gpio::B, formats::board760::line::kUsbPullUp);
+  }
   bool HasBuzzer() const override { return true; }
   bool BuzzerSounding() const override { return buzzer_.Sounding(); }
   Eeprom& SerialEeprom() { return eeprom_; }

@@ -38,10 +38,10 @@ const std::array kModels = {
     BoardModel{"760g2", 320, 240, true, std::nullopt, &kSmallFlashMap, false, {}, kGreyUpright},
     BoardModel{"760c2", 320, 240, true, std::nullopt, &kSmallFlashMap},
     BoardModel{"760k", 320, 240, false, kLedKeypad, &kSmallFlashMap, true, kKeypadLeds},
-    BoardModel{"760tn", 800, 600, true, std::nullopt, &kLargeFlashMap},
-    BoardModel{"760tnp", 800, 600, true, std::nullopt, &kLargeFlashMap},
-    BoardModel{"760tx", 800, 600, true, std::nullopt, &kLargeFlashMap},
-    BoardModel{"760txp", 800, 600, true, std::nullopt, &kLargeFlashMap},
+    BoardModel{"760tn", 800, 600, true, std::nullopt, &kLargeFlashMap, false, {}, 0xFE, false},
+    BoardModel{"760tnp", 800, 600, true, std::nullopt, &kLargeFlashMap, false, {}, 0xFE, false},
+    BoardModel{"760tx", 800, 600, true, std::nullopt, &kLargeFlashMap, false, {}, 0xFE, false},
+    BoardModel{"760txp", 800, 600, true, std::nullopt, &kLargeFlashMap, false, {}, 0xFE, false},
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ struct BoardModel {
   /// What a new board holds at flash 0x3C: the keypad's numbering, or how a grey display is
   /// mounted. The grey boards leave the factory upright, so that the window shows what a user sees.
   std::uint8_t boardSetting = 0xFE;
+  /// The processor's USB device is wired to a socket.
+  bool usb = true;
 
   bool SmallFlash() const { return flash == &formats::kSmallFlashMap; }
 };

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "firmware/common/board.h"
 #include "firmware/common/serial_ports.h"
@@ -22,6 +24,13 @@ void Timer2_Disable_Eth();
 void USB_ControllerInit();
 /// The USB source: a bus reset, then the control endpoint, then the bulk endpoints.
 void USB_DecodeISR();
+/// Puts a packet on endpoint 1 for the host to take.
+void USB_EP1Tx(std::span<const std::uint8_t> bytes);
+/// A packet of the PC's commands; the one-byte answer, when the command has one. A command that
+/// hands over to the boot loader or restarts does not return.
+std::optional<std::uint8_t> USB_Command(std::span<const std::uint8_t> packet);
+/// The host has taken endpoint 1's packet: an upload in progress puts its next one there.
+void USB_EP1Load();
 
 }  // namespace orvek::firmware::board760
 

@@ -33,6 +33,7 @@
 #include "firmware/common/wait.h"
 #include "firmware/net/down_up.h"
 #include "firmware/net/link.h"
+#include "firmware/net/modbus_tcp.h"
 #include "firmware/net/start_up.h"
 #include "firmware/net/tcp.h"
 
@@ -263,6 +264,7 @@ void ShowScreen() {
 
 void Pass() {
   if (ThisBuild().ethernetStartUp) net::CheckEthDownload();
+  board::CheckUsbComm();
   timeBase.mainLoopTicks = 0;
   ClearMemOk = Guard::Armed;
   UpdateScrSvrSysReg();
@@ -309,6 +311,7 @@ void Pass() {
   ReadBroadCastInfo();
   touch::UpdateBatteryStatus(BatteryReading());
   SendModbusSlaveResponses();
+  net::SendModbusSlaveResponse3();
   LoadNodeStatus();
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }

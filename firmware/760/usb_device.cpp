@@ -1,11 +1,13 @@
 // The USB device of the boards that have one: the controller's set-up and bus reset, and the
 // default control endpoint, which gives the PC the descriptors it enumerates the panel by and
-// takes its address and configuration. It all runs in the USB interrupt.
+// takes its address and configuration, and the two bulk endpoints that the PC's commands and
+// the uploads use. It all runs in the USB interrupt.
 #include "formats/usb_device.h"
 
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/common/usb_descriptors.h"
+#include "firmware/common/variant.h"
 
 namespace orvek::firmware::board760 {
 namespace {
@@ -124,17 +126,32 @@ void USB_EP0IntHandler() {
   USB_ClearInInterrupts();
 }
 
-/// The bulk endpoints: what comes in is taken off the endpoint, and nothing goes out.
+/// The host has taken the last packet of endpoint 1: the next of an upload follows.
 void USB_EP1IntHandler() {
   Select(1);
   UsbReg(usb::kInControl) = usb::kInFlushFifo;
   USB_ClearInInterrupts();
+  USB_EP1Load();
 }
 
+/// A command from the PC, taken off the endpoint before it is served; its answer, if it has one,
+/// goes back as a packet of its own.
 void USB_EP2IntHandler() {
   Select(2);
+  const std::uint32_t count = std::min<std::uint32_t>(
+      UsbReg(usb::kReceivedCountLow) | UsbReg(usb::kReceivedCountHigh) << 8, sizeof abUsbBuffer);
+  if (!(UsbReg(usb::kOutControl) & usb::kOutPacketReady) || count == 0) {
+    return USB_ClearOutInterrupts();
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    abUsbBuffer[i] = static_cast<std::uint8_t>(UsbReg(usb::FifoOf(2)));
+  }
   UsbReg(usb::kOutControl) = UsbReg(usb::kOutControl) & ~usb::kOutPacketReady;
   USB_ClearOutInterrupts();
+  if (const std::optional<std::uint8_t> answer = USB_Command({abUsbBuffer, count})) {
+    abUsbBuffer[0] = *answer;
+    USB_EP1Tx({abUsbBuffer, 1});
+  }
 }
 
 void USB_Init() {
@@ -166,6 +183,12 @@ void USB_ResetIntHandler() {
 
 }  // namespace
 
+void USB_EP1Tx(std::span<const std::uint8_t> bytes) {
+  Select(1);
+  Fill(1, bytes.data(), bytes.size());
+  UsbReg(usb::kInControl) = usb::kInPacketReady;
+}
+
 void USB_ControllerInit() {
   SetBits(usb::kBase + usb::kPowerManagement, kControllerOn);
   while (!(Reg(kResetStatus) & kUsbClockReady)) {
@@ -180,6 +203,7 @@ void USB_ControllerInit() {
 }
 
 void USB_DecodeISR() {
+  if (!ThisBuild().usb) return;
   if (UsbReg(usb::kBusInterrupts) & usb::kBusReset) USB_ResetIntHandler();
   const std::uint32_t in = UsbReg(usb::kInInterrupts);
   if (in & 1u << 0) USB_EP0IntHandler();

@@ -44,6 +44,10 @@ void Idle();
 /// Nothing on the other boards.
 void ListenForNetworkDownloads();
 
+/// The waiting side of an upload over USB, on a board that has the device: once the PC has asked
+/// for the application it never returns. Nothing on the other boards.
+void CheckUsbComm();
+
 /// The same, leaving the hand-over registers as they are.
 [[noreturn]] void Restart();
 

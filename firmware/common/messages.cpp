@@ -106,10 +106,10 @@ void ClearScreenBLACK() {
   screen.Fill(screen.Bounds(), raster::kBlack);
 }
 
-void ShowText(TextPlace place, std::string_view text, raster::Colour ink) {
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink, raster::Colour paper) {
   const raster::Font font = FontOf(place.font);
   const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(Canvas(), at, text, font, ink, MessagePaper());
+  raster::DrawText(Canvas(), at, text, font, ink, paper);
   board::draw_buff();
 }
 
@@ -125,6 +125,7 @@ void DispMsg(TextPlace place, Message message) {
 
 void ServeDownloadsOnly() {
   for (;;) {
+    board::CheckUsbComm();
     pclink::IbmComm();
     board::ToggleWdi();
     board::Idle();

@@ -58,7 +58,8 @@ void ClearScreen();
 /// Fills the screen with black, as the panel leaves it for the boot loader.
 void ClearScreenBLACK();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
-void ShowText(TextPlace place, std::string_view text, raster::Colour ink = MessageInk());
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink = MessageInk(),
+              raster::Colour paper = MessagePaper());
 void DispMsg(TextPlace place, Message message);
 /// Draws one character with its cell's top left at a pixel.
 void ShowAt(raster::Point at, char character,

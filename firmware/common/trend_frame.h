@@ -1,15 +1,15 @@
 // What both trend windows draw alike: the frame and grid of the plot, the Y axis's limits and
-// labels, the labels of times and dates, and the message strip.
+// labels, the labels of times and dates, and the message strip, in the panel's fonts.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "firmware/common/decimal_digits.h"
 #include "formats/stored_rect.h"
 #include "formats/trend_records.h"
 #include "raster/canvas.h"
+#include "raster/trend_axes.h"
 
 namespace orvek::firmware::trend {
 
@@ -20,7 +20,7 @@ inline constexpr const char* kInvalidSpan = "Invalid span for X axis";
 /// Value kinds of a trend's pens: 16-bit, 32-bit integers, reals.
 inline constexpr std::uint8_t kRealValues = 2;
 
-raster::Rect RectOf(const formats::StoredRect& rect);
+using raster::RectOf;
 
 /// A pen's raw value as a number: 16-bit values unsigned, 32-bit integers signed, reals as
 /// they are.
@@ -30,26 +30,10 @@ float ValueOfKind(std::uint32_t raw, std::uint8_t kind);
 /// are equal or the wrong way round.
 bool ReadLimits(const formats::TrendFrame& frame, std::uint8_t kind, float& min, float& max);
 
-/// A number of a label as the axis shows it: an integer, or a real with two decimals.
-struct Label {
-  char text[16];
-  std::size_t length = 0;
-
-  void Put(char c) {
-    if (length < sizeof text) text[length++] = c;
-  }
-  void Digits(std::uint32_t value, int least) {
-    PutDecimal([this](char c) { Put(c); }, value, least);
-  }
-  std::string_view View() const { return {text, length}; }
-};
-
-/// 1 / x^n for n of 1 or more, 1 otherwise: the scale of a label's decimals.
-double my_pow_trend(double x, int n);
-/// An integer, or a real with two decimals.
-Label NumberLabel(float value, bool real);
-/// Three numbers of two digits, between colons or, for a date, slashes.
-Label MomentLabel(std::uint8_t a, std::uint8_t b, std::uint8_t c, bool date);
+using Label = raster::TrendLabel;
+using raster::MomentLabel;
+using raster::my_pow_trend;
+using raster::NumberLabel;
 
 /// The message in the strip, from one pixel right and two down of its corner, as many of its
 /// first 25 characters as fit.

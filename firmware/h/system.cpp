@@ -174,6 +174,7 @@ void Restart() {
 
 // No Ethernet controller on these boards.
 void ListenForNetworkDownloads() {}
+void CheckUsbComm() {}
 
 // The retentive data go to flash before the boot loader, which overwrites the RAM, takes over.
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {

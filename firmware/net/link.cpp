@@ -5,6 +5,7 @@
 #include "firmware/net/controller.h"
 #include "firmware/net/dhcp.h"
 #include "firmware/net/ip.h"
+#include "firmware/net/modbus_tcp.h"
 #include "firmware/net/tcp.h"
 #include "formats/network_settings.h"
 
@@ -117,6 +118,7 @@ std::uint8_t EtherSendIPFrame(std::uint16_t ipLength) {
   }
   Copy(OURMACADDR, BUFFER + 6, 6);
   Put16(BUFFER + 12, kTypeIp);
+  if (SaveBuffer == 1) SaveClientFrame(std::uint16_t(ipLength + kEthernetHeaderBytes));
   return SendPadded(std::uint16_t(ipLength + kEthernetHeaderBytes));
 }
 

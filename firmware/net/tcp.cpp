@@ -438,6 +438,10 @@ std::uint8_t ProcessTCPPacket() {
       entry.timer = kFirstTimeout;
       Tcpflags = event::kAcknowledged;
     }
+  } else if (entry.mainLoopAnswers && !(entry.state & kOutstanding) &&
+             StateOf(entry) == Established) {
+    // An answer that the main loop sent, or lost on its way, moved the peer's count on, or not.
+    entry.sendNext = entry.expectedAck = acknowledgement;
   }
   const bool acknowledged = !(entry.state & kOutstanding);
   switch (StateOf(entry)) {

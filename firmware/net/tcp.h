@@ -63,6 +63,9 @@ struct TcpConnectionEntry {
   std::uint8_t retries;
   TcpCallback callback;
   std::uint16_t life;
+  /// Set by a service that also answers from the main loop, past this table: the peer's
+  /// acknowledgement then tells where the next byte goes while nothing is outstanding.
+  std::uint8_t mainLoopAnswers;
 };
 
 extern TcpConnectionEntry TcpConns[kTcpConnections];

@@ -48,6 +48,7 @@ class WritingContext final : public objects::RecordContext {
     return writing_.word(value, what);
   }
   void Refuse(Refusal refusal) override { writing_.refuse(std::move(refusal)); }
+  model::LoggedValueKind LoggedValues() const override { return writing_.app.logger.valueKind; }
 
  private:
   const ObjectWriting& writing_;

@@ -332,11 +332,7 @@ void MultibarObject::WriteTail(ByteWriter& out, RecordContext& context) const {
   if (Status written = fillgauge::WriteMultibarSettings(out, settings); !written) {
     context.Refuse(written.Why());
   }
-  // A flag says whether a bar has its tag: six zeros alone would name the panel's first tag.
-  for (const model::TagId tag : barTags) {
-    out.U8(tag ? 1 : 0);
-    out.Record(context.Stored(tag));
-  }
+  PutFlaggedTags(out, context, barTags);
   WritePictureTail(out, pictures);
 }
 
@@ -345,18 +341,8 @@ bool MultibarObject::ReadPart(ByteReader& in, RecordContext&) {
 }
 
 bool MultibarObject::ReadTail(ByteReader& in, RecordContext& context) {
-  if (!fillgauge::ReadMultibarSettings(in, settings)) return false;
-  for (model::TagId& tag : barTags) {
-    const bool set = in.U8() != 0;
-    const auto stored = in.Record<formats::StoredTagReference>();
-    if (!in.Ok()) return false;
-    tag = {};
-    if (!set) continue;
-    const std::optional<model::TagId> found = context.TagAt(stored);
-    if (!found) return false;
-    tag = *found;
-  }
-  return ReadPictureTail(in, pictures);
+  return fillgauge::ReadMultibarSettings(in, settings) && TakeFlaggedTags(in, context, barTags) &&
+         ReadPictureTail(in, pictures);
 }
 
 void FitMeterRect(MeterObject& meter, raster::Size display) {

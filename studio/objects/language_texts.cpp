@@ -5,6 +5,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/gauge_objects.h"
 #include "studio/objects/keypad_objects.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/objects/word_button_objects.h"
 
 namespace orvek::objects {
@@ -72,6 +73,12 @@ std::optional<ObjectTexts> TextsOf(model::ScreenObject& object) {
     }
     found.sets.push_back(
         {&s.labelText, s.labelTextColour, s.labelBackColour, &s.labelFont, Match::NotCompared});
+  } else if (auto* trend = dynamic_cast<TrendObject*>(&object)) {
+    TrendSettings& s = trend->settings;
+    found.sets.push_back({&s.caption, s.captionColour, s.windowColour, &s.captionFont});
+  } else if (auto* history = dynamic_cast<HistoryTrendObject*>(&object)) {
+    HistoryTrendSettings& s = history->settings;
+    found.sets.push_back({&s.caption, s.captionColour, s.windowColour, &s.captionFont});
   } else {
     return std::nullopt;
   }

@@ -217,6 +217,34 @@ void TextKeypadObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const mode
   settings = buffer.textKeypadSettings;
 }
 
+void TrendObject::LoadObjectEditBuffer(ObjectEditBuffer& buffer) const {
+  buffer.trendSettings = settings;
+  buffer.trendPenTags = penTags;
+  buffer.trendOptionTags = optionTags;
+}
+
+void TrendObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  settings = buffer.trendSettings;
+  penTags = buffer.trendPenTags;
+  optionTags = buffer.trendOptionTags;
+  Refresh();
+}
+
+void HistoryTrendObject::LoadObjectEditBuffer(ObjectEditBuffer& buffer) const {
+  buffer.historyTrendSettings = settings;
+  buffer.historyTrendPens = pens;
+  buffer.historyTrendTags = spanTags;
+  buffer.historyTrendOptionTags = optionTags;
+}
+
+void HistoryTrendObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  settings = buffer.historyTrendSettings;
+  pens = buffer.historyTrendPens;
+  spanTags = buffer.historyTrendTags;
+  optionTags = buffer.historyTrendOptionTags;
+  Refresh();
+}
+
 namespace {
 
 /// The password keypad and entry take the display's font, which becomes the current one.

@@ -16,6 +16,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/objects/word_button_objects.h"
 
 namespace orvek::objects {
@@ -88,6 +89,13 @@ struct ObjectEditBuffer {
   /// Made on first use and kept for the word buttons and lamps placed after.
   std::optional<cyclekey::WordButtonSettings> multiStateEdit;
   captioner::UnicodeTextAttributes unicodeTextSettings;
+  TrendSettings trendSettings;
+  HistoryTrendSettings historyTrendSettings;
+  std::array<model::TagId, kTrendPens> trendPenTags;
+  std::array<model::TagId, kTrendOptions> trendOptionTags;
+  std::array<LoggedPen, kTrendPens> historyTrendPens;
+  std::array<model::TagId, formats::HistoryTrendSpan::kTags> historyTrendTags;
+  std::array<model::TagId, kHistoryOptions> historyTrendOptionTags;
 };
 
 /// Builds an object of `kind` from the buffer; the kinds of older files become their newer

@@ -5,6 +5,7 @@
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/objects/word_button_objects.h"
 
 namespace orvek::objects {
@@ -72,6 +73,12 @@ std::unique_ptr<PanelObject> MakeObject(ObjectTypeCode kind) {
       return std::make_unique<WordButtonObject>(WordLamp);
     case UnicodeText:
       return std::make_unique<TextWizardObject>();
+    case Trend:
+    case OlderTrend:
+      return std::make_unique<TrendObject>();
+    case HistoryTrend:
+    case OlderHistoryTrend:
+      return std::make_unique<HistoryTrendObject>();
     default:
       return nullptr;
   }

@@ -443,4 +443,25 @@ bool TakeKeyRecord(ByteReader& in, RecordContext& context, model::KeyTaskListSet
   return true;
 }
 
+void PutFlaggedTags(ByteWriter& out, RecordContext& context, std::span<const model::TagId> tags) {
+  for (const model::TagId tag : tags) {
+    out.U8(tag ? 1 : 0);
+    out.Record(context.Stored(tag));
+  }
+}
+
+bool TakeFlaggedTags(ByteReader& in, RecordContext& context, std::span<model::TagId> tags) {
+  for (model::TagId& tag : tags) {
+    const bool set = in.U8() != 0;
+    const auto stored = in.Record<formats::StoredTagReference>();
+    if (!in.Ok()) return false;
+    tag = {};
+    if (!set) continue;
+    const std::optional<model::TagId> found = context.TagAt(stored);
+    if (!found) return false;
+    tag = *found;
+  }
+  return true;
+}
+
 }  // namespace orvek::objects

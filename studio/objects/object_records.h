@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "formats/key_records.h"
@@ -60,6 +61,11 @@ bool TakeBytes(ByteReader& in, Bytes& bytes);
 void PutKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,
                   const model::KeyTaskListSet& lists);
 bool TakeKeyRecord(ByteReader& in, RecordContext& context, model::KeyTaskListSet& lists);
+
+/// Further tags of a kind in a tail, each with a flag of whether the slot has one: six zeros alone
+/// would name the panel's first tag. The reader refuses a tag that the project does not have.
+void PutFlaggedTags(ByteWriter& out, RecordContext& context, std::span<const model::TagId> tags);
+bool TakeFlaggedTags(ByteReader& in, RecordContext& context, std::span<model::TagId> tags);
 
 /// The lists of a key whose only task is one press task.
 model::KeyTaskListSet PressOnly(const model::Task& task);

@@ -11,6 +11,7 @@
 #include "platform/os/bytes.h"
 #include "platform/os/status.h"
 #include "raster/palette.h"
+#include "studio/model/logger.h"
 #include "studio/model/task.h"
 
 namespace orvek::objects {
@@ -36,6 +37,8 @@ class RecordContext {
   virtual std::uint16_t Word(std::size_t value, std::string_view what) = 0;
   /// Stops the write with a refusal of the object's own.
   virtual void Refuse(Refusal refusal) = 0;
+  /// The kind of the values that the data logger keeps, as a historical trend plots them.
+  virtual model::LoggedValueKind LoggedValues() const { return model::LoggedValueKind::Word; }
 
  protected:
   ~RecordContext() = default;

@@ -7,7 +7,6 @@
 
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
-#include "formats/application_header.h"
 #include "platform/os/files.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/transfer/logged_data.h"
@@ -46,9 +45,6 @@ TEST(LoggedDataUpload, TheUploadDialogTakesTheLoggedDataOfAPanelThatLogs) {
       .panel = firmware::test::BuildPanelImages(home, app),
       .application = firmware::test::ApplicationImage(home, app),
       .board = "760q"};
-  // As a download sends it: the panel's part, without the PC's trailer.
-  images.application.resize(
-      formats::RecordAt<formats::CommonHeader>(images.application.data()).panelPartLength);
   TemporaryFolder state;
   emulator::Board760 board(*emulator::FindBoardModel(images.board),
                            emulator::StateFolder(state.Get()));

@@ -767,3 +767,129 @@ TEST_F(EthernetLogger, UploadsBothPartsOfTheLoggedDataAndErasesThem) {
 
 }  // namespace
 }  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+/// An application with the panel as Modbus TCP slave on its Ethernet port and as Modbus RTU slave
+/// on port 1, whose terminal is a pseudo-terminal.
+class ModbusTcpPanel : public EthernetPanel {
+ protected:
+  static void SetUpTestSuite() {
+    EthernetPanel::SetUpTestSuite();
+    model::Application app = test::MakeApplication(
+        {.nodes = {}, .port = formats::Port::Com1, .slaveAddress = 1, .product = 522});
+    model::NetworkNode node;
+    node.type = formats::NodeType::Plc;
+    node.port = formats::Port::Ethernet;
+    node.address = 1;
+    node.protocol = formats::kPlcModbusTcpSlave;
+    node.registerLength = '6';
+    node.name = "Client";
+    node.definitionFile = "..\\plc\\0131_001.plc";
+    app.nodes.InsertNode(std::move(node));
+    app.unit.portFunctions[2] = formats::PortFunction::Plc;
+    slaveImages = test::BuildApplicationImages(*home, std::move(app));
+  }
+
+  void OpenSlave() {
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(slaveImages.board),
+                                        emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    test::InstallApplicationImages(*board_, slaveImages);
+    const formats::NetworkSettingsBlock block =
+        test::TestNetworkSettings(formats::AddressMode::Fixed);
+    std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.networkSettings.start], &block,
+                sizeof block);
+    tap_ = std::make_unique<emulator::TapLink>(board_->Lan(), NetworkNamespace::kTap);
+    recorder_.next = tap_.get();
+    board_->Lan().Attach(&recorder_);
+    com1_ = state_->Get() / "com1";
+    pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), com1_);
+    runner_ = std::make_unique<emulator::PanelRunner>(
+        *board_, std::vector<emulator::PtyLink*>{pty_.get()}, true, tap_.get());
+    board_->PowerUp();
+  }
+
+  void TearDown() override {
+    EthernetPanel::TearDown();
+    pty_.reset();
+  }
+
+  /// Runs until the Ethernet port's slave listens, after the start-up screens.
+  testing::AssertionResult RunUntilSlave(int seconds) {
+    const auto slave =
+        test::SymbolAddress(slaveImages.panel.firmwareElf, "_ZN5orvek8firmware3net12Port3IsSlaveE");
+    if (!slave) return testing::AssertionFailure() << "no slave in the firmware";
+    for (int step = 0; step < seconds * 10; ++step) {
+      Run(100);
+      std::uint8_t value = 0;
+      if (board_->Peek(*slave, {&value, 1}) && value == 1) return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the slave did not start within " << seconds << " s";
+  }
+
+  /// mbpoll's output, run beside the panel with `arguments` after its program name.
+  std::string Mbpoll(const std::vector<std::string>& arguments, int& status) {
+    std::vector<std::string> words = {"mbpoll"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const std::filesystem::path output = state_->Get() / "mbpoll.txt";
+    status = RunBeside(words, 20, output);
+    std::ifstream file(output);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  /// The Modbus bytes of the frames that the panel sent from its port 502.
+  std::vector<std::vector<std::uint8_t>> SlaveAnswers() const {
+    std::vector<std::vector<std::uint8_t>> answers;
+    for (const auto& frame : recorder_.frames) {
+      if (frame.size() < 54 || frame[12] != 0x08 || frame[23] != 6) continue;
+      if ((frame[34] << 8 | frame[35]) != 502) continue;
+      const std::size_t total = std::size_t(frame[16] << 8 | frame[17]);
+      if (total <= 40 || 14 + total > frame.size()) continue;
+      answers.emplace_back(frame.begin() + 54, frame.begin() + 14 + long(total));
+    }
+    return answers;
+  }
+
+  inline static test::ApplicationImages slaveImages;
+  std::unique_ptr<emulator::PtyLink> pty_;
+  Path com1_;
+};
+
+TEST_F(ModbusTcpPanel, AnswersReadsOfItsEepromRegistersAndWritesThatTheRtuSlaveReadsBack) {
+  OpenSlave();
+  ASSERT_TRUE(RunUntilSlave(30));
+  int status = -1;
+  const std::string written = Mbpoll({"-m", "tcp", "-a", "1", "-t", "4", "-r", "30003", "-1", "-o",
+                                      "2", "192.0.2.10", "4660", "22136"},
+                                     status);
+  EXPECT_EQ(status, 0) << written;
+  const std::string read = Mbpoll(
+      {"-m", "tcp", "-a", "1", "-t", "4", "-r", "30001", "-c", "10", "-1", "-o", "2", "192.0.2.10"},
+      status);
+  EXPECT_EQ(status, 0) << read;
+  EXPECT_NE(read.find("[30003]: \t4660"), std::string::npos) << read;
+  EXPECT_NE(read.find("[30004]: \t22136"), std::string::npos) << read;
+  const auto answers = SlaveAnswers();
+  ASSERT_FALSE(answers.empty());
+  const std::vector<std::uint8_t>& last = answers.back();
+  ASSERT_EQ(last.size(), 29u) << "the header, unit, function, count and 20 bytes";
+  EXPECT_EQ(std::vector<std::uint8_t>(last.begin() + 4, last.begin() + 9),
+            (std::vector<std::uint8_t>{0x00, 0x17, 0x01, 0x03, 0x14}));
+  EXPECT_EQ(std::vector<std::uint8_t>(last.begin() + 13, last.begin() + 17),
+            (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78}));
+
+  // The serial slave reads the same EEPROM registers.
+  const std::string overRtu =
+      Mbpoll({"-m", "rtu", "-b", "19200", "-P", "none", "-a", "1", "-t", "4", "-r", "30003", "-c",
+              "2", "-1", "-o", "2", com1_.string()},
+             status);
+  EXPECT_EQ(status, 0) << overRtu;
+  EXPECT_NE(overRtu.find("[30003]: \t4660"), std::string::npos) << overRtu;
+  EXPECT_NE(overRtu.find("[30004]: \t22136"), std::string::npos) << overRtu;
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -281,6 +281,11 @@ TEST_F(LoggerOnThePanel, LogsEachSecondAcrossARestartLogsAnEdgeAndPrints) {
 }
 
 TEST_F(LoggerOnThePanel, AnUploadSendsThePanelsOwnLengthOfLoggedDataWithEveryRowOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Its 2 MB take some 200 seconds of panel time on the line, which the sanitizers make minutes.
+  // The small panel's upload below runs the same code on both ends, a quarter as long.
+  GTEST_SKIP() << "the small panel's upload stands for it under the sanitizers";
+#endif
   // The RAM page and the flash area of size code 0 on 32 MB of flash.
   UploadsEveryRowOnce(2359296, 3000);
 }

@@ -1,11 +1,14 @@
-// The USB device of a panel that has one, as a host enumerates it: the descriptors, each no longer
-// than the host asked, the address and the configuration. The firmware is the one that Orvek32's
-// build links for product 525, on its emulated board.
+// The USB device of a panel that has one, as a host enumerates it (the descriptors, each no longer
+// than the host asked, the address and the configuration) and as the PC's commands use it: the
+// uploads, the logger's erase and the restarts. The firmware is the one that Orvek32's build links
+// for product 525, on its emulated board.
 #include "formats/usb_device.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,16 +17,27 @@
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "emulator/devices/usb_host.h"
+#include "formats/application_header.h"
 #include "formats/board_760.h"
 #include "formats/flash_map.h"
+#include "formats/pc_link.h"
+#include "studio/appfile/application_image.h"
+#include "studio/appfile/compile.h"
+#include "studio/appfile/panel_object_records.h"
+#include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/same_answer_prompts.h"
 
 namespace orvek::firmware {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using emulator::Milliseconds;
+using emulator::UsbHost;
+using orvek::test::Must;
 namespace usb = formats::usb;
 
 class UsbDevice : public testing::Test {
@@ -136,6 +150,218 @@ TEST_F(UsbDevice, EnumeratesWithDescriptorsNoLongerThanAskedForAndTakesItsAddres
   EXPECT_EQ(board_->Usb().Address(), 7);
   EXPECT_TRUE(ControlOut(SetConfiguration, 1));
   EXPECT_EQ(ControlIn(GetDescriptor, 0x0100, 18), device) << "and it goes on answering";
+}
+
+/// A panel with its application, as a download leaves it, and the PC's end of the cable.
+class UsbCommands : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    app = std::make_unique<model::Application>(test::LoggingApplication(525));
+    images = std::make_unique<test::PanelImages>(test::BuildPanelImages(*home, *app));
+    appfile::PanelObjectRecords records;
+    orvek::test::SameAnswerPrompts answers(os::Answer::No);
+    const appfile::ImageServices services{*home, records, answers};
+    Must(appfile::CompileApplication(*app, appfile::OutputKind::Download, services));
+    const Bytes written =
+        Must(appfile::WriteApplicationImage(*app, appfile::OutputKind::Download, services));
+    image = written;
+    image.resize(formats::RecordAt<formats::CommonHeader>(written.data()).panelPartLength);
+  }
+  static void TearDownTestSuite() {
+    images.reset();
+    app.reset();
+    home.reset();
+  }
+
+  void SetUp() override {
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel("760t"),
+                                                  emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    const formats::FlashMap& map = formats::kLargeFlashMap;
+    emulator::InstallImage(board_->Flash(), map.firmware, images->firmware);
+    emulator::InstallImage(board_->Flash(), map.ladder, images->ladder);
+    const formats::NetworkSettingsBlock block =
+        test::TestNetworkSettings(formats::AddressMode::Fixed);
+    std::memcpy(&board_->Flash().Contents()[map.networkSettings.start], &block, sizeof block);
+    host_ = std::make_unique<UsbHost>(board_->Usb(), board_->Queue(),
+                                      [this] { return board_->UsbPulledUp(); });
+    host_->onIn = [this](const UsbHost::Packet& packet) { in_.push_back(packet); };
+    host_->onGone = [this] { ++gone_; };
+  }
+
+  /// The application; `wholePackets` fills it up to a multiple of 64 bytes.
+  void WithApplication(bool wholePackets = false) {
+    if (wholePackets) image.resize((image.size() + 63) / 64 * 64, 0);
+    emulator::InstallImage(board_->Flash(), formats::kLargeFlashMap.application, image);
+  }
+
+  void Run(int ms) {
+    const auto& stop = board_->Run(Milliseconds(ms));
+    ASSERT_FALSE(stop) << stop->Describe();
+  }
+
+  /// Powers the panel up with the PC attached, until the PC has configured it.
+  void StartAttached() {
+    board_->PowerUp();
+    host_->Attach();
+    for (int ms = 0; ms < 30000 && !host_->Configured(); ms += 10) Run(10);
+    ASSERT_TRUE(host_->Configured());
+  }
+
+  /// The next IN packet, within `ms` of panel time.
+  std::optional<Bytes> Read(int ms = 100) {
+    host_->RequestIn();
+    for (int waited = 0; in_.empty() && waited < ms * 10; ++waited) {
+      const auto& stop = board_->Run(emulator::Microseconds(100));
+      if (stop) return std::nullopt;
+    }
+    host_->CancelReads();
+    if (in_.empty()) return std::nullopt;
+    Bytes packet = in_.front();
+    in_.pop_front();
+    return packet;
+  }
+
+  /// Sends one packet and reads the answer.
+  std::optional<Bytes> Ask(Bytes packet) {
+    host_->Send(std::move(packet));
+    return Read();
+  }
+
+  std::uint32_t LengthPacket() {
+    const std::optional<Bytes> length = Read(3000);
+    EXPECT_TRUE(length && length->size() == 4);
+    if (!length || length->size() != 4) return 0;
+    return formats::RecordAt<formats::Le32>(length->data());
+  }
+
+  /// Starts the application's upload: the panel's length.
+  std::uint32_t StartUpload() {
+    EXPECT_EQ(Ask({0xBB}), Bytes{0xBD});
+    EXPECT_EQ(Ask(Bytes(formats::kTevoWord.begin(), formats::kTevoWord.end())), Bytes{0xBB});
+    host_->Send({formats::kFrameAccepted});
+    return LengthPacket();
+  }
+
+  /// Runs until the firmware pulls its line down for the start-up that follows a restart.
+  bool RestartsWithin(int ms) {
+    for (int waited = 0; waited < ms; waited += 10) {
+      Run(10);
+      if (!board_->UsbPulledUp()) return true;
+    }
+    return false;
+  }
+
+  static inline std::unique_ptr<orvek::test::TemporaryHome> home;
+  static inline std::unique_ptr<model::Application> app;
+  static inline std::unique_ptr<test::PanelImages> images;
+  static inline Bytes image;
+
+  std::unique_ptr<orvek::test::TemporaryFolder> state_;
+  std::unique_ptr<emulator::Board760> board_;
+  std::unique_ptr<emulator::BootLoader> loader_;
+  std::unique_ptr<UsbHost> host_;
+  std::deque<Bytes> in_;
+  int gone_ = 0;
+};
+
+TEST_F(UsbCommands, UploadsTheApplicationInAsManyPacketsAsItsLengthNeedsThenRestartsOnU) {
+  WithApplication(true);
+  StartAttached();
+  EXPECT_EQ(host_->Descriptors().size(), 4u);
+  EXPECT_NE(emulator::ProductText(host_->Descriptors().back()), "")
+      << "string 2, the power-on text";
+
+  ASSERT_EQ(StartUpload(), image.size());
+  Bytes got;
+  const std::size_t packets = (image.size() + 63) / 64;
+  for (std::size_t n = 0; n < packets; ++n) {
+    const std::optional<Bytes> packet = Read();
+    ASSERT_TRUE(packet) << n;
+    ASSERT_EQ(packet->size(), 64u);
+    got.insert(got.end(), packet->begin(), packet->end());
+  }
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), got.begin()));
+  EXPECT_FALSE(Read(50)) << "no packet after the last that the length needs";
+
+  host_->Send({formats::kEndOfSession});
+  EXPECT_TRUE(RestartsWithin(500));
+  EXPECT_EQ(gone_, 1);
+}
+
+TEST_F(UsbCommands, AnErasedApplicationIsAnnouncedAsNoBytes) {
+  StartAttached();
+  EXPECT_EQ(StartUpload(), 0u);
+  EXPECT_FALSE(Read(50));
+}
+
+TEST_F(UsbCommands, UploadsTheLoggedDataRamPagesFirstAtTheLengthOfSizeCode0) {
+  WithApplication();
+  StartAttached();
+  const std::uint32_t length = StartUpload();
+  for (std::uint32_t n = 0; n < (length + 63) / 64; ++n) ASSERT_TRUE(Read()) << n;
+  EXPECT_EQ(Ask({formats::kLoggedDataRequest}), Bytes{formats::kLoggedDataRequest});
+  host_->Send({formats::kFrameAccepted});
+  ASSERT_EQ(LengthPacket(), 2359296u);
+
+  // The RAM pages, then the first packets of the flash pages, against what the panel holds.
+  Bytes got;
+  const std::uint32_t packets = formats::kLoggerRamSize / 64 + 4;
+  for (std::uint32_t n = 0; n < packets; ++n) {
+    const std::optional<Bytes> packet = Read();
+    ASSERT_TRUE(packet && packet->size() == 64) << n;
+    got.insert(got.end(), packet->begin(), packet->end());
+  }
+  const formats::FlashMap& map = formats::kLargeFlashMap;
+  const auto ram = board_->BatteryRam().subspan(0x10000, formats::kLoggerRamSize);
+  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), got.begin()));
+  const auto flash = board_->Flash().Contents().subspan(map.loggerEnd - map.loggerSizes[0], 256);
+  EXPECT_TRUE(std::equal(flash.begin(), flash.end(), got.begin() + formats::kLoggerRamSize));
+
+  host_->Send({formats::kEndOfSession});
+  EXPECT_TRUE(RestartsWithin(500));
+}
+
+TEST_F(UsbCommands, APcGoneMidUploadLeavesThePanelToRestartWithinElevenSeconds) {
+  WithApplication();
+  StartAttached();
+  ASSERT_GT(StartUpload(), 0u);
+  ASSERT_TRUE(Read());
+  host_->Detach();
+  Run(9000);
+  EXPECT_TRUE(board_->UsbPulledUp()) << "still waiting for the PC";
+  EXPECT_TRUE(RestartsWithin(2000));
+  EXPECT_EQ(board_->Control().Scratch(0), formats::kHandOverNothing);
+}
+
+TEST_F(UsbCommands, AnEraseIsAnsweredAsOnSerialAndTheWordAfterItClearsTheLoggerAndRestarts) {
+  WithApplication();
+  StartAttached();
+  const formats::FlashMap& map = formats::kLargeFlashMap;
+  const std::uint32_t flashStart = map.loggerEnd - map.loggerSizes[0];
+  board_->Flash().Contents()[flashStart] = 0x12;
+  board_->BatteryRam()[0x10000 + 100] = 0x34;
+
+  EXPECT_EQ(Ask({0x66}), Bytes{0x68});
+  EXPECT_EQ(board_->Flash().Contents()[flashStart], 0x12) << "nothing before the next packet";
+  host_->Send(Bytes(formats::kTevoWord.begin(), formats::kTevoWord.end()));
+  EXPECT_TRUE(RestartsWithin(20000));
+  EXPECT_EQ(board_->Flash().Contents()[flashStart], 0xFF);
+  EXPECT_EQ(board_->BatteryRam()[0x10000 + 100], 0);
+  EXPECT_FALSE(Read(20)) << "the erase has no answer";
+}
+
+TEST_F(UsbCommands, OtherPacketsAreNeitherAnsweredNorMoveTheCommandsOn) {
+  WithApplication();
+  StartAttached();
+  EXPECT_FALSE(Ask({0x44})) << "network settings are not taken over USB";
+  EXPECT_FALSE(Ask({0xBB, 0x00}));
+  EXPECT_FALSE(Ask({0x01}));
+  EXPECT_EQ(Ask({0xBB}), Bytes{0xBD});
+  EXPECT_FALSE(Ask({'T', 'E', 'V', 'X'}));
+  EXPECT_EQ(Ask(Bytes(formats::kTevoWord.begin(), formats::kTevoWord.end())), Bytes{0xBB});
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ void Idle() {
   ++Board().time;
   if (Board().onIdle) Board().onIdle();
 }
+void CheckUsbComm() {}
 void ListenForNetworkDownloads() { Board().listensOnNetwork = Board().variant.ethernetDownload; }
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   throw test::HandedOver{request, port};

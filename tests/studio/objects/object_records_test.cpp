@@ -13,6 +13,7 @@
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/objects/word_button_objects.h"
 #include "tests/studio/objects/screen_pictures.h"
 #include "tests/studio/objects/test_records.h"
@@ -67,7 +68,8 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
                                     TextKeypad,     PopupCoilEntry, PopupRegisterEntry,
                                     BitButton,      BitLamp,        Keypad,
                                     Meter,          Multibar,       WordButton,
-                                    WordLamp,       UnicodeText}) {
+                                    WordLamp,       UnicodeText,    Trend,
+                                    HistoryTrend}) {
     objects.push_back(MakeObject(kind));
   }
   std::uint32_t seed = 0;
@@ -201,6 +203,26 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   text.settings.objectText[2] = u"Drei";
   text.settings.fontKind = captioner::FontKind::Panel10x14;
   text.pictures.index[2] = 16;
+  auto& trend = static_cast<TrendObject&>(*objects[32]);
+  trend.settings.penCount = 2;
+  trend.penTags = {TagId{51}, TagId{52}, TagId{}, TagId{}};
+  trend.settings.optionTagOn[kSpanTag] = true;
+  trend.optionTags[kSpanTag] = TagId{53};
+  trend.settings.caption[1] = u"Verlauf";
+  trend.settings.dataType = 2;
+  trend.settings.yMax = 2.5;
+  auto& history = static_cast<HistoryTrendObject&>(*objects[33]);
+  history.settings.penCount = 3;
+  history.pens = {LoggedPen{TagId{61}, 0, 0}, LoggedPen{TagId{62}, 1, 2},
+                  LoggedPen{TagId{63}, 3, 31}, LoggedPen{}};
+  for (std::size_t i = 0; i < history.spanTags.size(); ++i) {
+    history.spanTags[i] = TagId{70 + static_cast<std::uint32_t>(i)};
+  }
+  history.settings.optionTagOn = {true, true};
+  history.optionTags = {TagId{90}, TagId{91}};
+  history.settings.xLabels = false;
+  trend.Refresh();
+  history.Refresh();
   return objects;
 }
 
@@ -289,15 +311,16 @@ TEST(ObjectEditBuffer, AKindBuiltFromTheSettingsItLoadedIsItsCopy) {
     const ObjectTypeCode kind = object->Kind();
     if (kind != Text && kind != CoilEntry && kind != CoilDisplay && kind != RegisterDisplay &&
         kind != RegisterText && kind != Time && kind != Date && kind != Line && kind != SingleBar &&
-        kind != AlarmWindow && kind != HistoryAlarmWindow && kind != TextKeypad) {
+        kind != AlarmWindow && kind != HistoryAlarmWindow && kind != TextKeypad && kind != Trend &&
+        kind != HistoryTrend) {
       continue;
     }
     SCOPED_TRACE(static_cast<int>(kind));
     LoadCommon(*object, buffer);
     object->LoadObjectEditBuffer(buffer);
     // These kinds show no tag's value, and so keep none.
-    for (const ObjectTypeCode untagged :
-         {Text, Time, Date, Line, AlarmWindow, HistoryAlarmWindow, TextKeypad}) {
+    for (const ObjectTypeCode untagged : {Text, Time, Date, Line, AlarmWindow, HistoryAlarmWindow,
+                                          TextKeypad, Trend, HistoryTrend}) {
       if (kind == untagged) object->valueTag = {};
     }
     // The drawn kinds have no border.

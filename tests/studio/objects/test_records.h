@@ -40,6 +40,10 @@ class TestRecords final : public RecordContext {
     if (refusal.empty()) refusal = why.text;
   }
 
+  model::LoggedValueKind LoggedValues() const override { return logged; }
+
+  /// The values that the logger keeps.
+  model::LoggedValueKind logged = model::LoggedValueKind::Word;
   /// What stopped the write, if anything.
   std::string refusal;
   /// A tag that the project being read does not have.

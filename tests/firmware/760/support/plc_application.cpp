@@ -15,6 +15,7 @@
 
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/application_header.h"
 #include "formats/flash_map.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
@@ -220,7 +221,14 @@ void InstallApplicationImages(emulator::Board760& board, const ApplicationImages
   const formats::FlashMap& flash = *board.Model().flash;
   emulator::InstallImage(board.Flash(), flash.firmware, images.panel.firmware);
   emulator::InstallImage(board.Flash(), flash.ladder, images.panel.ladder);
-  emulator::InstallImage(board.Flash(), flash.application, images.application);
+  // As a download sends it: the panel's part, without the PC's trailer, whose length the area's
+  // own trailer would otherwise count and the upload send.
+  const std::uint32_t panelPart =
+      formats::RecordAt<formats::CommonHeader>(images.application.data()).panelPartLength;
+  emulator::InstallImage(
+      board.Flash(), flash.application,
+      {images.application.begin(),
+       images.application.begin() + std::min<std::size_t>(panelPart, images.application.size())});
 }
 
 RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock, int port) {
