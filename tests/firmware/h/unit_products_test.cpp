@@ -93,8 +93,8 @@ class RunningProduct {
     const auto address = build::test::SymbolAddress(images_.elf, symbol);
     EXPECT_TRUE(address) << symbol;
     std::uint32_t word = 0;
-    std::memcpy(&word, &panel_.InternalRam()[address.value_or(0) + offset - board::kInternalRamBase],
-                4);
+    std::memcpy(&word,
+                &panel_.InternalRam()[address.value_or(0) + offset - board::kInternalRamBase], 4);
     return word;
   }
   BoardOki& Panel() { return panel_; }
