@@ -98,6 +98,64 @@ constexpr DisplayVariant TextDisplay(int columns, int lines) {
   return {.screen = {columns, lines}, .frame = {columns, lines}, .format = PixelFormat::Characters};
 }
 
+/// The PLC start screens of a graphic unit, in the small font from the top left: the check lines,
+/// a port's failure and its driver's two lines (port 2 four lines lower), and the node lists, each
+/// on a screen of its own under a heading of one or two lines.
+struct UnitStatusTexts {
+  const char* check[2];
+  const char* errors[2];
+  const char* present[2];
+  const char* presentSecond[2];
+  const char* absent[2];
+  const char* absentSecond[2];
+};
+
+constexpr StatusLayout UnitStatus(const UnitStatusTexts& texts) {
+  const auto at = [](std::uint8_t row) { return TextPlace{0, row, formats::FontSize::Font5x7}; };
+  StatusLayout layout = {
+      .checkLines = {{at(1), texts.check[0]}, {at(2), texts.check[1]}},
+      .driverLines = {{at(1), at(2), at(3)}, {at(5), at(6), at(7)}},
+      .listsUnderDriverLines = false,
+      .heading = at(0),
+      .presentHeadings = {texts.present[0], texts.present[1], texts.present[0]},
+      .absentHeadings = {texts.absent[0], texts.absent[1], texts.absent[0]},
+      .presentSecondLines = {texts.presentSecond[0], texts.presentSecond[1]},
+      .absentSecondLines = {texts.absentSecond[0], texts.absentSecond[1]},
+      .presentWrap = StatusLayout::NumberWrap::WholeNumbers,
+      .absentWrap = StatusLayout::NumberWrap::WholeNumbers,
+  };
+  for (int port = 0; port < 2; ++port) {
+    const std::uint8_t row = port == 0 ? 1 : 5;
+    layout.errorLines[port][0] = {at(row), texts.errors[port]};
+    layout.errorLines[port][1] = {at(static_cast<std::uint8_t>(row + 1)), " Check Power & cable"};
+    layout.errorLines[port][2] = {at(static_cast<std::uint8_t>(row + 2)), nullptr, true, 1};
+  }
+  return layout;
+}
+
+inline constexpr StatusLayout k230Status = UnitStatus({
+    .check = {"Establishing PLC communication", "Please wait ... "},
+    .errors = {"*PLC Comm Error at Port1", "*PLC Comm Error at Port2"},
+    .present = {"Node numbers present on port1:", "Node numbers present on port2:"},
+    .absent = {"Node no. not present on port1:", "Node no. not present on port2:"},
+});
+inline constexpr StatusLayout kH140Status = UnitStatus({
+    .check = {"Establishing PLC comm", "Please wait ... "},
+    .errors = {"PLC Comm Error: Port1", "PLC Comm Error: Port2"},
+    .present = {"Node numbers present", "Node numbers present"},
+    .presentSecond = {"on port1:", "on port2:"},
+    .absent = {"Node no. not present", "Node no. not present"},
+    .absentSecond = {"on port1:", "on port2:"},
+});
+inline constexpr StatusLayout kH05Status = UnitStatus({
+    .check = {"Establishing PLC comm", "Please wait ... "},
+    .errors = {"*PLC Comm Error:Port1", "*PLC Comm Error:Port2"},
+    .present = {"Node numbers present", "Node numbers present"},
+    .presentSecond = {"on port1:", "on port2:"},
+    .absent = {"Node numbers not", "Node numbers not"},
+    .absentSecond = {"present on port1:", "present on port2:"},
+});
+
 /// A firmware-object build: the image's texts and tables with the unit's own screen, input,
 /// power-down rule and print cells.
 constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
@@ -117,6 +175,9 @@ constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
   build.startDelay = startDelay;
   build.plc = kUnitPlc;
   build.keys = keys;
+  // The h140's graphic units have its PLC start screens; the others set their own.
+  if (display.format == PixelFormat::Mono1 && display.screen.width == 128)
+    build.status = kH140Status;
   return build;
 }
 
@@ -132,8 +193,12 @@ inline constexpr KeyMap kEightColumns = {.columns = 8};
 inline constexpr KeyMap kThreeColumns = {.columns = 3};
 inline constexpr KeyMap kCodedColumns = {.columns = 2, .firstKey = 10, .codedColumns = true};
 
-inline constexpr Variant kFw230c = UnitBuild("fw230c", kCommon, Orientation::Horizontal,
-                                             Input::Touch, Graphic(192, 64), rule::kRuleA, {32, 8});
+inline constexpr Variant kFw230c = [] {
+  Variant build = UnitBuild("fw230c", kCommon, Orientation::Horizontal, Input::Touch,
+                            Graphic(192, 64), rule::kRuleA, {32, 8});
+  build.status = k230Status;
+  return build;
+}();
 inline constexpr Variant kFw230 = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch,
                                             Graphic(64, 192), rule::kRuleA, {10, 24});
 inline constexpr Variant kFw230k =
@@ -143,6 +208,7 @@ inline constexpr Variant kFwh05 = [] {
   Variant build = UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad,
                             Graphic(128, 64), rule::kRuleD, {21, 8}, kFourColumns);
   build.messages = kH05Messages;
+  build.status = kH05Status;
   return build;
 }();
 inline constexpr Variant kFwh140b =

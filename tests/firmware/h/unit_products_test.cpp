@@ -8,6 +8,9 @@
 #include <iterator>
 #include <memory>
 
+#include <QImage>
+
+#include "emulator/boards/oki/band_display.h"
 #include "emulator/boards/oki/board_oki.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/board_oki.h"
@@ -50,11 +53,15 @@ struct BuiltProduct {
 };
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
-                   const model::HscChannelTable& counters = {}) {
+                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false) {
   build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = counters;
+  if (plcOnPort1) {
+    model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
+    app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  }
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
   std::vector<os::Notice> notices;
@@ -74,7 +81,8 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
 /// The built images on a board of the product's kind, run past their start.
 class RunningProduct {
  public:
-  RunningProduct(const BuiltProduct& images, const char* board)
+  RunningProduct(const BuiltProduct& images, const char* board,
+                 PanelTime start = Milliseconds(4000))
       : images_(images), model_(*FindOkiModel(board)), panel_(model_, StateFolder(state_.Get())) {
     panel_.SetHost(&host_);
     panel_.PowerUp();
@@ -83,7 +91,7 @@ class RunningProduct {
     InstallImage(panel_.Flash(), model_.flash->ladder, images.ladder);
     InstallImage(panel_.Flash(), model_.flash->application, images.application);
     panel_.StartProcessor(model_.flash->firmware.start);
-    Run(Milliseconds(4000));
+    Run(start);
   }
   void Run(PanelTime time) {
     const auto& stop = panel_.Run(time);
@@ -116,6 +124,54 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
   ASSERT_FALSE(images.ladder.empty());
   RunningProduct unit(images, GetParam().board);
   EXPECT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the global list ran the ladder block";
+}
+
+/// The display as a picture, each pixel 2 x 2, dark on a light ground.
+void SaveDisplay(const BandDisplay& display, const std::string& name) {
+  QImage picture(display.Columns() * 2, display.Rows() * 2, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      picture.setPixel(x, y, display.Dark(x / 2, y / 2) ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+    }
+  }
+  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+int DarkInRows(const BandDisplay& display, int top, int bottom) {
+  int dark = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < display.Columns(); ++x) dark += display.Dark(x, y) ? 1 : 0;
+  }
+  return dark;
+}
+
+// A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
+TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, Product{512}, {}, true);
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "230c", Milliseconds(500));
+  const BandDisplay& display = *unit.Panel().Display();
+  const auto pixels = [&] {
+    std::vector<bool> dark;
+    for (int y = 0; y < display.Rows(); ++y) {
+      for (int x = 0; x < display.Columns(); ++x) dark.push_back(display.Dark(x, y));
+    }
+    return dark;
+  };
+  // The check screen while the port starts, then the port's result in its place.
+  const auto twoLines = [&] {
+    return DarkInRows(display, 8, 16) > 100 && DarkInRows(display, 16, 24) > 100;
+  };
+  int step = 0;
+  for (; step < 80 && !twoLines(); ++step) unit.Run(Milliseconds(100));
+  ASSERT_TRUE(twoLines()) << "no check screen";
+  const std::vector<bool> check = pixels();
+  for (; step < 120 && (pixels() == check || !twoLines()); ++step) unit.Run(Milliseconds(100));
+  ASSERT_NE(pixels(), check) << "no result screen";
+  SaveDisplay(display, "unit_230c_silent_plc");
+  EXPECT_EQ(DarkInRows(display, 0, 8), 0);
+  EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
 }
 
 // A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge.
