@@ -39,6 +39,8 @@ inline constexpr std::uint32_t kTouchCalibration = 0x50000000;
 namespace board_data {
 inline constexpr std::uint32_t kCalibrationBlock = 0x5000;  ///< 100 words of analog calibration.
 inline constexpr std::uint32_t kCalibrationWords = 100;
+/// Its copy in the serial EEPROM, from this byte on: retentive registers R1500 to R1599.
+inline constexpr std::uint32_t kCalibrationCopy = 3000;
 /// 16 `InputPin`s. The first is also the board descriptor, which tells whether the board saves its
 /// retentive data at power-down.
 inline constexpr std::uint32_t kInputTable = 0x6000;

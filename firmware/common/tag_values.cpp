@@ -6,6 +6,7 @@
 #include "firmware/common/ladder.h"
 #include "firmware/common/port_tables.h"
 #include "firmware/common/slave_image.h"
+#include "firmware/common/variant.h"
 #include "formats/system_tags.h"
 
 namespace orvek::firmware {
@@ -136,10 +137,18 @@ bool WriteBytes(const Area& area, std::uint32_t offset, const std::uint8_t* in, 
     for (unsigned i = 0; i < count; ++i) area.bytes[offset + i] = in[i];
     return true;
   }
-  // Word by word, so that no write crosses a page of the EEPROM.
+  // Word by word, so that no write crosses a page of the EEPROM; the bytes of the registers that
+  // the board keeps for itself are left out.
+  const RegisterRange& kept = ThisBuild().keptRetentive;
   for (unsigned i = 0; i < count; i += 2) {
-    const unsigned chunk = count - i < 2 ? count - i : 2;
-    if (!board::WriteEeprom(static_cast<std::uint16_t>(offset + i), {in + i, chunk})) return false;
+    unsigned from = i;
+    unsigned to = count - i < 2 ? count : i + 2;
+    while (from < to && kept.Holds((offset + from) / 2)) ++from;
+    while (to > from && kept.Holds((offset + to - 1) / 2)) --to;
+    if (from < to &&
+        !board::WriteEeprom(static_cast<std::uint16_t>(offset + from), {in + from, to - from})) {
+      return false;
+    }
   }
   return true;
 }

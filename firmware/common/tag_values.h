@@ -56,7 +56,8 @@ std::optional<PanelPlace> MapSlaveAddress(bool bit, std::uint32_t address);
 
 /// Writes the `bytes` least significant bytes of `value` to a register, or a coil's bit (0 or 1),
 /// or with `highByte` one byte to a register's high byte. False, with nothing written, when the
-/// place lies outside its area.
+/// place lies outside its area. The retentive registers that the build keeps are left as they
+/// are, and the others written.
 bool WriteToPanelMemory(const PanelPlace& place, std::uint32_t value, unsigned bytes,
                         bool highByte = false);
 

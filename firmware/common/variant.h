@@ -183,6 +183,13 @@ struct KeyMap {
   std::uint8_t scanLines = 0;
 };
 
+/// Registers `first` to `first` + `count` - 1 of an area.
+struct RegisterRange {
+  std::uint16_t first = 0;
+  std::uint16_t count = 0;
+  constexpr bool Holds(unsigned n) const { return n >= first && n - first < count; }
+};
+
 struct Variant {
   const char* name;
   const formats::FlashMap* flash;
@@ -216,6 +223,9 @@ struct Variant {
   PlcVariant plc = {};
   StatusLayout status = kStandardStatus;
   KeyMap keys = {};
+  /// Retentive registers that tasks and block copies leave as they are, since the board keeps
+  /// data of its own there.
+  RegisterRange keptRetentive = {};
 };
 
 /// The build that runs: each firmware defines it, and so does the fake board of the tests.

@@ -73,6 +73,8 @@ inline constexpr Variant kFwh140img = {
             .sendingSteps = 0,
             .clockInBcd = true,
             .probeAllAfterPcLink = true},
+    .keptRetentive = {.first = formats::oki::board_data::kCalibrationCopy / 2,
+                      .count = formats::oki::board_data::kCalibrationWords},
 };
 
 /// The linked image's unit: the h140's board start, the vertical byte refused, no display.

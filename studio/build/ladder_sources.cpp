@@ -117,6 +117,44 @@ unsigned int Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Ladder_Var14,La
 
 )";
 
+// The pieces that both forms of the timer tick share: the routine's start, the loop over the
+// listed timers that are enabled, the read of a timer's register and the store of what is left.
+constexpr const char* kTickOpening = R"(extern void ReadTimerRegister(unsigned int TagAddr);
+extern void WriteTimerRegister(unsigned int TagAddr);
+void TukLogicTimerISR()
+{
+unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Ladder_Var14,Ladder_Var19;
+	unsigned char RegisterNumber;
+	unsigned char BitNumberInRegister;
+	unsigned int Data,Data1;
+	int i;
+)";
+constexpr const char* kEachEnabledTimer = R"(	for(i=0; i<TimerIndex;i++)
+	{
+	RegisterNumber = Timers[i]/BitsPerRegister;
+	BitNumberInRegister = (Timers[i]%BitsPerRegister);
+	if(TimerON[RegisterNumber] & BitSet[BitNumberInRegister])
+	{
+)";
+constexpr const char* kReadTimer = R"(	ReadTimerRegister(Timers[i]*2);
+	ReadTimerRegister((Timers[i]*2)+1);
+	Data=0;
+	Data=*(TimerRegister+(Timers[i]*2)+1);
+	Data=Data<<8;
+	Data1=*(TimerRegister+(Timers[i]*2));
+	Data=Data | Data1;
+)";
+constexpr const char* kStoreTimerBack = R"(	else
+	{
+	*(TimerRegister+(Timers[i]*2))= Data  & 0x000000FF;
+	*(TimerRegister+(Timers[i]*2)+1)= (Data  & 0x0000FF00)>>8;
+	WriteTimerRegister(Timers[i]*2);
+	WriteTimerRegister((Timers[i]*2)+1);
+	}
+	}
+	}
+)";
+
 // The prescalers start loaded, so that a timer's first period is as long as every other.
 constexpr const char* kTimerTick = R"(
 const int Timers[200]{{TIMERS}};
@@ -143,23 +181,8 @@ unsigned char Flag=0;
 
 extern unsigned int CurrentRateVal[5],PrevRateVal[5];
 unsigned short MyRateFlag[5];
-extern void ReadTimerRegister(unsigned int TagAddr);
-extern void WriteTimerRegister(unsigned int TagAddr);
-void TukLogicTimerISR()
-{
-unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Ladder_Var14,Ladder_Var19;
-	unsigned char RegisterNumber;
-	unsigned char BitNumberInRegister;
-	unsigned int Data,Data1;
-	int i;
-
-	for(i=0; i<TimerIndex;i++)
-	{
-	RegisterNumber = Timers[i]/BitsPerRegister;
-	BitNumberInRegister = (Timers[i]%BitsPerRegister);
-	if(TimerON[RegisterNumber] & BitSet[BitNumberInRegister])
-	{
-	Flag=0;
+{{OPENING}}
+{{EACH_ENABLED_TIMER}}	Flag=0;
 	if(Timers[i]>=0 && Timers[i]<=30)
 	{
 	Flag=1;
@@ -182,14 +205,7 @@ unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Lad
 	Flag=1;
 	}
 	}
-	ReadTimerRegister(Timers[i]*2);
-	ReadTimerRegister((Timers[i]*2)+1);
-	Data=0;
-	Data=*(TimerRegister+(Timers[i]*2)+1);
-	Data=Data<<8;
-	Data1=*(TimerRegister+(Timers[i]*2));
-	Data=Data | Data1;
-	if(Flag==1)
+{{READ}}	if(Flag==1)
 	if(Data>0)
 	Data=Data-1;
 	if(Data==0)
@@ -200,16 +216,7 @@ unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Lad
 	WriteTimerRegister((Timers[i]*2)+1);
 	TimerDecrement[Timers[i]]=1;
 	}
-	else
-	{
-	*(TimerRegister+(Timers[i]*2))= Data  & 0x000000FF;
-	*(TimerRegister+(Timers[i]*2)+1)= (Data  & 0x0000FF00)>>8;
-	WriteTimerRegister(Timers[i]*2);
-	WriteTimerRegister((Timers[i]*2)+1);
-	}
-	}
-	}
-{{RATE_SAMPLING}}}
+{{STORE_BACK}}{{RATE_SAMPLING}}}
 )";
 
 constexpr const char* kLogicFreeTimerTick = R"(
@@ -225,30 +232,8 @@ unsigned char Delay1sec[40];
 
 extern unsigned int CurrentRateVal[5],PrevRateVal[5];
 unsigned char MyRateFlag[5];
-extern void ReadTimerRegister(unsigned int TagAddr);
-extern void WriteTimerRegister(unsigned int TagAddr);
-void TukLogicTimerISR()
-{
-unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Ladder_Var14,Ladder_Var19;
-	unsigned char RegisterNumber;
-	unsigned char BitNumberInRegister;
-	unsigned int Data,Data1;
-	int i;
-{{RATE_SAMPLING}}
-	for(i=0; i<TimerIndex;i++)
-	{
-	RegisterNumber = Timers[i]/BitsPerRegister;
-	BitNumberInRegister = (Timers[i]%BitsPerRegister);
-	if(TimerON[RegisterNumber] & BitSet[BitNumberInRegister])
-	{
-	ReadTimerRegister(Timers[i]*2);
-	ReadTimerRegister((Timers[i]*2)+1);
-	Data=0;
-	Data=*(TimerRegister+(Timers[i]*2)+1);
-	Data=Data<<8;
-	Data1=*(TimerRegister+(Timers[i]*2));
-	Data=Data | Data1;
-	Data=Data-1;
+{{OPENING}}{{RATE_SAMPLING}}
+{{EACH_ENABLED_TIMER}}{{READ}}	Data=Data-1;
 	if(Data==0)
 	{
 	*(TimerRegister+(Timers[i]*2))= Data;
@@ -257,16 +242,7 @@ unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,Lad
 	WriteTimerRegister(Timers[i]*2);
 	WriteTimerRegister((Timers[i]*2)+1);
 	}
-	else
-	{
-	*(TimerRegister+(Timers[i]*2))= Data  & 0x000000FF;
-	*(TimerRegister+(Timers[i]*2)+1)= (Data  & 0x0000FF00)>>8;
-	WriteTimerRegister(Timers[i]*2);
-	WriteTimerRegister((Timers[i]*2)+1);
-	}
-	}
-	}
-}
+{{STORE_BACK}}}
 )";
 
 // While the firmware has taken the last sample of channel J, every RELOAD-th tick takes the next:
@@ -386,6 +362,15 @@ std::string LadderProgramSource(const LadderSourceSettings& settings,
   return text + "\n}\n";
 }
 
+/// One of the tick's forms with its shared pieces filled in, then the holes of its own.
+std::string TickSource(const char* form, std::initializer_list<fblocks::Hole> holes) {
+  const std::string text = fblocks::FillHoles(form, {{"OPENING", kTickOpening},
+                                                     {"EACH_ENABLED_TIMER", kEachEnabledTimer},
+                                                     {"READ", kReadTimer},
+                                                     {"STORE_BACK", kStoreTimerBack}});
+  return fblocks::FillHoles(text, holes);
+}
+
 std::string TimerTickSource(const LadderSourceSettings& settings,
                             const std::vector<LadderBlockCode>& blocks) {
   std::vector<int> timers;
@@ -398,17 +383,17 @@ std::string TimerTickSource(const LadderSourceSettings& settings,
   std::string list;
   for (const int timer : timers) list += (list.empty() ? "={" : ",") + std::to_string(timer);
   if (!list.empty()) list += "}";
-  return fblocks::FillHoles(kTimerTick, {{"TIMERS", list},
-                                         {"TIMER_COUNT", std::to_string(timers.size())},
-                                         {"PRESCALERS_100MS", RepeatedList(10, 68)},
-                                         {"PRESCALERS_1S", RepeatedList(100, 40)},
-                                         {"BIT_SET", BitSetTable()},
-                                         {"RATE_SAMPLING", RateSampling(settings)}});
+  return TickSource(kTimerTick, {{"TIMERS", list},
+                                 {"TIMER_COUNT", std::to_string(timers.size())},
+                                 {"PRESCALERS_100MS", RepeatedList(10, 68)},
+                                 {"PRESCALERS_1S", RepeatedList(100, 40)},
+                                 {"BIT_SET", BitSetTable()},
+                                 {"RATE_SAMPLING", RateSampling(settings)}});
 }
 
 std::string LogicFreeTimerTickSource(const LadderSourceSettings& settings) {
-  return fblocks::FillHoles(
-      kLogicFreeTimerTick, {{"BIT_SET", BitSetTable()}, {"RATE_SAMPLING", RateSampling(settings)}});
+  return TickSource(kLogicFreeTimerTick,
+                    {{"BIT_SET", BitSetTable()}, {"RATE_SAMPLING", RateSampling(settings)}});
 }
 
 std::vector<int> CollectLadderBlockTimers(const ladder::LadderBlockStore& block) {

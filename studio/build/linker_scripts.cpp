@@ -62,10 +62,13 @@ struct MapRow {
 };
 
 // The Oki boards: each image's region ends where its area does, its trailer left out, so that
-// an image too large fails to link with the linker's message. The firmware's data end where the
-// stacks begin, below the top of internal RAM; the ladder image's own data lie between the
-// firmware's internal-RAM routines and the shared block.
-constexpr unsigned kOkiStacks = 0x50007BCC;
+// an image too large fails to link with the linker's message. The firmware's data end the user
+// stack's room below its top, under the other modes' stacks at the top of internal RAM. The
+// ladder image's own data lie below the shared block, over the firmware's internal-RAM routines,
+// which are copied there again before each run; only the interrupt entries stay, below them.
+constexpr unsigned kOkiUserStack = 0x50007BCC;
+constexpr unsigned kOkiUserStackRoom = 0x800;
+constexpr unsigned kOkiStacks = kOkiUserStack - kOkiUserStackRoom;
 constexpr unsigned kOkiSharedBlock = 0x50001000;
 constexpr unsigned kOkiLadderData = 0x50000650;
 constexpr Region kGeneralRom = {"rom", "rx", formats::kOkiFlashMap.firmware.start, "",
@@ -295,7 +298,12 @@ std::string FirmwareScript(const MapRow& row, ScriptForm form, const LinkerScrip
     script.Line(
         os::Format(".iwram 0x%08X : AT (0x%08X + SIZEOF(.text1))", layout.fastRamAddress, origin));
     script.Lines({"{", "_deststart = .;"});
-    if (split) script.Lines({"OKI_FIQ.o(.iwram)", "OKI_IRQ.o(.iwram)"});
+    if (split) {
+      script.Lines({"OKI_FIQ.o(.iwram)", "OKI_IRQ.o(.iwram)"});
+      script.Line(os::Format(
+          "ASSERT(ABSOLUTE(.) <= 0x%08X, \"the interrupt entries reach the ladder image's data\");",
+          kOkiLadderData));
+    }
     if (later && layout.interruptSymbols && HasInterruptObjectsInFastRam(inputs.productId)) {
       script.Lines({"Ext_Int_Handler.o(.iwram)", "ExIntr.o(.iwram)", "ExIntr_HSC.o(.iwram)"});
     }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
-#include <tuple>
+#include <functional>
 
 #include "platform/os/text.h"
 #include "studio/fblocks/thermocouples.h"
@@ -44,6 +44,78 @@ std::string RegisterWord(char letter, int n) {
   return os::Format("(%s[%d] | (%s[%d] << 8))", area, 2 * n, area, 2 * n + 1);
 }
 
+/// A kind of input channel: its type code, its name in the generated C, and the letter and range
+/// of the configuration that give it. The last two are the MURA board's alone.
+struct InputKind {
+  int code;
+  const char* name;
+  char letter;
+  int range;
+  bool muraOnly = false;
+};
+constexpr InputKind kInputKinds[] = {
+    {1, "V0_100mV_Lin", 'V', 0},
+    {3, "V0_50mV_Lin", 'V', 1},
+    {5, "A0_20mA_Lin", 'A', 0},
+    {7, "A4_20mA_Lin", 'A', 1},
+    {9, "ALPHA1", 'R', 0},
+    {10, "ALPHA2", 'R', 1},
+    {11, "B", 'T', 0},
+    {12, "R", 'T', 1},
+    {13, "S", 'T', 2},
+    {14, "E", 'T', 3},
+    {15, "J", 'T', 4},
+    {16, "K", 'T', 5},
+    {17, "N", 'T', 6},
+    {18, "T", 'T', 7},
+    {19, "V0_10V_Lin", 'Z', 0, true},
+    {20, "V1_5V_Lin", 'Z', 1, true},
+};
+
+const InputKind& KindOf(int code) {
+  return *std::find_if(std::begin(kInputKinds), std::end(kInputKinds),
+                       [code](const InputKind& kind) { return kind.code == code; });
+}
+
+/// The code of a letter and range; 0 for one that gives none.
+int KindCode(char letter, int range, bool mura) {
+  for (const InputKind& kind : kInputKinds) {
+    if (kind.letter == letter && kind.range == range && (mura || !kind.muraOnly)) return kind.code;
+  }
+  return 0;
+}
+
+/// A kind of output: its code and name, the letter that gives it at range 0, and its two
+/// calibration points: their variables, the offset of the first in a channel's record on the
+/// other boards and its word in the MURA board's record.
+struct OutputKind {
+  int code;
+  const char* name;
+  char letter;
+  const char* low;
+  const char* high;
+  int offset;
+  int muraWord;
+};
+constexpr OutputKind kOutputKinds[] = {
+    {1, "MA_O", 'A', "min_count_Io", "max_count_Io", 12, 11},
+    {2, "MV_O", 'V', "min_count_Vo", "max_count_Vo", 16, 13},
+};
+
+/// An input or output that the configuration lists at its own place and enables.
+bool Configured(const Side& side, int i) {
+  return i >= 0 && i < CountOf(side) && side.numbers[i] == i && side.enables[i] != 0;
+}
+
+/// The code of an output by its letter; 0 for a range but the first.
+int OutputKindCode(const Side& out, int j) {
+  if (out.ranges[j] != 0) return 0;
+  for (const OutputKind& kind : kOutputKinds) {
+    if (kind.letter == out.letters[j]) return kind.code;
+  }
+  return 0;
+}
+
 class Source {
  public:
   [[gnu::format(printf, 2, 3)]] void Line(const char* format, ...) {
@@ -55,7 +127,6 @@ class Source {
     text_ += buffer;
     text_ += '\n';
   }
-  void Text(std::string_view text) { text_ += text; }
   std::string Take() { return std::move(text_); }
 
  private:
@@ -113,28 +184,18 @@ Plan PlanOf(const AnalogModuleConfig& config, ProductId product) {
   return plan;
 }
 
-constexpr const char* kTypeDefines = R"(#define V0_100mV_Lin	   1
-#define V0_50mV_Lin	   3
-#define A0_20mA_Lin	   5
-#define A4_20mA_Lin	   7
-#define ALPHA1	   9
-#define ALPHA2	   10
-#define B	   11
-#define R	   12
-#define S	   13
-#define E	   14
-#define J	   15
-#define K	   16
-#define N	   17
-#define T	   18
-#define MA_O	   1
-#define MV_O	   2
-)";
+/// The names of the codes that both boards have; the MURA board's own follow.
+void TypeDefines(Source& out) {
+  for (const InputKind& kind : kInputKinds) {
+    if (!kind.muraOnly) out.Line("#define %s\t   %d", kind.name, kind.code);
+  }
+  for (const OutputKind& kind : kOutputKinds) out.Line("#define %s\t   %d", kind.name, kind.code);
+}
 
 void Head(const Plan& plan, Source& out) {
   // Before the type letters are defined, which the header's names must not meet.
   if (plan.panel320) out.Line("#include <math.h>");
-  out.Text(kTypeDefines);
+  TypeDefines(out);
   const ProductId id = plan.product;
   if (id == 601 || id == 603 || id == 604 || id == 605 || model::IsZetaModel(id)) {
     out.Line("#define VMAX1\t3000000.0");
@@ -224,6 +285,54 @@ void Declarations(const Plan& plan, Source& out) {
   out.Line("volatile unsigned short *Mem;");
 }
 
+/// A channel's calibration counts on the general boards, in the order of its record: six of the
+/// input, then four of the output, the last two of which a record of 16 bytes leaves out.
+constexpr std::array<const char*, 10> kCalibrationCounts = {
+    "min_count_mV", "max_count_mV", "min_count_mA", "max_count_mA", "current_count",
+    "CJCCalData",   "min_count_Io", "max_count_Io", "min_count_Vo", "max_count_Vo"};
+constexpr std::size_t kInputCounts = 6;
+constexpr std::size_t kShortRecordCounts = 8;
+
+/// Reads counts `first` to `last` - 1 of each channel below `channels` from its EEPROM record.
+void ReadEepromCounts(Source& out, const char* channels, std::size_t first, std::size_t last) {
+  out.Line("\tfor(channel=0;channel<%s;channel++)", channels);
+  out.Line("\t{");
+  out.Line("\t\tAnaEEPAddr=%zu+20*channel;", 3000 + 2 * first);
+  for (std::size_t n = first; n < last; ++n) {
+    out.Line("\t\t%s[channel]=ReadEEP2By();", kCalibrationCounts[n]);
+    out.Line("\t\tAnaEEPAddr+=2;");
+  }
+  out.Line("\t}");
+}
+
+/// Sets the codes of the inputs, or of the outputs, that registers give from their registers; with
+/// `all`, the others to their own codes too.
+void ChannelCodes(const AnalogModuleConfig& config, const Plan& plan, bool inputs, bool all,
+                  Source& out) {
+  const Side& side = inputs ? config.inputs : config.outputs;
+  const std::vector<int>& codes = inputs ? plan.inputCodes : plan.outputCodes;
+  const int fromRegister = inputs ? kRegisterCode : kOutputRegisterCode;
+  const char* name = inputs ? "CH_CONFIG_I" : "CH_CONFIG_O";
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == fromRegister) {
+      const char letter = side.letters[i];
+      const int n = side.operand2[i].number;
+      out.Line("\t%s[%zu]=%s;", name, i,
+               (inputs ? RegisterByte(letter, n) : RegisterWord(letter, n)).c_str());
+    } else if (all) {
+      out.Line("\t%s[%zu]=%d;", name, i, codes[i]);
+    }
+  }
+}
+
+/// The calibration of the channel in hand when the panel asks for it through system coil 24 and
+/// names the channel, from 1, in system register byte `named`; otherwise the block that follows.
+void UnlessCalibrating(Source& out, const char* channel, int named, const char* routine) {
+  out.Line("\tif((SystemCoil[3] & 0x01) && %s==Sys_Reg_Arry[%d]-1)", channel, named);
+  out.Line("\t\t%s();", routine);
+  out.Line("\telse");
+}
+
 void GetCalCount(const AnalogModuleConfig& config, const Plan& plan, Source& out) {
   out.Line("void GET_CAL_COUNT(void)");
   out.Line("{");
@@ -235,51 +344,16 @@ void GetCalCount(const AnalogModuleConfig& config, const Plan& plan, Source& out
       out.Line("\texp_ptr=(float (*)(float))(unsigned long)ExpPtr;");
     }
     if (plan.inputsEnabled) {
-      for (int i = 0; i < plan.inputCount; ++i) {
-        const int code = plan.inputCodes[std::size_t(i)];
-        if (code == kRegisterCode) {
-          out.Line(
-              "\tCH_CONFIG_I[%d]=%s;", i,
-              RegisterByte(config.inputs.letters[i], config.inputs.operand2[i].number).c_str());
-        } else {
-          out.Line("\tCH_CONFIG_I[%d]=%d;", i, code);
-        }
-      }
+      ChannelCodes(config, plan, true, true, out);
       out.Line("\tINPUT_CHNL_NO=0;");
       out.Line("\tTIME_FOR_CJC=0;");
-      if (plan.panel320) {
-        out.Line("\tfor(channel=0;channel<NO_IP_CHANNEL;channel++)");
-        out.Line("\t{");
-        out.Line("\t\tAnaEEPAddr=3000+20*channel;");
-        for (const char* field : {"min_count_mV", "max_count_mV", "min_count_mA", "max_count_mA",
-                                  "current_count", "CJCCalData"}) {
-          out.Line("\t\t%s[channel]=ReadEEP2By();", field);
-          out.Line("\t\tAnaEEPAddr+=2;");
-        }
-        out.Line("\t}");
-      }
+      if (plan.panel320) ReadEepromCounts(out, "NO_IP_CHANNEL", 0, kInputCounts);
     }
     if (plan.outputsEnabled) {
       out.Line("\tOUTPUT_CHNL_NO=0;");
-      for (int j = 0; j < plan.outputCount; ++j) {
-        const int code = plan.outputCodes[std::size_t(j)];
-        if (code == kOutputRegisterCode) {
-          out.Line(
-              "\tCH_CONFIG_O[%d]=%s;", j,
-              RegisterWord(config.outputs.letters[j], config.outputs.operand2[j].number).c_str());
-        } else {
-          out.Line("\tCH_CONFIG_O[%d]=%d;", j, code);
-        }
-      }
+      ChannelCodes(config, plan, false, true, out);
       if (plan.panel320) {
-        out.Line("\tfor(channel=0;channel<NO_OP_CHANNEL;channel++)");
-        out.Line("\t{");
-        out.Line("\t\tAnaEEPAddr=3012+20*channel;");
-        for (const char* field : {"min_count_Io", "max_count_Io", "min_count_Vo", "max_count_Vo"}) {
-          out.Line("\t\t%s[channel]=ReadEEP2By();", field);
-          out.Line("\t\tAnaEEPAddr+=2;");
-        }
-        out.Line("\t}");
+        ReadEepromCounts(out, "NO_OP_CHANNEL", kInputCounts, kCalibrationCounts.size());
       }
     }
     if (either && !plan.panel320) {
@@ -299,14 +373,14 @@ void GetCalCount(const AnalogModuleConfig& config, const Plan& plan, Source& out
       out.Line("\tMem=(volatile unsigned short *)CAL_START_ADDRESS;");
       out.Line("\tfor(channel=0;channel<NO_IP_CHANNEL;channel++)");
       out.Line("\t{");
-      for (const char* field : {"min_count_mV", "max_count_mV", "min_count_mA", "max_count_mA",
-                                "current_count", "CJCCalData", "min_count_Io", "max_count_Io"}) {
-        out.Line("\t\t%s[channel]=*Mem++;", field);
+      for (std::size_t n = 0; n < kCalibrationCounts.size(); ++n) {
+        if (n == kShortRecordCounts) {
+          out.Line("\t\tif(Number_Of_Count==20)");
+          out.Line("\t\t{");
+        }
+        out.Line(n < kShortRecordCounts ? "\t\t%s[channel]=*Mem++;" : "\t\t\t%s[channel]=*Mem++;",
+                 kCalibrationCounts[n]);
       }
-      out.Line("\t\tif(Number_Of_Count==20)");
-      out.Line("\t\t{");
-      out.Line("\t\t\tmin_count_Vo[channel]=*Mem++;");
-      out.Line("\t\t\tmax_count_Vo[channel]=*Mem++;");
       out.Line("\t\t}");
       out.Line("\t\tToggleWdi();");
       out.Line("\t}");
@@ -315,18 +389,68 @@ void GetCalCount(const AnalogModuleConfig& config, const Plan& plan, Source& out
   out.Line("}");
 }
 
+/// Fetches, scales and latches the output in hand, and goes on to the next.
+void DriveOneOutput(Source& out) {
+  out.Line("\tAccept_Channel_Data();");
+  out.Line("\tconv_slope();");
+  out.Line("\tif(CH_CONFIG_O[OUTPUT_CHNL_NO]!=0)");
+  out.Line("\t\tDAC_LATCH();");
+  out.Line("\tOUTPUT_CHNL_NO++;");
+  out.Line("\tif(OUTPUT_CHNL_NO>=NO_OP_CHANNEL)");
+  out.Line("\t\tOUTPUT_CHNL_NO=0;");
+}
+
+/// Scales the output's `dac_val` between the calibration points of its kind.
+void ScaleOutput(Source& out, const std::string& indent) {
+  for (const OutputKind& kind : kOutputKinds) {
+    out.Line("%s%sif(CH_CONFIG_O[j]==%s)", indent.c_str(), &kind == kOutputKinds ? "" : "else ",
+             kind.name);
+    out.Line("%s\tdac_val=(unsigned short)(int)((float)(%s[j]-%s[j])/4095*dac_val+%s[j]);",
+             indent.c_str(), kind.high, kind.low, kind.low);
+  }
+}
+
+/// The calibration points of the kinds of input that share them: their variables, the byte
+/// offset of the first in a channel's record on the general boards (-1: none there), and its word
+/// in the MURA board's record. A resistance thermometer keeps one reading on the general boards.
+struct InputPoints {
+  int codes[2];
+  const char* low;
+  const char* high;
+  int offset;
+  int muraWord;
+};
+constexpr InputPoints kInputPoints[] = {
+    {{9, 10}, "current_count", nullptr, 8, 6},
+    {{1, 3}, "min_count_mV", "max_count_mV", 0, 0},
+    {{5, 7}, "min_count_mA", "max_count_mA", 4, 2},
+    {{19, 20}, nullptr, nullptr, -1, 4},
+};
+
+/// The test of a code, `code` in C, for the kinds that share points.
+std::string IsEither(const char* code, const int (&codes)[2]) {
+  return os::Format("%s==%s || %s==%s", code, KindOf(codes[0]).name, code, KindOf(codes[1]).name);
+}
+
+/// The upper point when `maximum`, else the lower: each written one indent in.
+void EitherPoint(Source& out, const std::string& indent,
+                 const std::function<void(const std::string&)>& upper,
+                 const std::function<void(const std::string&)>& lower) {
+  const std::string inner = indent + "\t";
+  out.Line("%sif(maximum)", indent.c_str());
+  out.Line("%s{", indent.c_str());
+  upper(inner);
+  out.Line("%s}", indent.c_str());
+  out.Line("%selse", indent.c_str());
+  out.Line("%s{", indent.c_str());
+  lower(inner);
+  out.Line("%s}", indent.c_str());
+}
+
 void DacWrite(const Plan& plan, Source& out) {
   out.Line("void DAC_WRITE(void)");
   out.Line("{");
-  if (plan.Drives()) {
-    out.Line("\tAccept_Channel_Data();");
-    out.Line("\tconv_slope();");
-    out.Line("\tif(CH_CONFIG_O[OUTPUT_CHNL_NO]!=0)");
-    out.Line("\t\tDAC_LATCH();");
-    out.Line("\tOUTPUT_CHNL_NO++;");
-    out.Line("\tif(OUTPUT_CHNL_NO>=NO_OP_CHANNEL)");
-    out.Line("\t\tOUTPUT_CHNL_NO=0;");
-  }
+  if (plan.Drives()) DriveOneOutput(out);
   out.Line("}");
 }
 
@@ -399,6 +523,17 @@ const char* MuraLowerLimit(char letter) {
   }
 }
 
+/// The thermocouple types in use, in the order of their cases.
+std::vector<const Thermocouple*> ThermocouplesInCaseOrder(const Plan& plan) {
+  std::vector<const Thermocouple*> used;
+  for (const char letter : {'J', 'K', 'R', 'S', 'T', 'E', 'N', 'B'}) {
+    for (const Thermocouple& type : Thermocouples()) {
+      if (type.letter == letter && plan.Uses(type.code)) used.push_back(&type);
+    }
+  }
+  return used;
+}
+
 /// A thermocouple's reading: the marker of a reading beyond its ranges, or its temperature in 0.1
 /// degree by the table of its range. A reading that is no number (a calibration without span)
 /// gives the upper marker.
@@ -438,11 +573,8 @@ void ThermocoupleFunction(const Plan& plan, Source& out) {
   out.Line("\tconst float *table;");
   out.Line("\tswitch(code)");
   out.Line("\t{");
-  for (const char letter : {'J', 'K', 'R', 'S', 'T', 'E', 'N', 'B'}) {
-    const auto& types = Thermocouples();
-    const auto type = std::find_if(types.begin(), types.end(),
-                                   [letter](const Thermocouple& t) { return t.letter == letter; });
-    if (plan.Uses(type->code)) ThermocoupleCase(*type, plan, out);
+  for (const Thermocouple* type : ThermocouplesInCaseOrder(plan)) {
+    ThermocoupleCase(*type, plan, out);
   }
   out.Line("\tdefault:");
   out.Line("\t\treturn Ev;");
@@ -469,61 +601,108 @@ void LinearScale(Source& out, const char* full, const char* top, const char* fac
   out.Line("%s\tEv=(int)(ee*%s);", indent, factor);
 }
 
-void VoltageCase(const Plan& plan, int code, Source& out) {
-  const bool hundred = code == 1;
-  const ProductId id = plan.product;
-  out.Line("\tcase %s:", hundred ? "V0_100mV_Lin" : "V0_50mV_Lin");
+/// A linear range's case: the microvolts in the range's unit, less its zero, scaled to 12 bits
+/// (10 on the 10-bit channels). A current range scales the reading by its mA points first.
+struct LinearRange {
+  int code;
+  bool current;
+  const char* zero;  ///< In the range's unit; null for none.
+  const char* tenBitZero;
+  const char* full;  ///< The range's full scale, and its factor to the top count.
+  const char* factor;
+  const char* tenBitFull;
+  const char* tenBitFactor;
+};
+constexpr LinearRange kLinearRanges[] = {
+    {1, false, nullptr, nullptr, "100", "40.95", "100", "10.23"},
+    {3, false, nullptr, nullptr, "50", "81.9", "50", "20.47"},
+    {5, true, nullptr, nullptr, "100", "40.95", "3000", "0.341"},
+    {7, true, "20", "600", "100", "40.95", "3000", "0.341"},
+    {19, false, nullptr, nullptr, "100", "40.95", "100", "40.95"},
+};
+
+void LinearCase(const Plan& plan, const LinearRange& range, Source& out) {
+  out.Line("\tcase %s:", KindOf(range.code).name);
+  if (range.current) {
+    out.Line(
+        "\t\tEv=(ee-min_count_mA[c])*(vmax-vmin)/(float)(max_count_mA[c]-min_count_mA[c])+vmin;");
+  }
   out.Line("\t\tee=Ev/1000;");
-  const char* full = hundred ? "100" : "50";
-  const char* factor = hundred ? "40.95" : "81.9";
-  if (id == 921 || id == 922) {
+  const auto scale = [&](const char* zero, const char* full, const char* top, const char* factor,
+                         const char* indent) {
+    if (zero != nullptr) out.Line("%see=1.25*(ee-%s);", indent, zero);
+    LinearScale(out, full, top, factor, indent);
+  };
+  // The first four voltage inputs of the 1612 take 3 V.
+  const bool volts = !range.current && (plan.product == 921 || plan.product == 922);
+  if (volts || HasTenBitChannels(plan.product)) {
     out.Line("\t\tif(c<4)");
     out.Line("\t\t{");
-    LinearScale(out, "3000", "1023", "0.341", "\t\t\t");
+    scale(range.tenBitZero, volts ? "3000" : range.tenBitFull, "1023",
+          volts ? "0.341" : range.tenBitFactor, "\t\t\t");
     out.Line("\t\t}");
     out.Line("\t\telse");
     out.Line("\t\t{");
-    LinearScale(out, full, "4095", factor, "\t\t\t");
-    out.Line("\t\t}");
-  } else if (HasTenBitChannels(id)) {
-    out.Line("\t\tif(c<4)");
-    out.Line("\t\t{");
-    LinearScale(out, full, "1023", hundred ? "10.23" : "20.47", "\t\t\t");
-    out.Line("\t\t}");
-    out.Line("\t\telse");
-    out.Line("\t\t{");
-    LinearScale(out, full, "4095", factor, "\t\t\t");
+    scale(range.zero, range.full, "4095", range.factor, "\t\t\t");
     out.Line("\t\t}");
   } else {
-    LinearScale(out, full, "4095", factor, "\t\t");
+    scale(range.zero, range.full, "4095", range.factor, "\t\t");
   }
   out.Line("\t\tbreak;");
 }
 
-void CurrentCase(const Plan& plan, int code, Source& out) {
-  const bool fromFour = code == 7;
-  out.Line("\tcase %s:", fromFour ? "A4_20mA_Lin" : "A0_20mA_Lin");
-  out.Line(
-      "\t\tEv=(ee-min_count_mA[c])*(vmax-vmin)/(float)(max_count_mA[c]-min_count_mA[c])+vmin;");
-  out.Line("\t\tee=Ev/1000;");
-  const auto scale = [&](const char* zero, const char* full, const char* top, const char* factor,
-                         const char* indent) {
-    if (fromFour) out.Line("%see=1.25*(ee-%s);", indent, zero);
-    LinearScale(out, full, top, factor, indent);
-  };
-  if (HasTenBitChannels(plan.product)) {
-    out.Line("\t\tif(c<4)");
-    out.Line("\t\t{");
-    scale("600", "3000", "1023", "0.341", "\t\t\t");
-    out.Line("\t\t}");
-    out.Line("\t\telse");
-    out.Line("\t\t{");
-    scale("20", "100", "4095", "40.95", "\t\t\t");
-    out.Line("\t\t}");
-  } else {
-    scale("20", "100", "4095", "40.95", "\t\t");
+/// A resistance thermometer's range, in degrees.
+struct RtdRange {
+  int code;
+  int top, bottom;
+};
+constexpr RtdRange kRtdRanges[] = {{9, 850, -200}, {10, 457, -100}};
+
+/// The switch of `LINEARIZE` on the channel's code, `code` in C: a case for each kind in use.
+void ConversionCases(const Plan& plan, const char* code, Source& out) {
+  out.Line("\tswitch(%s)", code);
+  out.Line("\t{");
+  const std::vector<const Thermocouple*> thermocouples = ThermocouplesInCaseOrder(plan);
+  for (const Thermocouple* type : thermocouples) out.Line("\tcase %c:", type->letter);
+  if (!thermocouples.empty()) {
+    out.Line("\t\tEv=THERMOCOUPLE(%s,c,Ev,sd);", code);
+    out.Line("\t\tbreak;");
   }
+  // An open sensor leaves no root: the range's top.
+  for (const RtdRange& rtd : kRtdRanges) {
+    if (!plan.Uses(rtd.code)) continue;
+    out.Line("\tcase %s:", KindOf(rtd.code).name);
+    if (plan.mura) {
+      out.Line("\t\tEv=(Ev!=Ev || Ev>%d) ? %d : Ev<%d ? %d : Ev*10;", rtd.top, 10 * rtd.top,
+               rtd.bottom, 10 * rtd.bottom);
+    } else {
+      out.Line("\t\tif(Ev!=Ev || Ev>%d)", rtd.top);
+      out.Line("\t\t\tEv=%d;", rtd.top);
+      out.Line("\t\telse if(Ev<%d)", rtd.bottom);
+      out.Line("\t\t\tEv=%d;", rtd.bottom);
+      out.Line("\t\tEv=Ev*10;");
+    }
+    out.Line("\t\tbreak;");
+  }
+  for (const LinearRange& range : kLinearRanges) {
+    if (plan.Uses(range.code) && (plan.mura || !KindOf(range.code).muraOnly)) {
+      LinearCase(plan, range, out);
+    }
+  }
+  if (plan.mura && plan.Uses(20)) {
+    out.Line("\tcase V1_5V_Lin:");
+    out.Line("\t\tee=Ev/1000;");
+    out.Line("\t\tif(ee!=ee || ee>=50)");
+    out.Line("\t\t\tEv=4095;");
+    out.Line("\t\telse if(ee<=10)");
+    out.Line("\t\t\tEv=0;");
+    out.Line("\t\telse");
+    out.Line("\t\t\tEv=(int)(102.375*ee-1023.75);");
+    out.Line("\t\tbreak;");
+  }
+  out.Line("\tdefault:");
   out.Line("\t\tbreak;");
+  out.Line("\t}");
 }
 
 void Linearize(const AnalogModuleConfig& config, const Plan& plan, Source& out) {
@@ -538,16 +717,9 @@ void Linearize(const AnalogModuleConfig& config, const Plan& plan, Source& out) 
   }
   out.Line("\tunsigned char c=INPUT_CHNL_NO;");
   out.Line("\t(void)mm;(void)jj;(void)sd;(void)equ;");
-  for (int i = 0; i < plan.inputCount; ++i) {
-    if (plan.inputCodes[std::size_t(i)] != kRegisterCode) continue;
-    out.Line("\tCH_CONFIG_I[%d]=%s;", i,
-             RegisterByte(config.inputs.letters[i], config.inputs.operand2[i].number).c_str());
-  }
-  std::string indent = "\t";
+  ChannelCodes(config, plan, true, false, out);
   if (plan.inputCalibration) {
-    out.Line("\tif((SystemCoil[3] & 0x01) && c==Sys_Reg_Arry[126]-1)");
-    out.Line("\t\tInput_Calibration();");
-    out.Line("\telse");
+    UnlessCalibrating(out, "c", 126, "Input_Calibration");
     out.Line("\t{");
   }
   out.Line("\tee=adc;");
@@ -599,44 +771,7 @@ void Linearize(const AnalogModuleConfig& config, const Plan& plan, Source& out) 
     out.Line("\t\tEv=(101.49-%s(10300.2201-0.0596*Ev))/0.0298;", root);
     out.Line("\t}");
   }
-  out.Line("\tswitch(CH_CONFIG_I[c])");
-  out.Line("\t{");
-  for (const char letter : {'J', 'K', 'R', 'S', 'T', 'E', 'N', 'B'}) {
-    const auto& types = Thermocouples();
-    const auto type = std::find_if(types.begin(), types.end(),
-                                   [letter](const Thermocouple& t) { return t.letter == letter; });
-    if (plan.Uses(type->code)) out.Line("\tcase %c:", type->letter);
-  }
-  if (plan.UsesAny(11, 18)) {
-    out.Line("\t\tEv=THERMOCOUPLE(CH_CONFIG_I[c],c,Ev,sd);");
-    out.Line("\t\tbreak;");
-  }
-  // An open sensor leaves no root: the range's top.
-  if (plan.Uses(9)) {
-    out.Line("\tcase ALPHA1:");
-    out.Line("\t\tif(Ev!=Ev || Ev>850)");
-    out.Line("\t\t\tEv=850;");
-    out.Line("\t\telse if(Ev<-200)");
-    out.Line("\t\t\tEv=-200;");
-    out.Line("\t\tEv=Ev*10;");
-    out.Line("\t\tbreak;");
-  }
-  if (plan.Uses(10)) {
-    out.Line("\tcase ALPHA2:");
-    out.Line("\t\tif(Ev!=Ev || Ev>457)");
-    out.Line("\t\t\tEv=457;");
-    out.Line("\t\telse if(Ev<-100)");
-    out.Line("\t\t\tEv=-100;");
-    out.Line("\t\tEv=Ev*10;");
-    out.Line("\t\tbreak;");
-  }
-  if (plan.Uses(1)) VoltageCase(plan, 1, out);
-  if (plan.Uses(3)) VoltageCase(plan, 3, out);
-  if (plan.Uses(5)) CurrentCase(plan, 5, out);
-  if (plan.Uses(7)) CurrentCase(plan, 7, out);
-  out.Line("\tdefault:");
-  out.Line("\t\tbreak;");
-  out.Line("\t}");
+  ConversionCases(plan, "CH_CONFIG_I[c]", out);
   // Through int, so that a temperature below zero keeps its sign in the register.
   out.Line("\tif(CH_CONFIG_I[c]==0)");
   out.Line("\t\tradc=0;");
@@ -652,29 +787,14 @@ void ConvSlope(const AnalogModuleConfig& config, const Plan& plan, Source& out) 
   out.Line("{");
   if (plan.Drives()) {
     out.Line("\tunsigned char j=OUTPUT_CHNL_NO;");
-    for (int j = 0; j < plan.outputCount; ++j) {
-      if (plan.outputCodes[std::size_t(j)] != kOutputRegisterCode) continue;
-      out.Line("\tCH_CONFIG_O[%d]=%s;", j,
-               RegisterWord(config.outputs.letters[j], config.outputs.operand2[j].number).c_str());
-    }
+    ChannelCodes(config, plan, false, false, out);
     std::string indent = "\t";
     if (plan.outputCalibration) {
-      out.Line("\tif((SystemCoil[3] & 0x01) && j==Sys_Reg_Arry[124]-1)");
-      out.Line("\t\tOutput_Calibration();");
-      out.Line("\telse");
+      UnlessCalibrating(out, "j", 124, "Output_Calibration");
       indent = "\t\t";
       out.Line("\t{");
     }
-    out.Line("%sif(CH_CONFIG_O[j]==MA_O)", indent.c_str());
-    out.Line(
-        "%s\tdac_val=(unsigned short)(int)((float)(max_count_Io[j]-min_count_Io[j])/4095*dac_val+"
-        "min_count_Io[j]);",
-        indent.c_str());
-    out.Line("%selse if(CH_CONFIG_O[j]==MV_O)", indent.c_str());
-    out.Line(
-        "%s\tdac_val=(unsigned short)(int)((float)(max_count_Vo[j]-min_count_Vo[j])/4095*dac_val+"
-        "min_count_Vo[j]);",
-        indent.c_str());
+    ScaleOutput(out, indent);
     if (plan.outputCalibration) out.Line("\t}");
   }
   out.Line("}");
@@ -695,6 +815,17 @@ void StoreCalibration(const Plan& plan, Source& out, const char* indent, const c
   }
 }
 
+/// A point of the general boards: `value` into its variable and its place in the record.
+std::function<void(const std::string&)> RecordPoint(const Plan& plan, Source& out,
+                                                    const char* field, const char* channel,
+                                                    const char* value, int offset,
+                                                    const char* recordSize) {
+  return [=, &plan, &out](const std::string& indent) {
+    out.Line("%s%s[%s]=%s;", indent.c_str(), field, channel, value);
+    StoreCalibration(plan, out, indent.c_str(), value, channel, offset, recordSize);
+  };
+}
+
 void InputCalibration(const Plan& plan, Source& out) {
   out.Line("void Input_Calibration(void)");
   out.Line("{");
@@ -712,28 +843,19 @@ void InputCalibration(const Plan& plan, Source& out) {
     out.Line("\t\tCJCCalData[c]=offset;");
     StoreCalibration(plan, out, "\t\t", "offset", "c", 10, "Number_Of_Count");
     out.Line("\t}");
-    out.Line("\telse if(CH_CONFIG_I[c]==ALPHA1 || CH_CONFIG_I[c]==ALPHA2)");
-    out.Line("\t{");
-    out.Line("\t\tcurrent_count[c]=adc;");
-    StoreCalibration(plan, out, "\t\t", "adc", "c", 8, "Number_Of_Count");
-    out.Line("\t}");
-    for (const auto& [codes, low, high, offset] :
-         {std::tuple{"CH_CONFIG_I[c]==V0_100mV_Lin || CH_CONFIG_I[c]==V0_50mV_Lin", "min_count_mV",
-                     "max_count_mV", 0},
-          std::tuple{"CH_CONFIG_I[c]==A0_20mA_Lin || CH_CONFIG_I[c]==A4_20mA_Lin", "min_count_mA",
-                     "max_count_mA", 4}}) {
-      out.Line("\telse if(%s)", codes);
+    for (const InputPoints& points : kInputPoints) {
+      if (points.offset < 0) continue;
+      out.Line("\telse if(%s)", IsEither("CH_CONFIG_I[c]", points.codes).c_str());
       out.Line("\t{");
-      out.Line("\t\tif(maximum)");
-      out.Line("\t\t{");
-      out.Line("\t\t\t%s[c]=adc;", high);
-      StoreCalibration(plan, out, "\t\t\t", "adc", "c", offset + 2, "Number_Of_Count");
-      out.Line("\t\t}");
-      out.Line("\t\telse");
-      out.Line("\t\t{");
-      out.Line("\t\t\t%s[c]=adc;", low);
-      StoreCalibration(plan, out, "\t\t\t", "adc", "c", offset, "Number_Of_Count");
-      out.Line("\t\t}");
+      const auto point = [&](const char* field, int offset) {
+        return RecordPoint(plan, out, field, "c", "adc", offset, "Number_Of_Count");
+      };
+      if (points.high == nullptr) {
+        point(points.low, points.offset)("\t\t");
+      } else {
+        EitherPoint(out, "\t\t", point(points.high, points.offset + 2),
+                    point(points.low, points.offset));
+      }
       out.Line("\t}");
     }
   }
@@ -746,38 +868,25 @@ void OutputCalibration(const Plan& plan, Source& out) {
   if (plan.outputsConfigured && plan.outputCalibration) {
     out.Line("\tunsigned char j=OUTPUT_CHNL_NO;");
     out.Line("\tunsigned char maximum=(SystemCoil[3] & 0x02)!=0;");
-    const auto store = [&](const char* field, int offset, const char* size, const char* indent) {
-      out.Line("%s%s[j]=dac_val;", indent, field);
-      StoreCalibration(plan, out, indent, "dac_val", "j", offset, size);
-    };
-    const auto pair = [&](const char* code, const char* low, const char* high, int offset,
-                          const char* size, const char* indent) {
-      out.Line("%sif(CH_CONFIG_O[j]==%s)", indent, code);
-      out.Line("%s{", indent);
-      const std::string inner = std::string(indent) + "\t";
-      out.Line("%sif(maximum)", inner.c_str());
-      out.Line("%s{", inner.c_str());
-      store(high, offset + 2, size, (inner + "\t").c_str());
-      out.Line("%s}", inner.c_str());
-      out.Line("%selse", inner.c_str());
-      out.Line("%s{", inner.c_str());
-      store(low, offset, size, (inner + "\t").c_str());
-      out.Line("%s}", inner.c_str());
-      out.Line("%s}", indent);
+    const auto pair = [&](const OutputKind& kind, const char* size, const std::string& indent) {
+      out.Line("%sif(CH_CONFIG_O[j]==%s)", indent.c_str(), kind.name);
+      out.Line("%s{", indent.c_str());
+      EitherPoint(out, indent + "\t",
+                  RecordPoint(plan, out, kind.high, "j", "dac_val", kind.offset + 2, size),
+                  RecordPoint(plan, out, kind.low, "j", "dac_val", kind.offset, size));
+      out.Line("%s}", indent.c_str());
     };
     if (plan.panel320) {
-      pair("MA_O", "min_count_Io", "max_count_Io", 12, "20", "\t");
-      pair("MV_O", "min_count_Vo", "max_count_Vo", 16, "20", "\t");
+      for (const OutputKind& kind : kOutputKinds) pair(kind, "20", "\t");
     } else {
       // A table without the voltage outputs' words calibrates only the current outputs.
       out.Line("\tif(Number_Of_Count==16)");
       out.Line("\t{");
-      pair("MA_O", "min_count_Io", "max_count_Io", 12, "16", "\t\t");
+      pair(kOutputKinds[0], "16", "\t\t");
       out.Line("\t}");
       out.Line("\telse");
       out.Line("\t{");
-      pair("MA_O", "min_count_Io", "max_count_Io", 12, "20", "\t\t");
-      pair("MV_O", "min_count_Vo", "max_count_Vo", 16, "20", "\t\t");
+      for (const OutputKind& kind : kOutputKinds) pair(kind, "20", "\t\t");
       out.Line("\t}");
     }
   }
@@ -854,28 +963,11 @@ constexpr int kMuraRecord = 18;        ///< Words of a channel's calibration rec
 constexpr int kMuraCalibration = 144;  ///< Words of the eight channels' records.
 
 int MuraInputCode(const Side& in, int i) {
-  if (i < 0 || i >= CountOf(in) || in.numbers[i] != i || in.enables[i] == 0) return 0;
-  const int range = in.ranges[i];
-  switch (in.letters[i]) {
-    case 'A':
-      return range == 0 ? 5 : range == 1 ? 7 : 0;
-    case 'V':
-      return range == 0 ? 1 : range == 1 ? 3 : 0;
-    case 'R':
-      return range == 0 ? 9 : range == 1 ? 10 : 0;
-    case 'T':
-      return range >= 0 && range <= 7 ? 11 + range : 0;
-    case 'Z':
-      return range == 0 ? 19 : range == 1 ? 20 : 0;
-    default:
-      return 0;
-  }
+  return Configured(in, i) ? KindCode(in.letters[i], in.ranges[i], true) : 0;
 }
 
 int MuraOutputCode(const Side& out, int j) {
-  if (j < 0 || j >= CountOf(out) || out.numbers[j] != j || out.enables[j] == 0) return 0;
-  if (out.ranges[j] != 0) return 0;
-  return out.letters[j] == 'A' ? 1 : out.letters[j] == 'V' ? 2 : 0;
+  return Configured(out, j) ? OutputKindCode(out, j) : 0;
 }
 
 Plan MuraPlanOf(const AnalogModuleConfig& config) {
@@ -897,9 +989,10 @@ Plan MuraPlanOf(const AnalogModuleConfig& config) {
 
 void MuraHead(const Plan& plan, Source& out) {
   out.Line("#include <math.h>");
-  out.Text(kTypeDefines);
-  out.Line("#define V0_10V_Lin\t19");
-  out.Line("#define V1_5V_Lin\t20");
+  TypeDefines(out);
+  for (const InputKind& kind : kInputKinds) {
+    if (kind.muraOnly) out.Line("#define %s\t%d", kind.name, kind.code);
+  }
   out.Line("#define VMAX\t100000.0");
   out.Line("#define VMIN\t10000.0");
   out.Line("#define ALPHA_1_CONSTANT\t0.003848");
@@ -1163,55 +1256,7 @@ void MuraLinearize(const Plan& plan, Source& out) {
     out.Line("\t\tEv=(101.49-sqrt(10300.2201-0.0596*Ev))/0.0298;");
     out.Line("\t}");
   }
-  out.Line("\tswitch(code)");
-  out.Line("\t{");
-  bool anyThermocouple = false;
-  for (const char letter : {'J', 'K', 'R', 'S', 'T', 'E', 'N', 'B'}) {
-    for (const Thermocouple& type : Thermocouples()) {
-      if (type.letter == letter && plan.Uses(type.code)) {
-        out.Line("\tcase %c:", letter);
-        anyThermocouple = true;
-      }
-    }
-  }
-  if (anyThermocouple) {
-    out.Line("\t\tEv=THERMOCOUPLE(code,c,Ev,sd);");
-    out.Line("\t\tbreak;");
-  }
-  if (plan.Uses(9)) {
-    out.Line("\tcase ALPHA1:");
-    out.Line("\t\tEv=(Ev!=Ev || Ev>850) ? 8500 : Ev<-200 ? -2000 : Ev*10;");
-    out.Line("\t\tbreak;");
-  }
-  if (plan.Uses(10)) {
-    out.Line("\tcase ALPHA2:");
-    out.Line("\t\tEv=(Ev!=Ev || Ev>457) ? 4570 : Ev<-100 ? -1000 : Ev*10;");
-    out.Line("\t\tbreak;");
-  }
-  if (plan.Uses(1)) VoltageCase(plan, 1, out);
-  if (plan.Uses(3)) VoltageCase(plan, 3, out);
-  if (plan.Uses(5)) CurrentCase(plan, 5, out);
-  if (plan.Uses(7)) CurrentCase(plan, 7, out);
-  if (plan.Uses(19)) {
-    out.Line("\tcase V0_10V_Lin:");
-    out.Line("\t\tee=Ev/1000;");
-    LinearScale(out, "100", "4095", "40.95", "\t\t");
-    out.Line("\t\tbreak;");
-  }
-  if (plan.Uses(20)) {
-    out.Line("\tcase V1_5V_Lin:");
-    out.Line("\t\tee=Ev/1000;");
-    out.Line("\t\tif(ee!=ee || ee>=50)");
-    out.Line("\t\t\tEv=4095;");
-    out.Line("\t\telse if(ee<=10)");
-    out.Line("\t\t\tEv=0;");
-    out.Line("\t\telse");
-    out.Line("\t\t\tEv=(int)(102.375*ee-1023.75);");
-    out.Line("\t\tbreak;");
-  }
-  out.Line("\tdefault:");
-  out.Line("\t\tbreak;");
-  out.Line("\t}");
+  ConversionCases(plan, "code", out);
   out.Line("\tradc=(signed short)(int)Ev;");
   out.Line("\tToggleWdi();");
   out.Line("}");
@@ -1262,13 +1307,7 @@ void MuraDacWrite(const Plan& plan, Source& out) {
           out.Line("\tCH_CONFIG_O[%d]=Common_Area_strt[141];", j);
         }
       }
-      out.Line("\tAccept_Channel_Data();");
-      out.Line("\tconv_slope();");
-      out.Line("\tif(CH_CONFIG_O[OUTPUT_CHNL_NO]!=0)");
-      out.Line("\t\tDAC_LATCH();");
-      out.Line("\tOUTPUT_CHNL_NO++;");
-      out.Line("\tif(OUTPUT_CHNL_NO>=NO_OP_CHANNEL)");
-      out.Line("\t\tOUTPUT_CHNL_NO=0;");
+      DriveOneOutput(out);
     }
     if (plan.inputCalibration || plan.outputCalibration) {
       out.Line("\tif((Common_Area_strt[133] & 0x50)==0x50)");
@@ -1293,14 +1332,7 @@ void MuraConvSlope(const Plan& plan, Source& out) {
       out.Line("\t\treturn;");
       out.Line("\t}");
     }
-    out.Line("\tif(CH_CONFIG_O[j]==MA_O)");
-    out.Line(
-        "\t\tdac_val=(unsigned short)(int)((float)(max_count_Io[j]-min_count_Io[j])/4095*dac_val+"
-        "min_count_Io[j]);");
-    out.Line("\telse if(CH_CONFIG_O[j]==MV_O)");
-    out.Line(
-        "\t\tdac_val=(unsigned short)(int)((float)(max_count_Vo[j]-min_count_Vo[j])/4095*dac_val+"
-        "min_count_Vo[j]);");
+    ScaleOutput(out, "\t");
   }
   out.Line("}");
 }
@@ -1310,6 +1342,14 @@ void MuraStore(Source& out, const char* indent, const char* channel, int word, c
   out.Line("%s%s[%s]=%s;", indent, kMuraWords[std::size_t(word)], channel, value);
   out.Line("%sCalibration_buf[%s*%d+%d]=(unsigned short)%s;", indent, channel, kMuraRecord, word,
            value);
+}
+
+/// The two points from `word` of the MURA record, the upper one when `maximum`.
+void MuraPoints(Source& out, const char* channel, int word, const char* value) {
+  EitherPoint(
+      out, "\t\t",
+      [&](const std::string& indent) { MuraStore(out, indent.c_str(), channel, word + 1, value); },
+      [&](const std::string& indent) { MuraStore(out, indent.c_str(), channel, word, value); });
 }
 
 void MuraInputCalibration(const Plan& plan, Source& out) {
@@ -1329,20 +1369,10 @@ void MuraInputCalibration(const Plan& plan, Source& out) {
         "8) | Common_Area_strt[149]));");
     MuraStore(out, "\t\t", "c", 10, "offset");
     out.Line("\t}");
-    for (const auto& [test, word] : {std::pair{"code==ALPHA1 || code==ALPHA2", 6},
-                                     std::pair{"code==V0_100mV_Lin || code==V0_50mV_Lin", 0},
-                                     std::pair{"code==A0_20mA_Lin || code==A4_20mA_Lin", 2},
-                                     std::pair{"code==V0_10V_Lin || code==V1_5V_Lin", 4}}) {
-      out.Line("\telse if(%s)", test);
+    for (const InputPoints& points : kInputPoints) {
+      out.Line("\telse if(%s)", IsEither("code", points.codes).c_str());
       out.Line("\t{");
-      out.Line("\t\tif(maximum)");
-      out.Line("\t\t{");
-      MuraStore(out, "\t\t\t", "c", word + 1, "adc");
-      out.Line("\t\t}");
-      out.Line("\t\telse");
-      out.Line("\t\t{");
-      MuraStore(out, "\t\t\t", "c", word, "adc");
-      out.Line("\t\t}");
+      MuraPoints(out, "c", points.muraWord, "adc");
       out.Line("\t}");
     }
   }
@@ -1356,17 +1386,10 @@ void MuraOutputCalibration(const Plan& plan, Source& out) {
     out.Line("\tunsigned char j=OUTPUT_CHNL_NO;");
     out.Line("\tunsigned char maximum=(Common_Area_strt[133] & 0x20)!=0;");
     out.Line("\tstop_watchdog();");
-    for (const auto& [code, word] : {std::pair{"MA_O", 11}, std::pair{"MV_O", 13}}) {
-      out.Line("\t%sif(CH_CONFIG_O[j]==%s)", word == 11 ? "" : "else ", code);
+    for (const OutputKind& kind : kOutputKinds) {
+      out.Line("\t%sif(CH_CONFIG_O[j]==%s)", &kind == kOutputKinds ? "" : "else ", kind.name);
       out.Line("\t{");
-      out.Line("\t\tif(maximum)");
-      out.Line("\t\t{");
-      MuraStore(out, "\t\t\t", "j", word + 1, "dac_val");
-      out.Line("\t\t}");
-      out.Line("\t\telse");
-      out.Line("\t\t{");
-      MuraStore(out, "\t\t\t", "j", word, "dac_val");
-      out.Line("\t\t}");
+      MuraPoints(out, "j", kind.muraWord, "dac_val");
       out.Line("\t}");
     }
   }
@@ -1393,40 +1416,18 @@ void MuraCalibration(Source& out) {
 
 int InputTypeCode(const AnalogModuleConfig& config, ProductId product, int i) {
   const Side& in = config.inputs;
-  if (i < 0 || i >= CountOf(in) || in.numbers[i] != i || in.enables[i] == 0) return 0;
-  const int range = in.ranges[i];
-  switch (in.letters[i]) {
-    case 'A':
-      return range == 0 ? 5 : range == 1 ? 7 : 0;
-    case 'V':
-      // Product 603's voltage inputs of the first range measure current.
-      return range == 0 ? (product == 603 ? 5 : 1) : range == 1 ? 3 : 0;
-    case 'R':
-      return range == 0 ? 9 : range == 1 ? 10 : 0;
-    case 'T':
-      return range >= 0 && range <= 7 ? 11 + range : 0;
-    case 'D':
-    case 'S':
-      return kRegisterCode;
-    default:
-      return 0;
-  }
+  if (!Configured(in, i)) return 0;
+  if (in.letters[i] == 'D' || in.letters[i] == 'S') return kRegisterCode;
+  const int code = KindCode(in.letters[i], in.ranges[i], false);
+  // Product 603's voltage inputs of the first range measure current.
+  return product == 603 && code == 1 ? 5 : code;
 }
 
 int OutputTypeCode(const AnalogModuleConfig& config, int j) {
   const Side& out = config.outputs;
-  if (j < 0 || j >= CountOf(out) || out.numbers[j] != j || out.enables[j] == 0) return 0;
-  switch (out.letters[j]) {
-    case 'A':
-      return out.ranges[j] == 0 ? 1 : 0;
-    case 'V':
-      return out.ranges[j] == 0 ? 2 : 0;
-    case 'D':
-    case 'S':
-      return kOutputRegisterCode;
-    default:
-      return 0;
-  }
+  if (!Configured(out, j)) return 0;
+  if (out.letters[j] == 'D' || out.letters[j] == 'S') return kOutputRegisterCode;
+  return OutputKindCode(out, j);
 }
 
 std::string GenerateMuraAnalogIOSource(const AnalogModuleConfig& config) {

@@ -35,7 +35,7 @@ void AnalogBoard::SetColdJunction(double celsius) {
 
 AnalogBoard::OwnRegisters::OwnRegisters(AnalogBoard& analog)
     : analog_(analog), done_([this] {
-        results_[control_ & 3] = sample_;
+        results_[channel_] = sample_;
         control_ &= ~converter::kBusy;
       }) {}
 
@@ -65,7 +65,8 @@ bool AnalogBoard::OwnRegisters::Write(std::uint32_t offset, unsigned, std::uint3
   } else if (offset == kOwnControl) {
     control_ = value & 0xFF;
     if (control_ & converter::kStart) {
-      sample_ = converter::Count(analog_.inputs_[control_ & 3]);
+      channel_ = control_ % converter::kChannels;
+      sample_ = converter::Count(analog_.inputs_[channel_]);
       analog_.queue_.ScheduleIn(done_, kOwnConversion);
     }
   } else {

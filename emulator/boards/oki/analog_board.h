@@ -43,6 +43,7 @@ class AnalogBoard {
     AnalogBoard& analog_;
     Event done_;
     std::uint32_t control_ = 0, mode_ = 0;
+    unsigned channel_ = 0;  ///< The channel being converted.
     std::uint16_t sample_ = 0;
     std::array<std::uint16_t, formats::oki::converter::kChannels> results_{};
   };

@@ -214,5 +214,30 @@ TEST_F(TagValues, ASlaveOfTheOlderModelHasItsOwnAreaInThePlaceOfTheMap) {
   EXPECT_FALSE(ReadDataFromTagTable(Ref('c', 256, 0, Port::Com2)).present);
 }
 
+TEST_F(TagValues, WritesLeaveTheRetentiveRegistersThatTheBoardKeepsForItself) {
+  // The I/O units' R1500 to R1599, EEPROM bytes 3000 to 3199, hold their analog calibration.
+  std::vector<std::uint8_t>& eeprom = test::Board().eeprom;
+  const auto before = eeprom;
+  const PanelPlace r1499 = {.area = PanelArea::Eeprom, .number = 1499};
+  const PanelPlace r1550 = {.area = PanelArea::Eeprom, .number = 1550};
+  const PanelPlace r1599 = {.area = PanelArea::Eeprom, .number = 1599};
+  EXPECT_TRUE(WriteToPanelMemory(r1550, 0x1234, 2));
+  EXPECT_EQ(eeprom[3100], 0x34) << "a build that keeps nothing writes them";
+
+  eeprom = before;
+  test::Board().variant.keptRetentive = {.first = 1500, .count = 100};
+  EXPECT_TRUE(WriteToPanelMemory(r1499, 0x11223344, 4));
+  EXPECT_TRUE(WriteToPanelMemory(r1599, 0x55667788, 4));
+  EXPECT_TRUE(WriteToPanelMemory(r1550, 0x1234, 2));
+  EXPECT_TRUE(WriteToPanelMemory(r1550, 0x56, 1, true));
+  EXPECT_EQ(eeprom[2998], 0x44);
+  EXPECT_EQ(eeprom[2999], 0x33);
+  EXPECT_EQ(eeprom[3200], 0x66);
+  EXPECT_EQ(eeprom[3201], 0x55);
+  for (std::size_t byte = 3000; byte < 3200; ++byte) {
+    ASSERT_EQ(eeprom[byte], before[byte]) << byte;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::firmware

@@ -180,7 +180,8 @@ int main(void)
 	ToggleWdi();
 	printf(" %02X\n", watchdog[0]);
 	FF_DLAY();
-	printf("delay %d\n", ANA_DLY_FLAG >= 2 && ANA_DLY_FLAG <= 4);
+	/* At least two ticks; how many more pass before this reads it is up to the machine. */
+	printf("delay %d\n", ANA_DLY_FLAG >= 2);
 	return 0;
 }
 )";

@@ -182,10 +182,21 @@ TEST_F(LinkerScripts, AnOkiImageThatPassesItsAreaFailsToLinkWithTheLinkersMessag
   EXPECT_EQ(linkLadder(inputs, "Few.o"), "");
   const std::string firmware =
       LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Firmware, inputs);
-  EXPECT_THAT(Link("link.txt", firmware,
-                   {"Uone.o", "Utwo.o", "Uthree.o", "Datareg.o", "TUKCOIL.o", "Firmware.o", "-o",
-                    "firmware.elf"}),
-              testing::HasSubstr("region `rom'"));
+  const auto linkFirmware = [&](const char* extra) {
+    return Link(
+        "link.txt", firmware,
+        {"Uone.o", "Utwo.o", "Uthree.o", "Datareg.o", "TUKCOIL.o", extra, "-o", "firmware.elf"});
+  };
+  EXPECT_THAT(linkFirmware("Firmware.o"), testing::HasSubstr("region `rom'"));
+  // The firmware's data leave the user stack 2 KB below its top at 0x50007BCC; the interrupt
+  // entries that stay in internal RAM end before the ladder image's data at 0x50000650.
+  ASSERT_EQ(CompileSource(folder.Get(), "Data.s", ".bss\n.space 0x5000\n"), "");
+  EXPECT_EQ(linkFirmware("Data.o"), "");
+  ASSERT_EQ(CompileSource(folder.Get(), "Data.s", ".bss\n.space 0x5800\n"), "");
+  EXPECT_THAT(linkFirmware("Data.o"), testing::HasSubstr("region `ram2'"));
+  ASSERT_EQ(CompileSource(folder.Get(), "OKI_FIQ.s", ".section .iwram,\"ax\"\n.space 0x54\n"), "");
+  EXPECT_THAT(linkFirmware("Few.o"),
+              testing::HasSubstr("the interrupt entries reach the ladder image's data"));
 
   // 909's ladder area is 0x7D800's 8,176 bytes, where a project without blocks fits.
   LinkerScriptInputs h140 = inputs;
