@@ -11,7 +11,8 @@
 #include "raster/band_surface.h"
 
 extern "C" {
-unsigned char LCD_Buff[1728];
+/// 192 columns of 8 bands, or the upright panel's 64 of 24.
+unsigned char LCD_Buff[1536];
 /// 1 asks the main loop to send the contrast again; nothing in the firmware sets it.
 volatile unsigned int Change_contrast = 0;
 

@@ -110,6 +110,21 @@ ORVEK_FAST bool ProgramHalf(std::uint32_t address, std::uint16_t value) {
 }  // namespace
 }  // namespace orvek::firmware::boardh
 
+extern "C" char _source[], _deststart[], _destend[];
+
+namespace orvek::firmware::boardh {
+namespace {
+
+/// The routines for internal RAM, copied there again before each use: the ladder image keeps its
+/// own data over them while it runs; only the interrupt entries below them stay.
+void CopyRamRoutines() {
+  const volatile char* from = _source;
+  for (volatile char* to = _deststart; to < _destend;) *to++ = *from++;
+}
+
+}  // namespace
+}  // namespace orvek::firmware::boardh
+
 namespace orvek::firmware::board {
 
 using namespace boardh;
@@ -118,11 +133,18 @@ const std::uint8_t* Flash(std::uint32_t address) {
   return reinterpret_cast<const std::uint8_t*>(kFlashBase + address);
 }
 
-std::uint8_t FlashDeviceCode() { return static_cast<std::uint8_t>(ReadDeviceCode()); }
+std::uint8_t FlashDeviceCode() {
+  CopyRamRoutines();
+  return static_cast<std::uint8_t>(ReadDeviceCode());
+}
 
-void UnProtectFlash() { Unprotect(); }
+void UnProtectFlash() {
+  CopyRamRoutines();
+  Unprotect();
+}
 
 bool EraseFlashBlock(std::uint32_t address) {
+  CopyRamRoutines();
   ToggleWdi();
   const bool erased = EraseSector(address);
   ToggleWdi();
@@ -130,6 +152,7 @@ bool EraseFlashBlock(std::uint32_t address) {
 }
 
 bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  CopyRamRoutines();
   bool programmed = true;
   for (std::size_t i = 0; i < bytes.size() && programmed; i += 2) {
     const std::uint16_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0xFF;
