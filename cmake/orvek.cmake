@@ -181,6 +181,22 @@ function(orvek_ship_folder target)
   orvek_ship(${target} ${copies})
 endfunction()
 
+# orvek_embed_bytes(out FOLDER NAMESPACE)
+# Turns the files of a folder into one source file in the current binary folder, whose path it
+# sets in `out`: each file an array `const std::uint8_t` named after the file, holding its length
+# as two bytes, high byte first, and then its bytes. Whoever compiles the source declares them.
+function(orvek_embed_bytes out folder namespace)
+  set(folder_path ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  cmake_path(GET folder_path FILENAME name)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/embedded_${name}.cpp)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake)
+  file(GLOB files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${folder_path}/*)
+  add_custom_command(OUTPUT ${source} DEPENDS ${files} ${script} VERBATIM
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder_path} -DNAMESPACE=${namespace} -DOUTPUT=${source}
+            -P ${script})
+  set(${out} ${source} PARENT_SCOPE)
+endfunction()
+
 # orvek_embed(FOLDER namespace::Function)
 # Compiles the text files of a sub-folder into this folder's library, and defines
 #   std::string_view Function(std::string_view fileName);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "formats/little_endian.h"
+#include "formats/object_parts.h"
 #include "formats/stored_rect.h"
 #include "formats/tag_reference.h"
 
@@ -93,6 +94,16 @@ struct RealTimePens {
 };
 static_assert(kIsRecordOf<RealTimePens, 2>);
 
+/// After the pens of either window: the count of its languages (16 bits), then the address of its
+/// picture in each, which holds what the panel does not draw itself: the object's background and
+/// its caption. The window draws the picture first, over its whole rectangle.
+inline std::span<const PictureAddress> TrendPicturesAt(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 2) return {};
+  const std::size_t count = static_cast<std::size_t>(bytes[0] | bytes[1] << 8);
+  if ((bytes.size() - 2) / sizeof(PictureAddress) < count) return {};
+  return ArrayAt<PictureAddress>(bytes.data() + 2, count);
+}
+
 /// The parts of a real-time trend, found in the bytes after its frame; every pointer is null or
 /// lies whole within them.
 struct RealTimeTrendParts {
@@ -100,6 +111,7 @@ struct RealTimeTrendParts {
   const RealTimeLabels* labels = nullptr;  ///< Null when none are drawn.
   std::span<const TrendLabelAt> labelsAt;  ///< `majors` + 1 of them, with the labels.
   std::span<const RealTimePen> pens;
+  std::span<const PictureAddress> pictures;  ///< By language; none in a record without them.
 
   bool Valid() const { return head != nullptr; }
 };
@@ -125,6 +137,8 @@ inline RealTimeTrendParts FindRealTimeTrendParts(std::span<const std::uint8_t> b
   const std::size_t count = pens.count < RealTimePens::kMost ? pens.count : RealTimePens::kMost;
   if (!fits(count * sizeof(RealTimePen))) return {};
   parts.pens = ArrayAt<RealTimePen>(bytes.data() + at, count);
+  const std::size_t written = pens.count * sizeof(RealTimePen);
+  if (fits(written)) parts.pictures = TrendPicturesAt(bytes.subspan(at + written));
   return parts;
 }
 
@@ -177,6 +191,7 @@ struct HistoryTrendParts {
   const HistoryTrendLabels* labels = nullptr;  ///< Null when none are drawn.
   const HistoryTrendSpan* span = nullptr;
   std::span<const HistoryPen> pens;
+  std::span<const PictureAddress> pictures;  ///< By language; none in a record without them.
 
   /// False when the bytes end before the parts do.
   bool Valid() const { return head != nullptr && span != nullptr; }
@@ -202,6 +217,9 @@ inline HistoryTrendParts FindHistoryTrendParts(std::span<const std::uint8_t> byt
       count < HistoryTrendParts::kMostPens ? count : HistoryTrendParts::kMostPens;
   if (!fits(pens * sizeof(HistoryPen))) return {};
   parts.pens = ArrayAt<HistoryPen>(bytes.data() + at, pens);
+  // The pictures follow every pen that the count gives, even beyond the four that are drawn.
+  const std::size_t written = static_cast<std::size_t>(count) * sizeof(HistoryPen);
+  if (fits(written)) parts.pictures = TrendPicturesAt(bytes.subspan(at + written));
   return parts;
 }
 

@@ -4,7 +4,8 @@
 // running panel, as Orvek32 sends and takes them, in kilobytes a second. Last an application
 // uploaded twenty times, against the least time that its lock-step exchange allows on this link:
 // one round trip of a small frame each for the connection, the start frame and the announcement,
-// and one of a full frame for each data frame, as ping measures them.
+// and one of a full frame for each data frame, as ping measures them. Between the two, the web
+// server's largest picture (18,120 bytes) fetched by curl five times, in curl's own total time.
 
 #include <atomic>
 #include <cstdio>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kPings = 20;
 constexpr int kUploads = 20;
+constexpr int kFetches = 5;
 
 /// The average round trip that ping reports ("rtt min/avg/max/mdev = ..."), or -1.
 double AverageFrom(const std::filesystem::path& output) {
@@ -93,6 +95,32 @@ double PingMilliseconds(test::NetworkNamespace& network, BenchPanel& panel, int 
   return average;
 }
 
+/// The average time that curl reports for a fetch of the web server's largest picture, in
+/// milliseconds, or -1.
+double WebPictureMilliseconds(test::NetworkNamespace& network, BenchPanel& panel) {
+  double total = 0;
+  for (int fetch = 0; fetch < kFetches; ++fetch) {
+    const std::filesystem::path output = panel.state.Get() / "curl.txt";
+    const pid_t curl = network.Start(
+        {"curl", "--silent", "--max-time", "10", "--output", "/dev/null", "--write-out",
+         "%{http_code} %{size_download} %{time_total}\n", "http://192.0.2.10:8080/aboutus.gif"},
+        output);
+    for (int step = 0; step < 400 && !network.Finished(curl); ++step) {
+      panel.runner.Run(emulator::Milliseconds(25));
+    }
+    std::ifstream file(output);
+    int code = 0;
+    long size = 0;
+    double seconds = -1;
+    if (!(file >> code >> size >> seconds) || code != 200 || size != 18120) {
+      std::fprintf(stderr, "curl did not fetch the picture whole\n");
+      return -1;
+    }
+    total += seconds;
+  }
+  return total * 1000 / kFetches;
+}
+
 using Clock = std::chrono::steady_clock;
 
 struct NoView : transfer::EthernetView {
@@ -140,6 +168,7 @@ void Figures() {
   }
   BenchPanel panel;
   PrintFigure("ethernet.ping_ms", PingMilliseconds(network, panel, 56), "ms");
+  PrintFigure("web.gif_ms", WebPictureMilliseconds(network, panel), "ms");
   emulator::PanelRunner& runner = panel.runner;
   const firmware::test::PanelImages& images = panel.images;
   auto download = [](const std::vector<std::uint8_t>& image, formats::DownUpType type) {

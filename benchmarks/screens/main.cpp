@@ -1,7 +1,8 @@
 // The screen engine's figures, in panel time on the emulated 760: how long a change between two
 // screens of 50 mixed objects takes to show, and how long a main-loop pass takes while nothing
-// changes, with the number of writes into the displayed frame meanwhile; and the change on the
-// grey vertical fw760g, whose screens are drawn off the screen and turned into the frame.
+// changes, with the number of writes into the displayed frame meanwhile; the change to a screen of
+// four real-time trends; and the change on the grey vertical fw760g, whose screens are drawn off
+// the screen and turned into the frame.
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/objects/word_button_objects.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/firmware/760/support/plc_application.h"
@@ -160,6 +162,29 @@ void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
   screen.InsertObjectIntoScreen(std::move(button));
 }
 
+/// The window colour of the trends, which no other object has: the message strip that each draws
+/// last shows it once the window is drawn.
+constexpr raster::Rgb kTrendWindow = raster::MakeRgb(255, 255, 0);
+constexpr std::uint16_t kTrendScreen = 3;
+
+/// Four real-time trends of two pens each, as their tool places them, filling the screen.
+void FillTrendScreen(Plan& plan, model::Screen& screen) {
+  for (int i = 0; i < 4; ++i) {
+    auto trend = std::make_unique<objects::TrendObject>();
+    const raster::Point at = {5 + (i % 2) * 395, 5 + (i / 2) * 295};
+    objects::SetTrendDefaults(trend->settings, plan.app, screen, at);
+    trend->rect = raster::Rect::At(at, {390, 290});
+    trend->settings.penCount = 2;
+    trend->settings.penColour = {raster::MakeRgb(240, 0, 0), raster::MakeRgb(0, 0, 240), 0, 0};
+    trend->settings.windowColour = kTrendWindow;
+    trend->penTags = {plan.data[0], plan.data[1], model::TagId{}, model::TagId{}};
+    trend->Refresh();
+    (void)objects::RenderObjectPictures(*trend, *plan.library,
+                                        objects::ColoursOf(plan.layout.product), screen.background);
+    screen.InsertObjectIntoScreen(std::move(trend));
+  }
+}
+
 model::Application MakeApplication(const orvek::test::TemporaryHome& home, const Layout& layout) {
   const model::ProductId kProduct = layout.product;
   Plan plan{.layout = layout};
@@ -187,6 +212,13 @@ model::Application MakeApplication(const orvek::test::TemporaryHome& home, const
     screen.name = "Screen " + std::to_string(number);
     screen.background = number == 1 ? 0xC0C0C0 : 0x808080;
     FillScreen(plan, plan.app.screens.InsertScreenSorted(std::move(screen)), number == 1 ? 2 : 1);
+  }
+  if (&layout == &kLarge) {
+    model::Screen screen;
+    screen.number = kTrendScreen;
+    screen.name = "Trends";
+    screen.background = 0x808080;
+    FillTrendScreen(plan, plan.app.screens.InsertScreenSorted(std::move(screen)));
   }
   return std::move(plan.app);
 }
@@ -224,6 +256,9 @@ class Panel {
     std::uint8_t bytes[2] = {};
     (void)board_->Peek(registers_ + 2 * n, bytes);
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  }
+  void SetSystemRegister(unsigned n, std::uint16_t value) {
+    board_->Bus().Write16(registers_ + 2 * n, value);
   }
   emulator::Board760& Board() { return *board_; }
 
@@ -343,6 +378,34 @@ double ScreenChange(Panel& panel, const Layout& layout, std::uint16_t to) {
   return static_cast<double>(lastChange - start) / static_cast<double>(emulator::Milliseconds(1));
 }
 
+/// Changes to the screen of four trends by its number, as a task or the PLC does, and follows
+/// the display until the last trend's message strip, which it draws last, shows: in ms.
+double TrendScreenChange(Panel& panel) {
+  constexpr double kStep = 0.5;
+  const raster::Point strip = {5 + 395 + 195, 5 + 295 + 285};
+  const emulator::PanelTime start = panel.Board().Now();
+  panel.SetSystemRegister(kScreenRegister, kTrendScreen);
+  const auto shown = [&panel, strip] {
+    const emulator::LcdPicture picture = panel.Board().Lcd().Picture();
+    const raster::Rgb rgb =
+        picture.pixels[static_cast<std::size_t>(strip.y * picture.width + strip.x)];
+    const raster::Colour code =
+        raster::ColourCodeOf(objects::ColoursOf(kLarge.product), kTrendWindow);
+    return raster::ToRgb555(rgb) == raster::Color16Bit[code];
+  };
+  double waited = 0;
+  while (!shown() && waited < 2000) {
+    if (!panel.Run(kStep)) return -1;
+    waited += kStep;
+  }
+  if (!shown()) {
+    std::fprintf(stderr, "the trends did not show\n");
+    return -1;
+  }
+  return static_cast<double>(panel.Board().Now() - start) /
+         static_cast<double>(emulator::Milliseconds(1));
+}
+
 }  // namespace
 }  // namespace orvek::bench
 
@@ -400,7 +463,11 @@ int main() {
     std::fprintf(stderr, "the display changed while nothing did\n");
     return 1;
   }
+  // Then to the screen of four trends, which move once a second.
+  const double trends = bench::TrendScreenChange(panel);
+  if (trends < 0) return 1;
   bench::PrintFigure("panel.screen_change_ms", change, "ms");
+  bench::PrintFigure("panel.screen_change_ms_four_trends", trends, "ms");
   bench::PrintFigure("panel.screen_change_ms_fw760g", greyChange, "ms");
   bench::PrintFigure("panel.idle_pass_ms", longest / 10.0, "ms");
   bench::PrintFigure("panel.idle_frame_writes", static_cast<double>(frameWrites.Count()), "writes");

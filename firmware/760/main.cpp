@@ -36,6 +36,7 @@
 #include "firmware/net/modbus_tcp.h"
 #include "firmware/net/start_up.h"
 #include "firmware/net/tcp.h"
+#include "firmware/net/web_server.h"
 
 extern "C" void MMUEnable();
 
@@ -71,12 +72,13 @@ bool WaitForPlcData() {
 }
 
 /// The Ethernet timer, then the controller and the panel's address, shown on their own screen;
-/// then the download and upload service listens.
+/// then the download and upload service and the web server listen.
 void StartEthernet() {
   Timer2_Enable_Eth();
   net::DisplayEthMsg();
   net::Timer_Wait_Eth(kEthernetScreenPeriods);
   net::InitDownUpServ();
+  net::InitHTTPServ();
 }
 
 /// Up to the display and the memory management, before anything has been checked.

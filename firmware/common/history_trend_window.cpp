@@ -66,14 +66,17 @@ void DrawXLabels(const raster::Canvas& canvas, const formats::HistoryTrendLabels
 void UnicodeHisttrend_Window(const ObjectRecord& record, const raster::Canvas& canvas,
                              raster::Colour screenBackground) {
   const raster::Rect area{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
-  canvas.Fill(area, screenBackground);
   const auto& frame = record.Part<formats::TrendFrame>();
   const std::uint8_t* after = formats::EndOf(frame);
   const std::uint8_t* end = formats::StartOf(record) + record.Size();
-  if (after > end) return;
   const formats::HistoryTrendParts parts =
-      formats::FindHistoryTrendParts({after, static_cast<std::size_t>(end - after)});
-  if (!parts.Valid()) return;
+      after <= end ? formats::FindHistoryTrendParts({after, static_cast<std::size_t>(end - after)})
+                   : formats::HistoryTrendParts{};
+  if (!parts.Valid()) {
+    canvas.Fill(area, screenBackground);
+    return;
+  }
+  DrawLanguagePicture(record, parts.pictures, canvas, screenBackground);
   const raster::Colour window = record.background;
   DrawGrid(canvas, frame, parts.head->grid == 1);
 

@@ -276,19 +276,26 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
   }
 }
 
-void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint32_t address) {
-  const raster::Rect rect = RectOf(*state.record);
+/// The runs of the picture at `address` of the image; none where it has none.
+std::span<const std::uint8_t> PictureRuns(std::uint32_t address) {
   const std::uint8_t* head =
       address != 0 ? ImageAt(address, sizeof(formats::PictureRecord)) : nullptr;
   const auto* picture = reinterpret_cast<const formats::PictureRecord*>(head);
   const std::uint8_t* runs =
       picture != nullptr ? ImageAt(address + sizeof(formats::PictureRecord), picture->dataLength)
                          : nullptr;
-  if (runs == nullptr) {
+  if (runs == nullptr) return {};
+  return {runs, picture->dataLength.Get()};
+}
+
+void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint32_t address) {
+  const raster::Rect rect = RectOf(*state.record);
+  const std::span<const std::uint8_t> runs = PictureRuns(address);
+  if (runs.empty()) {
     raster::DrawOutline(target.canvas, rect, 0);
     return;
   }
-  raster::DrawRunPicture(target.canvas, rect, {runs, picture->dataLength.Get()});
+  raster::DrawRunPicture(target.canvas, rect, runs);
 }
 
 /// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each.
@@ -791,6 +798,21 @@ bool RenderMultibar(const ObjectState& state, std::span<DrawnObject> bars,
     wrote = true;
   }
   return wrote;
+}
+
+void DrawLanguagePicture(const formats::ObjectRecord& record,
+                         std::span<const formats::PictureAddress> languages,
+                         const raster::Canvas& canvas, raster::Colour paper) {
+  const raster::Rect rect = RectOf(record);
+  const std::span<const std::uint8_t> runs =
+      languages.empty()
+          ? std::span<const std::uint8_t>()
+          : PictureRuns(languages[Language(static_cast<unsigned>(languages.size())) - 1]);
+  if (runs.empty()) {
+    canvas.Fill(rect, paper);
+    return;
+  }
+  raster::DrawRunPicture(canvas, rect, runs);
 }
 
 bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,

@@ -37,6 +37,12 @@ bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const Rende
 /// drawn. The lines without a logger draw none.
 bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
 
+/// Draws the object's picture in the language shown, of those given by language, over its whole
+/// rectangle; fills the rectangle with `paper` where it has none.
+void DrawLanguagePicture(const formats::ObjectRecord& record,
+                         std::span<const formats::PictureAddress> languages,
+                         const raster::Canvas& canvas, raster::Colour paper);
+
 /// Whether these renderers draw the object's kind.
 bool RendersKind(formats::ObjectTypeCode kind);
 

@@ -155,8 +155,11 @@ bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const Rend
   paper.span = span;
   last = {.drawn = true, .blank = state.Blank(), .background = state.background};
   const raster::Rect area{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
-  target.canvas.Fill(area, target.screenBackground);
-  if (state.Blank()) return true;
+  if (state.Blank()) {
+    target.canvas.Fill(area, target.screenBackground);
+    return true;
+  }
+  DrawLanguagePicture(record, parts.pictures, target.canvas, target.screenBackground);
 
   const raster::Colour window = record.background;
   trend::DrawGrid(target.canvas, frame, parts.head->grid == 1);

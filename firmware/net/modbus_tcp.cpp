@@ -143,8 +143,12 @@ void SaveClientFrame(std::uint16_t frameLength) {
   SaveBuffer = 0;
   if (ModClientNum >= kModbusClients) return;
   ModbusClient& client = ModMulti_Clients[ModClientNum];
-  // The request stands behind the headers of its acknowledgement.
+  // The request stands behind the headers of its acknowledgement, which goes to the client.
   if (client.frameLength < frameLength || client.frameLength > kSavedFrameRoom) return;
+  if (!Holds(client, client.connection) ||
+      Get16(BUFFER + kTransportAt + 2) != TcpConns[client.connection].remotePort) {
+    return;
+  }
   Copy(BUFFER, client.frame, client.frameLength);
   client.answerLengthPlusOne = 0;
   client.sendAnswer = 1;

@@ -52,8 +52,6 @@ inline bool IsTool(int id) {
 /// The tools whose objects the placement here can make; the plug-in kinds come with their dialogs.
 inline bool CanMake(int id) {
   switch (id) {
-    case tool::kTrend:
-    case tool::kHistoryTrend:
     case tool::kPolygon:
     case tool::kXyGraph:
     case tool::kError:

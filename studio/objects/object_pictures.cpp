@@ -5,6 +5,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/gauge_objects.h"
 #include "studio/objects/keypad_objects.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/objects/word_button_objects.h"
 #include "studio/pictures/panel_fonts.h"
 
@@ -57,6 +58,24 @@ Status RenderLanguagePictures(Gauge& gauge, pictures::PictureLibrary& library,
   return {};
 }
 
+/// A picture per language of a trend window: its background and caption, over which the panel
+/// draws the plot.
+template <typename Window>
+Status RenderWindowPictures(Window& window, pictures::PictureLibrary& library,
+                            raster::ColourModel colours, Rgb background,
+                            const std::array<raster::Font, 4>* fonts) {
+  const int languages = std::clamp(window.settings.languageCount, 1, plugins::kLanguages);
+  for (int language = 0; language < languages; ++language) {
+    const raster::PixelImage image = RenderWith(
+        window, colours, background, fonts,
+        [&](const plugins::PluginCanvas& canvas) { window.DrawStatic(canvas, language); });
+    Result<int> index = library.AddPicture(image, window.Kind());
+    ORVEK_TRY(index);
+    window.settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
+  }
+  return {};
+}
+
 /// The pictures of one object, in `fonts` or, without them, the program's own.
 Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
                       raster::ColourModel colours, Rgb background,
@@ -87,6 +106,10 @@ Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
     ORVEK_TRY(RenderLanguagePictures(*meter, library, colours, background, fonts));
   } else if (auto* bars = dynamic_cast<MultibarObject*>(&object)) {
     ORVEK_TRY(RenderLanguagePictures(*bars, library, colours, background, fonts));
+  } else if (auto* trend = dynamic_cast<TrendObject*>(&object)) {
+    ORVEK_TRY(RenderWindowPictures(*trend, library, colours, background, fonts));
+  } else if (auto* history = dynamic_cast<HistoryTrendObject*>(&object)) {
+    ORVEK_TRY(RenderWindowPictures(*history, library, colours, background, fonts));
   } else if (auto* word = dynamic_cast<WordButtonObject*>(&object)) {
     const int languages = std::clamp(word->settings.languageCount, 1, plugins::kLanguages);
     const auto render = [&](int state, int language) {

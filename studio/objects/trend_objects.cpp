@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
+#include "plugins/common/pc_text.h"
 #include "plugins/common/settings_bytes.h"
 #include "plugins/cyclekey/word_button_settings.h"
 #include "raster/trend_axes.h"
@@ -37,16 +39,43 @@ std::uint32_t LimitBits(double value, bool real) {
       static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0)));
 }
 
-/// Where a window's parts stand within its rectangle: the message strip at the bottom, the rows
-/// of X labels above it, the Y labels at the left and the plot in what is left.
+/// The height of the caption's row at 1:1; none without a caption.
+int CaptionRow(const TrendWindowSettings& s) {
+  if (!s.captionOn) return 0;
+  // The font's height in pixels (a negative one is its characters'), whichever fonts the PC has.
+  return std::clamp(std::abs(s.captionFont.height), 1, 100) + 4;
+}
+
+/// Where the caption stands: a row at the top of the object or, below the plot, at its bottom.
+plugins::EdgeRect CaptionArea(const TrendWindowSettings& s, const raster::Rect& rect) {
+  const int row = std::min(CaptionRow(s), rect.Height());
+  return s.captionBelow
+             ? plugins::EdgeRect{rect.left, rect.bottom + 1 - row, rect.right + 1, rect.bottom + 1}
+             : plugins::EdgeRect{rect.left, rect.top, rect.right + 1, rect.top + row};
+}
+
+/// The object less its caption's row.
+raster::Rect WithoutCaption(const TrendWindowSettings& s, raster::Rect rect) {
+  const int row = std::min(CaptionRow(s), std::max(0, rect.Height() - 2));
+  if (s.captionBelow) {
+    rect.bottom -= row;
+  } else {
+    rect.top += row;
+  }
+  return rect;
+}
+
+/// Where a window's parts stand within its rectangle, less its caption: the message strip at the
+/// bottom, the rows of X labels above it, the Y labels at the left and the plot in what is left.
 struct TrendLayout {
   formats::TrendFrame frame;
   int labelTop = 0;  ///< The first row of X labels.
   int labelWidth = 0;
 };
 
-TrendLayout LayOut(const TrendWindowSettings& s, const raster::Rect& rect, int xLabelRows,
+TrendLayout LayOut(const TrendWindowSettings& s, const raster::Rect& whole, int xLabelRows,
                    int yLabelCharacters) {
+  const raster::Rect rect = WithoutCaption(s, whole);
   TrendLayout laid;
   formats::TrendFrame& f = laid.frame;
   const raster::Size message = Cell(s.messageFont);
@@ -202,6 +231,9 @@ bool WindowHoldsTogether(const TrendWindowSettings& s) {
   for (const std::u16string& text : s.caption) {
     if (text.size() > plugins::kMaxSettingsText) return false;
   }
+  for (const std::int32_t index : s.pictureIndex) {
+    if (!plugins::IsPictureIndex(index, plugins::kNoPicture)) return false;
+  }
   return InRange(s.penCount, 0, kTrendPens) && InRange(s.languageCount, 1, plugins::kLanguages) &&
          s.previewLanguage < plugins::kLanguages && s.editLanguage < plugins::kLanguages &&
          InRange(s.gridRows, 1, 50) && InRange(s.gridColumns, 1, 50) &&
@@ -211,11 +243,9 @@ bool WindowHoldsTogether(const TrendWindowSettings& s) {
 
 /// Draws a window as the panel shows it before any value is known: its frame and grid, its
 /// constant limits and its labels with times and dates of zero.
-void DrawWindow(const plugins::PluginCanvas& canvas, const raster::Rect& rect,
-                const TrendWindowSettings& s, const formats::TrendFrame& frame, bool fromTags,
-                bool real) {
+void DrawWindow(const plugins::PluginCanvas& canvas, const TrendWindowSettings& s,
+                const formats::TrendFrame& frame, bool fromTags, bool real) {
   const raster::Colour paper = canvas.Code(s.screenColour);
-  canvas.canvas.Fill(rect, paper);
   raster::DrawTrendGrid(canvas.canvas, frame, s.grid);
   if (s.yLabels && !fromTags) {
     raster::DrawTrendYLabels(canvas.canvas, frame, static_cast<float>(s.yMin),
@@ -232,6 +262,46 @@ void DrawMoment(const plugins::PluginCanvas& canvas, const formats::TrendLabelAt
   raster::DrawText(canvas.canvas, {at.x, at.y}, label.View(),
                    canvas.FontOf(FontOfCode(s.xLabelFont)), canvas.Code(s.xLabelColour),
                    canvas.Code(s.screenColour));
+}
+
+void DrawBackground(const plugins::PluginCanvas& canvas, const raster::Rect& rect,
+                    const TrendWindowSettings& s, int language) {
+  canvas.Fill(rect, s.screenColour);
+  if (!s.captionOn) return;
+  const auto at = static_cast<std::size_t>(std::clamp(language, 0, plugins::kLanguages - 1));
+  const plugins::EdgeRect area = CaptionArea(s, rect);
+  if (plugins::HasPcFonts()) {
+    plugins::DrawPcText(canvas, area, rect, s.captionFont, 10, s.caption[at], s.captionColour,
+                        plugins::PcTextPlace::Centred);
+    return;
+  }
+  // Without the PC's fonts, the panel font nearest in height.
+  const formats::FontSize size = plugins::NearestPanelFont(std::abs(s.captionFont.height));
+  const int width = plugins::TextWidth(s.caption[at], size);
+  const raster::Point at0 = {
+      area.left + std::max(0, (area.Width() - width) / 2),
+      area.top + std::max(0, (area.Height() - Cell(static_cast<int>(size)).height) / 2)};
+  canvas.Within(area.Pixels()).Text(at0, plugins::PanelText(s.caption[at]), size, s.captionColour);
+}
+
+int Languages(const TrendWindowSettings& s) {
+  return std::clamp(s.languageCount, 1, plugins::kLanguages);
+}
+
+void VisitWindowPictures(TrendWindowSettings& s, raster::Size size,
+                         const PictureRefVisitor& visit) {
+  for (int language = 0; language < Languages(s); ++language) {
+    const auto at = static_cast<std::size_t>(language);
+    visit({&s.pictureIndex[at], &s.pictureId[at], size});
+  }
+}
+
+void WritePictureAddresses(ByteWriter& out, const TrendWindowSettings& s) {
+  const int languages = Languages(s);
+  out.U16(static_cast<std::uint16_t>(languages));
+  for (int language = 0; language < languages; ++language) {
+    out.U32(s.pictureId[static_cast<std::size_t>(language)]);
+  }
 }
 
 void FillCommonDefaults(TrendWindowSettings& s, const model::Application& app,
@@ -283,12 +353,21 @@ void TrendObject::VisitTags(const model::TagSlotVisitor& visit) {
   }
 }
 
+void TrendObject::DrawStatic(const plugins::PluginCanvas& canvas, int language) const {
+  DrawBackground(canvas, rect, settings, language);
+}
+
+void TrendObject::VisitPictureRefs(const PictureRefVisitor& visit) {
+  VisitWindowPictures(settings, rect.Extent(), visit);
+}
+
 void TrendObject::Draw(const plugins::PluginCanvas& canvas) const {
   const bool real = settings.dataType == 2;
   const bool fromTags = settings.optionTagOn[kMinTag] || settings.optionTagOn[kMaxTag];
   TrendLayout laid = LayOut(settings, rect, 1, YLabelCharacters(settings, fromTags, real));
   SetColours(laid.frame, settings, canvas.colours);
-  DrawWindow(canvas, rect, settings, laid.frame, fromTags, real);
+  DrawStatic(canvas, settings.previewLanguage);
+  DrawWindow(canvas, settings, laid.frame, fromTags, real);
   if (!settings.xLabels) return;
   for (const formats::TrendLabelAt& at : RealTimeLabelsAt(laid, rect, Majors(settings))) {
     DrawMoment(canvas, at, settings, false, settings.secondsShown ? 8 : 5);
@@ -296,7 +375,7 @@ void TrendObject::Draw(const plugins::PluginCanvas& canvas) const {
 }
 
 void TrendObject::SwapBackColour(Rgb from, Rgb to) {
-  PanelObject::SwapBackColour(from, to);
+  // The head's background is the window's own colour; the screen's stands behind the window.
   if (settings.screenColour == from) settings.screenColour = to;
 }
 
@@ -339,6 +418,7 @@ void TrendObject::WritePart(ByteWriter& out, RecordContext& context) const {
     written.tag = ParameterOf(context, penTags[at]);
     out.Record(written);
   }
+  WritePictureAddresses(out, settings);
 }
 
 void TrendObject::WriteTail(ByteWriter& out, RecordContext& context) const {
@@ -392,13 +472,22 @@ void HistoryTrendObject::VisitTags(const model::TagSlotVisitor& visit) {
   }
 }
 
+void HistoryTrendObject::DrawStatic(const plugins::PluginCanvas& canvas, int language) const {
+  DrawBackground(canvas, rect, settings, language);
+}
+
+void HistoryTrendObject::VisitPictureRefs(const PictureRefVisitor& visit) {
+  VisitWindowPictures(settings, rect.Extent(), visit);
+}
+
 void HistoryTrendObject::Draw(const plugins::PluginCanvas& canvas) const {
   // The editor draws the limits as whole numbers: the logger's kind is the project's.
   const bool fromTags =
       settings.optionTagOn[kHistoryMinTag] || settings.optionTagOn[kHistoryMaxTag];
   TrendLayout laid = LayOut(settings, rect, 2, YLabelCharacters(settings, fromTags, false));
   SetColours(laid.frame, settings, canvas.colours);
-  DrawWindow(canvas, rect, settings, laid.frame, fromTags, false);
+  DrawStatic(canvas, settings.previewLanguage);
+  DrawWindow(canvas, settings, laid.frame, fromTags, false);
   if (!settings.xLabels) return;
   const formats::HistoryTrendLabels labels = HistoryLabelsAt(laid, settings, canvas.colours);
   DrawMoment(canvas, labels.startTime, settings, false, 8);
@@ -408,7 +497,7 @@ void HistoryTrendObject::Draw(const plugins::PluginCanvas& canvas) const {
 }
 
 void HistoryTrendObject::SwapBackColour(Rgb from, Rgb to) {
-  PanelObject::SwapBackColour(from, to);
+  // The head's background is the window's own colour; the screen's stands behind the window.
   if (settings.screenColour == from) settings.screenColour = to;
 }
 
@@ -444,6 +533,7 @@ void HistoryTrendObject::WritePart(ByteWriter& out, RecordContext& context) cons
     written.logged = ParameterOf(context, pens[at].tag);
     out.Record(written);
   }
+  WritePictureAddresses(out, settings);
 }
 
 void HistoryTrendObject::WriteTail(ByteWriter& out, RecordContext& context) const {

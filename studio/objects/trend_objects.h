@@ -122,7 +122,11 @@ class TrendObject final : public KindOf<TrendObject> {
   /// The head takes the window's colour, which the panel fills the message strip with.
   void Refresh() override;
 
+  /// What the panel's picture of the language holds: the background and the caption.
+  void DrawStatic(const plugins::PluginCanvas& canvas, int language) const;
+
   void VisitTags(const model::TagSlotVisitor& visit) override;
+  void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void SwapBackColour(Rgb from, Rgb to) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
@@ -148,7 +152,11 @@ class HistoryTrendObject final : public KindOf<HistoryTrendObject> {
   /// The head takes the window's colour, which the panel fills the message strip with.
   void Refresh() override;
 
+  /// What the panel's picture of the language holds: the background and the caption.
+  void DrawStatic(const plugins::PluginCanvas& canvas, int language) const;
+
   void VisitTags(const model::TagSlotVisitor& visit) override;
+  void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void SwapBackColour(Rgb from, Rgb to) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;

@@ -12,6 +12,7 @@
 #include "studio/placement/gauge_placement.h"
 #include "studio/placement/keypad_placement.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/trend_placement.h"
 #include "studio/placement/word_button_placement.h"
 
 namespace orvek::placement {
@@ -61,6 +62,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
                                      plugins::TextKeypadPropertySheet(prompts_, parent_)});
   RegisterGaugePlacement(dialogs_);
   RegisterWordButtonPlacement(dialogs_);
+  RegisterTrendPlacement(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {

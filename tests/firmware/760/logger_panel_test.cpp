@@ -20,10 +20,14 @@
 #include "studio/appfile/panel_object_records.h"
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/trend_objects.h"
+#include "studio/pictures/picture_library.h"
 #include "studio/transfer/logged_data.h"
 #include "studio/transfer/receiver.h"
 #include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/studio/transfer/fake_panel.h"
 #include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/folders.h"
@@ -362,6 +366,99 @@ class LoggerOnTheKeypadPanel : public LoggerOnThePanel {
 
 TEST_F(LoggerOnTheKeypadPanel, LogsEachSecondAcrossARestartLogsAnEdgeAndPrints) {
   LogsAcrossARestartLogsAnEdgeAndPrints(kStartUp);
+}
+
+/// Screen 1 shows the logged Level and Speed in a historical trend over 10:00:00 to 10:01:30 of
+/// the day, whose span the power-on tasks write into D0002 to D0007, and samples them in a
+/// real-time trend of a minute, both as their tools place them.
+model::Application TrendingApplication(model::ProductId product) {
+  model::Application app = LoggingApplication(product);
+  const model::Tag& level = *model::FindPanelTagByAddress(app, "D0000");
+  const model::BlockId block = level.block;
+  model::TagId d[8] = {level.id, model::FindPanelTagByAddress(app, "D0001")->id};
+  for (int n = 2; n < 8; ++n) d[n] = AddDataTag(app, block, n, "Span" + std::to_string(n));
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  screen.background = 0xC0C0C0;
+  constexpr raster::Rgb kRed = raster::MakeRgb(255, 0, 0), kBlue = raster::MakeRgb(0, 0, 255);
+
+  auto history = std::make_unique<objects::HistoryTrendObject>();
+  objects::SetHistoricalTrendDefaults(history->settings, app, screen, {20, 20});
+  history->rect = raster::Rect::At({20, 20}, {400, 260});
+  history->settings.penCount = 2;
+  history->settings.penColour = {kRed, kBlue, 0, 0};
+  history->pens = {objects::LoggedPen{d[0], 0, 0}, objects::LoggedPen{d[1], 0, 1},
+                   objects::LoggedPen{}, objects::LoggedPen{}};
+  history->spanTags = {d[2], d[3], d[2], d[4], d[5], d[5], d[2], d[3], d[2], d[4], d[6], d[7]};
+  history->Refresh();
+  auto trend = std::make_unique<objects::TrendObject>();
+  objects::SetTrendDefaults(trend->settings, app, screen, {450, 20});
+  trend->rect = raster::Rect::At({450, 20}, {300, 260});
+  trend->settings.penCount = 2;
+  trend->settings.penColour = {kRed, kBlue, 0, 0};
+  trend->penTags = {d[0], d[1], model::TagId{}, model::TagId{}};
+  trend->Refresh();
+  screen.InsertObjectIntoScreen(std::move(history));
+  screen.InsertObjectIntoScreen(std::move(trend));
+  constexpr std::pair<int, int> kSpan[] = {{2, 26}, {3, 12}, {4, 10}, {5, 0}, {6, 1}, {7, 30}};
+  for (const auto& [n, value] : kSpan) {
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = d[n];
+    write.constant = value;
+    app.List(model::ApplicationList::PowerOn).push_back(write);
+  }
+  return app;
+}
+
+class TrendsOnThePanel : public LoggerOnThePanel {
+ protected:
+  static void SetUpTestSuite() {
+    SetUpBoard(523, "760tx", kLargeFlashMap, TrendingApplication);
+    // Their pictures, as placing them renders them.
+    pictures::PictureLibrary library(home->WorkingFolder(), objects::LibraryKindOf(product));
+    for (const auto& object : app->screens.FindScreenByNumber(1)->objects) {
+      Must(objects::RenderObjectPictures(*objects::AsPanelObject(*object), library,
+                                         objects::ColoursOf(product), 0xC0C0C0));
+    }
+  }
+
+  /// The pixels within `area` of the display in the pen's colour, as the panel's palette gives
+  /// it: mostly red for the first pen, mostly blue for the second.
+  int PenPixels(int pen, const raster::Rect& area) {
+    const emulator::LcdPicture picture = board_->Lcd().Picture();
+    int count = 0;
+    for (int y = area.top; y <= area.bottom; ++y) {
+      for (int x = area.left; x <= area.right; ++x) {
+        const raster::Rgb shown = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+        const int ink = pen == 0 ? raster::RedOf(shown) : raster::BlueOf(shown);
+        const int others =
+            raster::RedOf(shown) + raster::GreenOf(shown) + raster::BlueOf(shown) - ink;
+        if (ink > 150 && others < 100) ++count;
+      }
+    }
+    return count;
+  }
+};
+
+TEST_F(TrendsOnThePanel, PlacedTrendsPlotTheLoggedAndTheSampledValues) {
+  Start();
+  // A rising level and a falling speed, a step a second.
+  for (int second = 0; second < 30; ++second) {
+    SetRegister(0, static_cast<std::uint16_t>(second * 3));
+    SetRegister(1, static_cast<std::uint16_t>(90 - second * 3));
+    Run(1000);
+  }
+  // The real-time trend has sampled half of its minute, the newest at its right edge.
+  const raster::Rect trend = {450, 20, 749, 279};
+  test::SaveDisplay(*board_, "panel_trend_sampled");
+  EXPECT_GT(PenPixels(0, trend), 60);
+  EXPECT_GT(PenPixels(1, trend), 60);
+  // "Update Historical Trend" draws what has been logged since; the real-time trend starts afresh.
+  SetCoil(12, true);
+  Run(1500);
+  test::SaveDisplay(*board_, "panel_trends");
+  const raster::Rect history = {20, 20, 419, 279};
+  EXPECT_GT(PenPixels(0, history), 60);
+  EXPECT_GT(PenPixels(1, history), 60);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/objects/word_button_objects.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/firmware/760/support/panel_images.h"
@@ -1201,6 +1202,41 @@ TEST_F(RuntimePanel, DrawsPlacedWordButtonsLampsAndTextWizardsInThePcsFontsAsThe
   Start();
   SavePicture("runtime_placed_word_buttons_pc_fonts");
   ExpectObjectsAsEdited(screen, "runtime_placed_word_buttons_pc_fonts");
+}
+
+TEST_F(RuntimePanel, DrawsPlacedTrendsAsTheEditorDoesBeforeTheirData) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "runtime_panel_test";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication program(argc, argv);
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  // As their tools place them; the times under the plots are the clock's, so they are not shown.
+  // The real-time trend's pen stays at 0, on the plot's bottom line, in the frame's black.
+  auto trend = std::make_unique<objects::TrendObject>();
+  objects::SetTrendDefaults(trend->settings, app_, screen, {20, 20});
+  trend->rect = raster::Rect::At({20, 20}, {220, 200});
+  trend->settings.xLabels = false;
+  trend->penTags[0] = data_[0];
+  trend->Refresh();
+  AddRendered(screen, std::move(trend));
+  // The historical trend spans 01/01/26 from 00:00:00 to 23:59:59; nothing is logged.
+  auto history = std::make_unique<objects::HistoryTrendObject>();
+  objects::SetHistoricalTrendDefaults(history->settings, app_, screen, {300, 20});
+  history->rect = raster::Rect::At({300, 20}, {220, 200});
+  history->settings.xLabels = false;
+  history->settings.captionBelow = true;
+  history->spanTags = {data_[1], data_[2], data_[3], data_[0], data_[0], data_[0],
+                       data_[1], data_[2], data_[3], data_[4], data_[5], data_[5]};
+  history->pens[0] = {data_[6], 0, 0};
+  history->Refresh();
+  AddRendered(screen, std::move(history));
+  constexpr std::pair<int, int> kSpanValues[] = {{1, 1}, {2, 1}, {3, 26}, {4, 23}, {5, 59}};
+  for (const auto& [tag, value] : kSpanValues) WriteAtPowerOn(data_[tag], value);
+  Start();
+  Run(2000);
+  SavePicture("runtime_trends");
+  ExpectObjectsAsEdited(screen, "runtime_trends");
 }
 
 TEST_F(RuntimePanel, AWordButtonShowsAndRunsTheStateThatItsTagHolds) {

@@ -1,10 +1,15 @@
 #include "tests/firmware/net/frame_queue.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "firmware/net/controller.h"
 #include "firmware/net/frame.h"
 #include "firmware/net/link.h"
+#include "formats/flash_map.h"
+#include "formats/network_settings.h"
+#include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/net/peer_frames.h"
 
 namespace orvek::firmware::net {
 namespace test {
@@ -20,6 +25,25 @@ void Deliver(const Frame& frame) {
   IsEthernetISR = 1;
   Ethernet_Handler();
   IsEthernetISR = 0;
+}
+
+void StartOnTestNetwork() {
+  firmware::test::ResetBoard();
+  ResetController();
+  const formats::FlashMap& map = formats::kLargeFlashMap;
+  formats::NetworkSettingsBlock settings;
+  std::memcpy(settings.address, peer::kPanel.data(), 4);
+  const std::uint8_t mask[] = {255, 255, 255, 0};
+  std::memcpy(settings.subnetMask, mask, 4);
+  std::memcpy(settings.gateway, peer::kPeer.data(), 4);
+  settings.downloadPort = 5000;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&settings);
+  firmware::test::Board().Write(map.networkSettings.start,
+                                peer::Bytes(bytes, bytes + sizeof settings));
+  firmware::test::Board().Write(formats::HardwareAddressAt(map), peer::kPanelMac);
+  std::memset(ARPCache, 0, sizeof ARPCache);
+  ArpEntryCount = 0;
+  InitLAN91c111();
 }
 
 }  // namespace test

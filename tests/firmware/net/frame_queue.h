@@ -25,4 +25,9 @@ void ResetController();
 /// Hands one frame to the stack through its interrupt.
 void Deliver(const Frame& frame);
 
+/// A fresh fake board and controller, the flash holding the panel's network settings (its
+/// address on the peer's network, the peer as gateway, download port 5000) and hardware address,
+/// the table of hardware addresses empty, and the controller started on them.
+void StartOnTestNetwork();
+
 }  // namespace orvek::firmware::net::test

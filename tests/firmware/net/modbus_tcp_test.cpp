@@ -43,21 +43,7 @@ Bytes Request(std::uint16_t transaction, const Bytes& pdu, std::uint8_t unit = 1
 class ModbusTcpSlave : public testing::Test {
  protected:
   void SetUp() override {
-    firmware::test::ResetBoard();
-    test::ResetController();
-    const formats::FlashMap& map = formats::kLargeFlashMap;
-    formats::NetworkSettingsBlock settings;
-    std::memcpy(settings.address, kPanel.data(), 4);
-    const std::uint8_t mask[] = {255, 255, 255, 0};
-    std::memcpy(settings.subnetMask, mask, 4);
-    std::memcpy(settings.gateway, kPeer.data(), 4);
-    settings.downloadPort = 5000;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&settings);
-    firmware::test::Board().Write(map.networkSettings.start, Bytes(bytes, bytes + sizeof settings));
-    firmware::test::Board().Write(formats::HardwareAddressAt(map), kPanelMac);
-    std::memset(ARPCache, 0, sizeof ARPCache);
-    ArpEntryCount = 0;
-    ASSERT_EQ(InitLAN91c111(), 0);
+    test::StartOnTestNetwork();
     TCPInit();
     Port3IsSlave = 0;
     StartModbusTcpSlave();

@@ -79,24 +79,10 @@ constexpr std::uint16_t kServicePort = 8080;
 class NetworkStack : public testing::Test {
  protected:
   void SetUp() override {
-    firmware::test::ResetBoard();
-    test::ResetController();
+    test::StartOnTestNetwork();
     service = {};
-    const formats::FlashMap& map = formats::kLargeFlashMap;
-    formats::NetworkSettingsBlock settings;
-    std::memcpy(settings.address, kPanel.data(), 4);
-    const std::uint8_t mask[] = {255, 255, 255, 0};
-    std::memcpy(settings.subnetMask, mask, 4);
-    std::memcpy(settings.gateway, kPeer.data(), 4);
-    settings.downloadPort = 5000;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&settings);
-    firmware::test::Board().Write(map.networkSettings.start, Bytes(bytes, bytes + sizeof settings));
-    firmware::test::Board().Write(formats::HardwareAddressAt(map), kPanelMac);
-    std::memset(ARPCache, 0, sizeof ARPCache);
-    ArpEntryCount = 0;
     std::memset(DNSIPAddress1, 0, 4);
     std::memset(TempIpAddr, 0, 4);
-    ASSERT_EQ(InitLAN91c111(), 0);
     TCPInit();
     UDPInit();
     TCPListen(kServicePort, OnSegment);
