@@ -110,16 +110,21 @@ ORVEK_FAST bool ProgramHalf(std::uint32_t address, std::uint16_t value) {
 }  // namespace
 }  // namespace orvek::firmware::boardh
 
-extern "C" char _source[], _deststart[], _destend[];
+extern "C" {
+/// The routines that run from internal RAM: their load image in the flash, and their place.
+extern const std::uint8_t _source[];
+extern std::uint8_t _deststart[], _destend[];
+}
 
 namespace orvek::firmware::boardh {
 namespace {
 
-/// The routines for internal RAM, copied there again before each use: the ladder image keeps its
-/// own data over them while it runs; only the interrupt entries below them stay.
-void CopyRamRoutines() {
-  const volatile char* from = _source;
-  for (volatile char* to = _deststart; to < _destend;) *to++ = *from++;
+// The ladder image's own data lie over the routines behind the interrupt entries, and its start
+// clears them: each command to the flash copies them there again first. The entries that an
+// interrupt may be running are the same bytes again.
+void ReloadRamRoutines() {
+  const std::uint8_t* from = _source;
+  for (std::uint8_t* to = _deststart; to < _destend;) *to++ = *from++;
 }
 
 }  // namespace
@@ -134,17 +139,17 @@ const std::uint8_t* Flash(std::uint32_t address) {
 }
 
 std::uint8_t FlashDeviceCode() {
-  CopyRamRoutines();
+  ReloadRamRoutines();
   return static_cast<std::uint8_t>(ReadDeviceCode());
 }
 
 void UnProtectFlash() {
-  CopyRamRoutines();
+  ReloadRamRoutines();
   Unprotect();
 }
 
 bool EraseFlashBlock(std::uint32_t address) {
-  CopyRamRoutines();
+  ReloadRamRoutines();
   ToggleWdi();
   const bool erased = EraseSector(address);
   ToggleWdi();
@@ -152,7 +157,7 @@ bool EraseFlashBlock(std::uint32_t address) {
 }
 
 bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  CopyRamRoutines();
+  ReloadRamRoutines();
   bool programmed = true;
   for (std::size_t i = 0; i < bytes.size() && programmed; i += 2) {
     const std::uint16_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0xFF;

@@ -214,20 +214,6 @@ TEST_F(RunningH140Image, KeepsItsRetentiveCountersOverThreePowerCuts) {
   }
 }
 
-// The ladder image keeps its own data from 0x50000650 over the routines that program the flash:
-// the save copies them there again before it runs them.
-TEST_F(RunningH140Image, SavesWhenTheLadderHasWrittenItsDataOverTheFlashRoutines) {
-  InstallLadder();
-  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
-  StartRunning();
-  SetCounter(130, 4321);
-  std::fill(panel_->InternalRam().begin() + 0x650, panel_->InternalRam().begin() + 0x1000, 0xE7);
-  PowerFail();
-  EXPECT_TRUE(SlotWritten(board::power_down::kSector));
-  PowerBack();
-  EXPECT_EQ(Counter(130), 4321u);
-}
-
 TEST_F(RunningH140Image, KeepsItsCountersWhenThePowerFailsInTheStartThatErasedTheirSector) {
   InstallLadder();
   Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));

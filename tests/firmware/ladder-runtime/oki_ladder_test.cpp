@@ -16,6 +16,7 @@
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
+#include "formats/power_down.h"
 #include "studio/fblocks/analog_section.h"
 #include "tests/studio/build/support/oki_ladder_image.h"
 #include "tests/studio/build/support/panel_tools.h"
@@ -52,6 +53,11 @@ model::AnalogModuleConfig CurrentLoopConfig() {
   config.inputs.numbers[0] = 0;
   config.inputs.enables[0] = 1;
   return config;
+}
+
+Bytes ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
 }
 
 struct Ladder {
@@ -119,6 +125,23 @@ class OkiLadder : public testing::Test {
   std::uint8_t Byte(std::uint32_t address) { return unit_->Bus().Read8(address); }
   void Write8(std::uint32_t address, std::uint8_t value) { unit_->Bus().Write8(address, value); }
   void Write32(std::uint32_t address, std::uint32_t value) { unit_->Bus().Write32(address, value); }
+  /// The linked h140 firmware with an application, the unit's calibration in its flash: every
+  /// channel's mV and mA points at 10 and 100 mV, the current outputs over the whole of their
+  /// latch.
+  void InstallFirmware() {
+    const Bytes firmware = ReadFile(ORVEK_FWH140IMG);
+    ASSERT_FALSE(firmware.empty()) << ORVEK_FWH140IMG;
+    std::ranges::copy(firmware, unit_->Flash().Contents().begin() + kOkiFlashMap.firmware.start);
+    Install(kOkiFlashMap.application, Bytes(256, 0));
+    namespace data = board::board_data;
+    for (unsigned channel = 0; channel < 4; ++channel) {
+      const std::uint16_t words[10] = {kLowCount, kHighCount, kLowCount, kHighCount, 0,
+                                       0,         0,          4095,      0,          4095};
+      std::memcpy(&unit_->Flash().Contents()[data::kCalibrationBlock + 20 * channel], words,
+                  sizeof words);
+    }
+  }
+
   std::uint16_t Register(std::size_t area, int n) {
     return static_cast<std::uint16_t>(Byte(kShared + area + 2 * n) |
                                       Byte(kShared + area + 2 * n + 1) << 8);
@@ -217,25 +240,8 @@ TEST_F(OkiLadder, TheTickCountsEnabledTimersDownAndWrapsFromZeroWithoutTheirDone
   EXPECT_TRUE(Bit(kOutputCoils, 2));
 }
 
-Bytes ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
 TEST_F(OkiLadder, TheLinkedFirmwareReadsACurrentLoopAndDrivesEachOutputFromItsOwnRegister) {
-  const Bytes firmware = ReadFile(ORVEK_FWH140IMG);
-  ASSERT_FALSE(firmware.empty()) << ORVEK_FWH140IMG;
-  std::ranges::copy(firmware, unit_->Flash().Contents().begin() + kOkiFlashMap.firmware.start);
-  // The unit's calibration: every channel's mV and mA points at 10 and 100 mV, the current
-  // outputs over the whole of their latch.
-  namespace data = board::board_data;
-  for (unsigned channel = 0; channel < 4; ++channel) {
-    const std::uint16_t words[10] = {kLowCount, kHighCount, kLowCount, kHighCount, 0,
-                                     0,         0,          4095,      0,          4095};
-    std::memcpy(&unit_->Flash().Contents()[data::kCalibrationBlock + 20 * channel], words,
-                sizeof words);
-  }
-  Install(kOkiFlashMap.application, Bytes(256, 0));
+  InstallFirmware();
   unit_->Analog().SetInput(0, analog::CurrentMicrovolts(12000));
   unit_->Analog().SetColdJunction(25);
   unit_->StartProcessor(kOkiFlashMap.firmware.start);
@@ -257,6 +263,24 @@ TEST_F(OkiLadder, TheLinkedFirmwareReadsACurrentLoopAndDrivesEachOutputFromItsOw
   unit_->Analog().SetInput(0, analog::CurrentMicrovolts(20000));
   Run(Milliseconds(200));
   EXPECT_EQ(Register(kDataRegisters, 140), 4095);
+}
+
+TEST_F(OkiLadder, AUnitWithALadderKeepsItsCountersOverAPowerFail) {
+  // The ladder's start clears its own data over the RAM routines; the save, in the power-fail
+  // interrupt, runs them all the same.
+  InstallFirmware();
+  const std::uint32_t counter = kShared + formats::kRetentiveCounterStart + 4 * (130 - 128);
+  for (int start = 0; start < 2; ++start) {
+    unit_->StartProcessor(kOkiFlashMap.firmware.start);
+    Run(Milliseconds(14300));
+    if (start == 1) break;
+    Write32(counter, 1234);
+    unit_->PowerFail();
+    Run(BoardOki::kHoldUp);
+    ASSERT_FALSE(unit_->Powered());
+    unit_->PowerUp();
+  }
+  EXPECT_EQ(unit_->Bus().Read32(counter), 1234u);
 }
 
 }  // namespace
