@@ -49,7 +49,9 @@ struct Product {
 /// A project whose global list adds 1 to D0050 with a ladder block, as each product builds it.
 struct BuiltProduct {
   std::vector<std::uint8_t> firmware, ladder, application;
-  Path elf;
+  /// The 10 family's revision 1, where the product has one.
+  std::vector<std::uint8_t> secondFirmware;
+  Path elf, ladderElf;
 };
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
@@ -62,8 +64,10 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
   }
-  app.List(model::ApplicationList::Global)
-      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+  if (product.id != 909) {
+    app.List(model::ApplicationList::Global)
+        .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+  }
   std::vector<os::Notice> notices;
   const Status built =
       build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices);
@@ -75,6 +79,8 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
   images.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs"));
   images.ladder = ReadBytes(home.Resolve(folder + "Ladder.bin"));
   images.elf = home.Resolve(folder + "obj545.o");
+  images.ladderElf = home.Resolve(folder + "MainLadder.o");
+  images.secondFirmware = ReadBytes(home.Resolve(folder + "FirmwareA.abs"));
   return images;
 }
 
@@ -123,7 +129,21 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
   ASSERT_FALSE(images.firmware.empty());
   ASSERT_FALSE(images.ladder.empty());
   RunningProduct unit(images, GetParam().board);
+  if (GetParam().id == 909) {
+    // Its ladder area is the small one behind the larger application, and too small for the
+    // block's runtime: the image only starts there.
+    EXPECT_EQ(build::test::SymbolAddress(images.ladderElf, "ExecuteLogic"), 0x7D800u);
+    return;
+  }
   EXPECT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the global list ran the ladder block";
+  if (GetParam().id != 501) return;
+  // Revision 1 of the 10 family runs the same project from its own image.
+  ASSERT_FALSE(images.secondFirmware.empty());
+  BuiltProduct second = images;
+  second.firmware = images.secondFirmware;
+  second.elf = images.elf.parent_path() / "obj545A.o";
+  RunningProduct revision1(second, GetParam().board);
+  EXPECT_GE(revision1.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u);
 }
 
 /// The display as a picture, each pixel 2 x 2, dark on a light ground.
@@ -196,15 +216,17 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Products, UnitProduct,
-    ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
-                      Product{504, {}, "h140img"}, Product{508, {}, "h05"}, Product{509},
-                      Product{505, {}, "h140img"}, Product{501, {}, "h140img"}),
-    [](const ::testing::TestParamInfo<Product>& info) {
-      const bool upright = info.param.orientation == formats::Orientation::Vertical;
-      return std::to_string(info.param.id) + (upright ? "upright" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{504, {}, "h140img"}, Product{508, {}, "h05"},
+                                           Product{509}, Product{505, {}, "h140img"},
+                                           Product{501, {}, "h140img"}, Product{909, {}, "h140"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           const bool upright =
+                               info.param.orientation == formats::Orientation::Vertical;
+                           return std::to_string(info.param.id) + (upright ? "upright" : "");
+                         });
 
 }  // namespace
 }  // namespace orvek::emulator::oki
