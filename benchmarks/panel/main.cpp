@@ -1,7 +1,7 @@
-// The panel's figures: what the shared firmware takes of the smallest boards' memory, and what
-// the largest of the Oki board's images takes of its flash and RAM, its deepest user stack
-// included: the linked h140 image and the firmware-object builds of the 230 line and the I/O
-// units.
+// The panel's figures: what the shared firmware takes of the smallest boards' memory, what the
+// largest of the Oki board's images takes of its flash and RAM, its deepest user stack included
+// (the linked h140 image and the firmware-object builds of the 230 line and the I/O units), and
+// what the largest of the 285/545 line's eight builds takes of its firmware area and its RAM.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -52,6 +52,27 @@ Path UnitFile(const char* build, const char* extension) {
   return path;
 }
 
+/// The 285/545 line's builds, and the room of their firmware area (to its length word) and of
+/// their RAM (from the shared block to the logger's pages).
+constexpr const char* kLine285Builds[] = {"fw545", "fw545f", "fw545m", "fw545mf",
+                                          "fw285", "fw285f", "fw285m", "fw285mf"};
+constexpr unsigned long kLine285RomRoom = 262128;
+constexpr unsigned long kLine285RamRoom = 90112;
+
+/// The largest of the 285/545 builds, or nothing when one has no figures.
+std::optional<Measurement> Line285Figures() {
+  Measurement largest;
+  for (const char* build : kLine285Builds) {
+    Path path;
+    std::snprintf(path.text, sizeof path.text, "%s/%s.txt", ORVEK_285_BUILDS, build);
+    const auto figures = Read(path.c_str());
+    if (!figures) return std::nullopt;
+    largest.rom = std::max(largest.rom, figures->rom);
+    largest.ram = std::max(largest.ram, figures->ram);
+  }
+  return largest;
+}
+
 /// The deepest user stack of a running image.
 std::optional<unsigned long> Stack(const char* image, const Measurement& figures) {
   const auto stack = orvek::bench::DeepestOkiStack(image, std::uint32_t(figures.dataEnd));
@@ -84,5 +105,10 @@ int main() {
   PrintFigure("panel.oki_image_ram_bytes", static_cast<double>(ram), "bytes");
   PrintFigure("panel.oki_stack_bytes", static_cast<double>(std::max(*imageStack, *unitStack)),
               "bytes");
-  return ram <= kRamRoom ? 0 : 1;
+  const auto line285 = Line285Figures();
+  if (!line285) return 1;
+  PrintFigure("panel.285_rom_bytes", static_cast<double>(line285->rom), "bytes");
+  PrintFigure("panel.285_ram_bytes", static_cast<double>(line285->ram), "bytes");
+  const bool line285Fits = line285->rom <= kLine285RomRoom && line285->ram <= kLine285RamRoom;
+  return ram <= kRamRoom && line285Fits ? 0 : 1;
 }

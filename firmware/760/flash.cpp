@@ -8,78 +8,10 @@
 #include "firmware/760/time_base.h"
 #include "firmware/760/variants.h"
 #include "firmware/common/board.h"
+#include "firmware/common/flash_commands.h"
 
 namespace orvek::firmware::board760 {
 namespace {
-
-namespace cmd = formats::board760::flash;
-
-/// Where the device code lies while the chip answers its identifier: halfword 1.
-constexpr std::uint32_t kDeviceCodeAddress = 0x002;
-
-/// The reads after which a command that has not finished counts as failed.
-constexpr std::uint32_t kPolls = 0x2000000;
-
-#define ORVEK_FAST [[gnu::section(".iwram"), gnu::noinline, gnu::long_call]]
-
-[[gnu::always_inline]] inline volatile std::uint16_t& Half(std::uint32_t address) {
-  return *reinterpret_cast<volatile std::uint16_t*>(kFlashBase + address);
-}
-
-ORVEK_FAST std::uint32_t MaskInterrupts() {
-  std::uint32_t saved;
-  asm volatile("mrs %0, cpsr\n\torr r12, %0, #0xC0\n\tmsr cpsr_c, r12" : "=r"(saved)::"r12");
-  return saved;
-}
-
-ORVEK_FAST void RestoreInterrupts(std::uint32_t saved) {
-  asm volatile("msr cpsr_c, %0" ::"r"(saved));
-}
-
-ORVEK_FAST void Unlock() {
-  Half(cmd::kUnlockAddress1) = cmd::kUnlockData1;
-  Half(cmd::kUnlockAddress2) = cmd::kUnlockData2;
-}
-
-ORVEK_FAST bool Finished(std::uint32_t address, std::uint16_t expected) {
-  for (std::uint32_t poll = 0; poll < kPolls; ++poll) {
-    if (Half(address) == expected) return true;
-  }
-  return false;
-}
-
-ORVEK_FAST std::uint16_t ReadDeviceCode() {
-  const std::uint32_t saved = MaskInterrupts();
-  Unlock();
-  Half(cmd::kUnlockAddress1) = cmd::kAutoSelect;
-  const std::uint16_t code = Half(kDeviceCodeAddress);
-  Half(0) = cmd::kReset;
-  RestoreInterrupts(saved);
-  return code;
-}
-
-ORVEK_FAST bool EraseBlock(std::uint32_t address) {
-  const std::uint32_t saved = MaskInterrupts();
-  Unlock();
-  Half(cmd::kUnlockAddress1) = cmd::kEraseSetup;
-  Unlock();
-  Half(address) = cmd::kBlockErase;
-  const bool done = Finished(address, 0xFFFF);
-  Half(0) = cmd::kReset;
-  RestoreInterrupts(saved);
-  return done;
-}
-
-ORVEK_FAST bool ProgramHalf(std::uint32_t address, std::uint16_t value) {
-  const std::uint32_t saved = MaskInterrupts();
-  Unlock();
-  Half(cmd::kUnlockAddress1) = cmd::kProgram;
-  Half(address) = value;
-  const bool done = Finished(address, value);
-  Half(0) = cmd::kReset;
-  RestoreInterrupts(saved);
-  return done;
-}
 
 constexpr std::uint32_t kSections = 4096;
 constexpr std::uint32_t kSectionDescriptor = 0xC12;  // Full access, domain 0, not cached.
@@ -98,35 +30,15 @@ const std::uint8_t* Flash(std::uint32_t address) {
   return reinterpret_cast<const std::uint8_t*>(kFlashBase + address);
 }
 
-std::uint8_t FlashDeviceCode() { return static_cast<std::uint8_t>(ReadDeviceCode()); }
-
 // The 760's flash protects no sectors.
 void UnProtectFlash() {}
-
-bool EraseFlashBlock(std::uint32_t address) {
-  ToggleWdi();
-  const bool erased = EraseBlock(address);
-  ToggleWdi();
-  return erased;
-}
-
-bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  ResetWatchDog();
-  bool programmed = true;
-  for (std::size_t i = 0; i < bytes.size() && programmed; i += 2) {
-    const std::uint16_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0xFF;
-    programmed = ProgramHalf(address + static_cast<std::uint32_t>(i),
-                             static_cast<std::uint16_t>(bytes[i] | high << 8));
-  }
-  InitWDT();
-  return programmed;
-}
 
 }  // namespace orvek::firmware::board
 
 extern "C" {
 
 using namespace orvek::firmware::board760;
+using namespace orvek::firmware::flash_chip;
 
 std::uint32_t Flash_ReadDeviceID_Fujitsu() { return ReadDeviceCode(); }
 void FLASH_Erase(std::uint32_t address) { orvek::firmware::board::EraseFlashBlock(address); }

@@ -10,7 +10,6 @@
 
 namespace orvek::firmware::board760 {
 
-void Timer_Delay_Handler();
 void ServeUart(int port);
 void ExInt_Handler();
 void SSP_IntHandler();
@@ -52,8 +51,6 @@ std::uint32_t BatteryReading();
 void InitScreen();
 /// Sets a port up with its line settings for the PC link or for its device.
 void InitComPort(int port, const board::LineSettings& line, PortMode mode);
-/// Holds a port's transmit line low, as a line break, or releases it.
-void HoldLineLow(int port, bool low);
 /// On the RS-485 boards: the line to sending, its receiver off, before a frame.
 void SetDirectionPort(int port);
 /// On the RS-485 boards, every tick once a frame has ended: the line back to listening once the

@@ -65,15 +65,15 @@ extern "C" std::uint32_t IrqFirstStep() {
 }
 
 extern "C" void IrqSecondStep(std::uint32_t work) {
-  if (Work{work} == Work::Tick) Timer_Delay_Handler();
+  if (Work{work} == Work::Tick) orvek::firmware::Timer_Delay_Handler();
   if (Work{work} == Work::Ethernet) ServeEthernet();
   if (Work{work} == Work::EthernetTimer) orvek::firmware::net::EthernetTimerTick();
   if (Work{work} == Work::Usb) {
     USB_DecodeISR();
     INT_Enable(source::kUsb);
   }
-  if (Work{work} == Work::HighSpeedTimer && timeBase.ladder) {
-    timeBase.ladder(static_cast<std::uint32_t>(orvek::formats::ExecuteLogicCommand::HighSpeedTimer),
-                    nullptr);
+  if (Work{work} == Work::HighSpeedTimer && orvek::firmware::timeBase.ladder) {
+    orvek::firmware::timeBase.ladder(
+        static_cast<std::uint32_t>(orvek::formats::ExecuteLogicCommand::HighSpeedTimer), nullptr);
   }
 }

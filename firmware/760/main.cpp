@@ -17,6 +17,7 @@
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/logger_memory.h"
+#include "firmware/common/main_loop.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_comm.h"
@@ -26,6 +27,7 @@
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/start_up.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
@@ -49,27 +51,10 @@ namespace {
 using formats::FontSize;
 using formats::PortFunction;
 
-constexpr unsigned kScanTimeRegister = 17;
 constexpr std::uint32_t kEthernetScreenPeriods = 3000;
 constexpr unsigned kBeeperCoils[] = {16, 9, 17};
 
 volatile std::uint8_t initialised = 0;
-
-/// The main loop's part of a screen change: which screen's tasks ran last, and whether the new
-/// screen has been shown since.
-struct ScreenChange {
-  std::uint16_t lastScreen = 0;
-  std::uint16_t storeLastScreen = 0;
-  bool pending = false;
-  bool globalListRan = false;
-};
-ScreenChange screenChange;
-
-/// Waits for nothing but the PLC ports' first pass when the screen shown asks for it.
-bool WaitForPlcData() {
-  const formats::ScreenRecord* screen = screenState.screen;
-  return screen == nullptr || screen->waitForPlcData != 0;
-}
 
 /// The Ethernet timer, then the controller and the panel's address, shown on their own screen;
 /// then the download and upload service and the web server listen.
@@ -138,40 +123,6 @@ void StartHardware() {
   timeBase.ladder = ladder;
 }
 
-/// Ends in a dead end when the application or the fonts are missing, or the application is made
-/// for the other orientation.
-void CheckApplication() {
-  ClearScreen();
-  ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
-  if (!CheckIfApplPresent()) DisplayAppliMessage();
-  if (!CheckIfFontsPresent()) DisplayFontMessage();
-  ClearScreen();
-  if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
-    ShowOrientationMismatch();
-  }
-  ShowText({30, 3, FontSize::Font5x7}, "done !");
-  WaitTenMilliseconds(20);
-}
-
-/// The runtime's tables, from the application.
-void MemInitialization() {
-  InitPortTables();
-  FillAlarmTables();
-  InitAlarmHistory();
-  logger::ReadLoggerInfoPowerUp();
-  logger::ReadLoggerInfo();
-}
-
-void StartPlcCommunication() {
-  PlcStart start;
-  for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
-  }
-  DispCheckPLCMsg(start.ports);
-  StartPLCComm(start);
-  DisplayDriverMsg(start.ports);
-}
-
 void StartRunning() {
   board::InitWDT();
   Read_HW_Specs();
@@ -202,124 +153,26 @@ void StartRunning() {
   net::StartUpComplete = 1;
 }
 
-/// A pending printout of logged data goes on, a line a pass, while neither port prints a screen.
-void ResumeLoggedDataPrinting() {
-  if (PrintStatus[kPrintJobPending] == 0 || StopPrinting != 0) return;
-  if (PrintingData[0] || PrintingData[1]) return;
-  PrintLogData(PrintStatus[0], PrintStatus[1]);
-}
-
-/// An idle printer port also listens for the PC.
-void ListenOnIdlePrinterPorts() {
-  for (int port = 1; port <= 2; ++port) {
-    const bool printsLog = (port == 2 ? LogPrint2 : LogPrint1) != 0;
-    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1] &&
-        !printsLog) {
-      board::OpenForPcLink(port);
-    }
-  }
-}
-
-/// A new number in the screen register: the old screen's after-hiding tasks, the poll lists of the
-/// new one, and its before-showing tasks.
-void ChangeScreen() {
-  ScreenChange& change = screenChange;
-  const bool found = ValidateScreenNumber();
-  const std::uint16_t screen = CurrentScreen();
-  if (!found || screen == change.lastScreen) return;
-  const bool password = ThisBuild().screenSaverPassword;
-  if (change.lastScreen != 0 && (screen != formats::kLoginScreen || !password)) {
-    AfterHidingTask(change.lastScreen);
-  }
-  change.pending = true;
-  // The ports wait for a pass over the new lists.
-  UpdateBlockList(FindScreen(screen));
-  InitScreenPara();
-  change.storeLastScreen = change.lastScreen;
-  ForgetPopupRequest();
-  change.lastScreen = screen;
-  if (change.storeLastScreen != formats::kLoginScreen || !password) BeforeShowingTask(screen);
-}
-
-/// The screen, its while-showing tasks and its touch keys.
-void ShowScreen() {
-  DisplayScreen();
-  board::ToggleWdi();
-  screenChange.pending = false;
-  if (!screenState.screenFound) return;
-  if (CurrentScreen() == screenChange.lastScreen && screenState.screen != nullptr) {
-    WhileShowingTask(*screenState.screen);
-    PopupWhileShowing();
-  }
-  // A board with both serves its touch point first, then its key.
-  if (HasTouch(ThisBuild().input)) KeyTaskIntrBased();
-  if (HasKeypad(ThisBuild().input)) {
-    KeyBuffer.writePtrAccess = 0;
-    KeyTask();
-  }
-  ServePopupRequest();
-  // A screen that only prints goes back to the screen before it once it has printed.
-  if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {
-    SetCurrentScreen(screenChange.storeLastScreen);
-  }
-}
-
-void Pass() {
-  if (ThisBuild().ethernetStartUp) net::CheckEthDownload();
-  board::CheckUsbComm();
-  timeBase.mainLoopTicks = 0;
-  ClearMemOk = Guard::Armed;
-  UpdateScrSvrSysReg();
-  board::ToggleWdi();
-  pclink::IbmComm();
-  RunTimeLogFreq();
-  ListenOnIdlePrinterPorts();
-  trend::UpdateHistoricalTrend();
-  if (timeBase.secondPassed) {
-    clock::ChangeRTC();
-    timeBase.secondPassed = 0;
-    if (logger::Loggroups != 0) logger::LOG_DATA();
-  }
-  ResumeLoggedDataPrinting();
-  ForceRefreshFlags();
-  const bool waitForPlc = WaitForPlcData();
-  const bool passwordOpen = screenState.passwordScreenUp;
-  if ((PlcPortsRefreshed() && CurrentScreen() != 0 && !passwordOpen) || !waitForPlc) {
-    FillContainer();
-  }
-  if (PlcPortsRefreshed() && (!screenChange.pending || !screenChange.globalListRan)) {
-    GlobleTask();
-    screenChange.globalListRan = true;
-  }
-  ChangeScreen();
-  board::ToggleWdi();
-  ForceRefreshFlags();
-  if ((PlcPortsRefreshed() && screenChange.globalListRan) || screenState.passverify ||
-      !waitForPlc) {
-    ShowScreen();
-  }
-  board::ToggleWdi();
-  SoundKeyBeeps();
-  IbmCommunication();
-  StartPassThrough();
-  if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
-  if (HasTouch(ThisBuild().input)) Spi_FlushRxFifo();
-  RunScreenSaver();
-  GetAsciiInfo();
-  AnalogTotaliser();
-  Linearization();
-  PWM_Call();
-  PID_Main();
-  ReadBroadCastInfo();
-  touch::UpdateBatteryStatus(BatteryReading());
-  SendModbusSlaveResponses();
-  net::SendModbusSlaveResponse3();
-  LoadNodeStatus();
-  SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
-}
-
 }  // namespace
 }  // namespace orvek::firmware::board760
+
+namespace orvek::firmware {
+
+void LinePassStart() {
+  if (ThisBuild().ethernetStartUp) net::CheckEthDownload();
+}
+
+void LinePassDevices() {
+  if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
+  if (HasTouch(ThisBuild().input)) board760::Spi_FlushRxFifo();
+}
+
+std::uint32_t LineBatteryReading() { return board760::BatteryReading(); }
+
+// The Modbus TCP slave of the Ethernet port answers after the serial ones.
+void LineSlaveResponses() { net::SendModbusSlaveResponse3(); }
+
+}  // namespace orvek::firmware
 
 extern "C" {
 void InitExInt(std::uint8_t, std::uint8_t, std::uint8_t) {}

@@ -1,11 +1,12 @@
 // The PLC ports' tables, as large as the line's table sizes make them, and the Melsec routes.
 #include "firmware/760/variants.h"
+#include "firmware/common/panel_layouts.h"
 #include "firmware/common/plc_comm.h"
 
 namespace orvek::firmware::board {
 namespace {
 
-constexpr TableSizes kSizes = board760::kTables;
+constexpr TableSizes kSizes = kPanelTables;
 static_assert(board760::kFw760tx.tables.tagsPerPort == kSizes.tagsPerPort &&
               board760::kFw760txp.tables.tagsPerPort == kSizes.tagsPerPort);
 
@@ -25,7 +26,7 @@ std::uint8_t MELSEC_Port1_Info[512];
 std::uint8_t MELSEC_Port2_Info[512];
 std::uint8_t MELSEC_Node_Arr[1280];
 orvek::firmware::EthernetNode PLCIPAddrArr[256];
-std::uint8_t Port3NodeAddr[orvek::firmware::board760::kTables.nodesPerPort];
+std::uint8_t Port3NodeAddr[orvek::firmware::kPanelTables.nodesPerPort];
 }
 
 namespace orvek::firmware::board {

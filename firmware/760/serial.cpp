@@ -8,6 +8,7 @@
 #include "firmware/common/port_driver.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/time_base.h"
 #include "firmware/common/variant.h"
 #include "formats/application_header.h"
 
@@ -136,12 +137,6 @@ void SendTurned(int port, std::uint8_t byte) {
   SetPin(gpio::C, Wiring(port).enablePinC, false);
 }
 
-void HoldLineLow(int port, bool low) {
-  const std::uint32_t frame = UartReg(port, uart::kFrameControl) & 0xFF;
-  UartReg(port, uart::kFrameControl) = low ? frame | uart::kSendBreak : frame & ~uart::kSendBreak;
-  if (!low) State(port).breakComplete = 1;
-}
-
 void ServeUart(int port) {
   SerialPort& state = State(port);
   const std::uint32_t status = UartReg(port, uart::kInterruptStatus);
@@ -176,6 +171,17 @@ void ServeUart(int port) {
 }
 
 }  // namespace orvek::firmware::board760
+
+namespace orvek::firmware {
+
+void HoldLineLow(int port, bool low) {
+  using namespace board760;
+  const std::uint32_t frame = UartReg(port, uart::kFrameControl) & 0xFF;
+  UartReg(port, uart::kFrameControl) = low ? frame | uart::kSendBreak : frame & ~uart::kSendBreak;
+  if (!low) State(port).breakComplete = 1;
+}
+
+}  // namespace orvek::firmware
 
 namespace orvek::firmware::board {
 
@@ -214,111 +220,7 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 
 }  // namespace orvek::firmware::board
 
-namespace orvek::firmware::board760 {
-namespace {
-
-struct DriverTiming {
-  volatile unsigned short& countdown;
-  volatile unsigned char& timedOut;
-  const unsigned short& timeout;
-  volatile unsigned char& firstByte;
-};
-
-/// The response time-out starts, the frame's first byte goes out where there is one (the line
-/// turned to sending first), and the transmit interrupt is let in for the rest.
-void StartTransmitter(int port, const DriverTiming& timing, bool firstByte) {
-  // The five extra steps cover the sending itself.
-  timing.countdown = static_cast<unsigned short>(timing.timeout + 5);
-  timing.timedOut = 0;
-  if (firstByte) {
-    SetDirectionPort(port);
-    board::SendNow(port, timing.firstByte);
-  }
-  SetBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
-}
-
-void KickStart(int port, const DriverTiming& timing) { StartTransmitter(port, timing, true); }
-
-DriverTiming TimingOf(int port) {
-  if (port == 2) {
-    return {reinterpret_cast<volatile unsigned short&>(Drv2Del1S),
-            reinterpret_cast<volatile unsigned char&>(Drv2Timeout), TimeOut2, ByteToBeSend2};
-  }
-  return {reinterpret_cast<volatile unsigned short&>(Drv1Del1S),
-          reinterpret_cast<volatile unsigned char&>(Drv1Timeout), TimeOut1, ByteToBeSend1};
-}
-
-}  // namespace
-}  // namespace orvek::firmware::board760
-
 extern "C" {
-
-volatile unsigned char ByteToBeSend1 = 0;
-volatile unsigned char ByteToBeSend2 = 0;
-volatile unsigned char TempFlag1 = 0;
-volatile unsigned char TempFlag2 = 0;
-
-void KickStart1() {
-  using namespace orvek::firmware::board760;
-  KickStart(1, TimingOf(1));
-}
-
-void KickStart2() {
-  using namespace orvek::firmware::board760;
-  KickStart(2, TimingOf(2));
-}
-
-// The generated ASCII source starts a frame here; the transmit interrupt then sends it whole,
-// from its first byte, as the port's driver makes it.
-void ASCII_Transmit1_760(unsigned int) {
-  using namespace orvek::firmware::board760;
-  StartTransmitter(1, TimingOf(1), false);
-  if (TxNoBytes1 == 1) TempFlag1 = 1;
-}
-
-void ASCII_Transmit2_760(unsigned int) {
-  using namespace orvek::firmware::board760;
-  StartTransmitter(2, TimingOf(2), false);
-  if (TxNoBytes2 == 1) TempFlag2 = 1;
-}
-
-// A frame whose first byte the generated source sends itself: the driver sends the rest.
-void write_serial_byte1(unsigned char byte) {
-  orvek::firmware::board::SendNow(1, byte);
-  AsciiFirstSent1 = 1;
-  orvek::firmware::board::SetTransmitInterrupt(1, true);
-}
-void write_serial_byte2(unsigned char byte) {
-  orvek::firmware::board::SendNow(2, byte);
-  AsciiFirstSent2 = 1;
-  orvek::firmware::board::SetTransmitInterrupt(2, true);
-}
-
-// The entries that protocol drivers linked with the firmware call.
-
-volatile unsigned char SendFirstByte = 0, FirstDataByte = 0;
-volatile unsigned char SendFirstByte2 = 0, FirstDataByte2 = 0;
-unsigned char MPIonComm1 = 0, MPI187kCom2 = 0;
-unsigned char TimeSpan1 = 0, TimeSpan2 = 0;
-
-/// Hands the first byte of a frame to the transmit interrupt.
-void Load_1st_byte(unsigned char byte) {
-  SendFirstByte = 1;
-  FirstDataByte = byte;
-  orvek::firmware::board760::SetDirectionPort(1);
-  orvek::firmware::board760::SetBits(
-      orvek::formats::board760::uart::kUart1Base + orvek::formats::board760::uart::kInterruptEnable,
-      orvek::formats::board760::uart::kTransmitInterrupt);
-}
-
-void Load_1st_byte2(unsigned char byte) {
-  SendFirstByte2 = 1;
-  FirstDataByte2 = byte;
-  orvek::firmware::board760::SetDirectionPort(2);
-  orvek::firmware::board760::SetBits(
-      orvek::formats::board760::uart::kUart2Base + orvek::formats::board760::uart::kInterruptEnable,
-      orvek::formats::board760::uart::kTransmitInterrupt);
-}
 
 volatile unsigned char TXFrameEnd1 = 0;
 volatile unsigned char TXFrameEnd2 = 0;
@@ -334,22 +236,7 @@ void SwitchDirection2() {
   orvek::firmware::board760::SwitchDirection(2, TXFrameEnd2, ModSlaveReset2);
 }
 
-void ClearTxd1() { orvek::firmware::board760::HoldLineLow(1, true); }
-void ClearTxd2() { orvek::firmware::board760::HoldLineLow(2, true); }
-void SetTxd1() { orvek::firmware::board760::HoldLineLow(1, false); }
-void SetTxd2() { orvek::firmware::board760::HoldLineLow(2, false); }
-
 /// The PC-link byte routines then use port 1.
 void DisableRXCOM1() { orvek::firmware::board760::Reg(orvek::formats::board760::kScratch1) = 0x11; }
 void EnableRXCOM1() { orvek::firmware::board760::Reg(orvek::formats::board760::kScratch1) = 0x11; }
-
-/// The set-up of the MPI driver, with the port's own settings.
-void InitComPortMPI(unsigned char port) {
-  using namespace orvek::firmware;
-  if (port == 1) MPIonComm1 = 0;
-  if (port == 2) MPI187kCom2 = 0;
-  board760::InitComPort(port, serialPorts[port == 2 ? 1 : 0].line, PortMode::Device);
-  if (port == 1) TimeSpan1 = MPIonComm1 != 0 ? 4 : 20;
-  if (port == 2) TimeSpan2 = 20;
-}
 }

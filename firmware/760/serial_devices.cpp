@@ -4,6 +4,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/three_wire_clock.h"
 #include "firmware/common/two_wire_eeprom.h"
 
 namespace orvek::firmware::board760 {
@@ -29,10 +30,12 @@ struct PortALines {
   void LinesOut() { board760::LinesOut(); }
   bool Sample() { return board760::Sample(); }
   void Delay(int n) { board760::Delay(n); }
+  void Enable(bool on) { SetPin(gpio::A, line::kClockEnable, on); }
 };
 constinit PortALines portA;
 void TakeLines();
 constinit SharedEeprom<PortALines> eeprom(portA, TakeLines);
+constinit ThreeWireClock<PortALines> clockChip(portA);
 
 /// The clock chip gives its lines up, and repeats a read that this transfer disturbs.
 void TakeLines() {
@@ -41,45 +44,6 @@ void TakeLines() {
   Clock(false);
   Delay(5);
   SetPin(gpio::A, line::kClockEnable, false);
-}
-
-/// The chip's read command of a register; its write command is one less.
-constexpr std::uint8_t ReadCommand(ClockRegister reg) {
-  namespace chip = formats::board760::clock;
-  constexpr chip::Register kReads[] = {chip::Seconds, chip::Minutes,   chip::Hours, chip::Date,
-                                       chip::Month,   chip::DayOfWeek, chip::Year};
-  return kReads[static_cast<int>(reg)];
-}
-
-// The clock chip's three-wire transfer: least significant bit first, sampled on rising edges.
-void ClockDelayLong() {
-  board::ToggleWdi();
-  for (int i = 0; i < 50; ++i) asm volatile("");
-}
-
-void WriteClockBit(bool bit) {
-  board::ToggleWdi();
-  Clock(false);
-  Data(bit);
-  ClockDelayLong();
-  Clock(true);
-  ClockDelayLong();
-}
-
-bool ReadClockBit() {
-  board::ToggleWdi();
-  Clock(true);
-  Clock(false);
-  ClockDelayLong();
-  DataIn();
-  const bool bit = Sample();
-  Clock(true);
-  ClockDelayLong();
-  return bit;
-}
-
-void SendClockByte(std::uint8_t byte) {
-  for (int bit = 0; bit < 8; ++bit) WriteClockBit((byte >> bit & 1) != 0);
 }
 
 }  // namespace
@@ -99,31 +63,8 @@ std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
   return eeprom.Read(address, bytes);
 }
 
-std::uint8_t ReadClock(ClockRegister reg) {
-  Clock(false);
-  ClockDelayLong();
-  SetPin(gpio::A, line::kClockEnable, true);
-  SendClockByte(ReadCommand(reg));
-  std::uint8_t value = 0;
-  for (int bit = 0; bit < 8; ++bit)
-    value = static_cast<std::uint8_t>(value | ReadClockBit() << bit);
-  LinesOut();
-  SetPin(gpio::A, line::kClockEnable, false);
-  ClockDelayLong();
-  Clock(false);
-  return value;
-}
+std::uint8_t ReadClock(ClockRegister reg) { return clockChip.Read(reg); }
 
-void WriteClock(ClockRegister reg, std::uint8_t value) {
-  Clock(false);
-  ClockDelayLong();
-  SetPin(gpio::A, line::kClockEnable, true);
-  SendClockByte(static_cast<std::uint8_t>(ReadCommand(reg) - 1));
-  SendClockByte(value);
-  LinesOut();
-  Clock(false);
-  ClockDelayLong();
-  SetPin(gpio::A, line::kClockEnable, false);
-}
+void WriteClock(ClockRegister reg, std::uint8_t value) { clockChip.Write(reg, value); }
 
 }  // namespace orvek::firmware::board

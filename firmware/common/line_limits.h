@@ -1,7 +1,8 @@
 // The sizes that a line of panels fixes for the shared firmware, which each line's builds compile
 // with their own: the PLC ports that the port engine serves, port 1's receive buffer, the records
 // of the alarm history ring and the objects that a screen remembers. The I/O units' builds define
-// ORVEK_IO_UNITS; every other build, and the host, take the panels' sizes.
+// ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285; every other build, and the host, take the
+// panels' sizes.
 #pragma once
 
 namespace orvek::firmware {
@@ -31,8 +32,17 @@ inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .rememberedObjects = 100,
                                              .trendWindows = false};
 
-#ifdef ORVEK_IO_UNITS
+/// The 285/545 line: the panels' sizes, on its two serial ports alone.
+inline constexpr LineLimits kLine285Limits = {.plcPorts = 2,
+                                              .port1Buffer = 1500,
+                                              .historyRecords = 666,
+                                              .rememberedObjects = 256,
+                                              .trendWindows = true};
+
+#if defined(ORVEK_IO_UNITS)
 inline constexpr LineLimits kLineLimits = kIoUnitLimits;
+#elif defined(ORVEK_LINE_285)
+inline constexpr LineLimits kLineLimits = kLine285Limits;
 #else
 inline constexpr LineLimits kLineLimits = kPanelLimits;
 #endif

@@ -36,6 +36,13 @@ constexpr Entry kTexts[] = {
     {Message::ReceivingFirmware, "Receiving firmware"},
     {Message::SendingApplication, "Sending application"},
     {Message::OnPcPort, "on IBM port."},
+    {Message::CalibrationMode, "TouchScreen calibration mode."},
+    {Message::TouchHere, "Touch here with stylus."},
+    {Message::ErasingApplication, "Erasing application"},
+    {Message::ErasePleaseWait, "memory,please wait.."},
+    {Message::ConfirmErase, "Confirm application"},
+    {Message::ErasePressing, "erase by pressing at"},
+    {Message::EraseCorner, "bottom right corner"},
     {Message::ReceivingFonts, "Receiving fonts"},
     {Message::ReceivingLadder, "Receiving ladder"},
     {Message::SendingLogData, "Sending Log Data"},
@@ -43,10 +50,7 @@ constexpr Entry kTexts[] = {
 
 // Entries that no screen of this firmware shows keep their texts for code linked with it.
 constexpr Entry kUnshownTexts[] = {
-    {Message{4}, "Receiving firmware"},       {Message{11}, "TouchScreen calibration mode."},
-    {Message{12}, "Touch here with stylus."}, {Message{13}, "Erasing application"},
-    {Message{14}, "memory,please wait.."},    {Message{15}, "Confirm application"},
-    {Message{16}, "erase by pressing at"},    {Message{17}, "bottom right corner"},
+    {Message{4}, "Receiving firmware"},
 };
 
 bool transferMessages = false;

@@ -59,7 +59,9 @@ namespace {
 
 bool Answers(std::uint8_t byte) {
   if (formats::IsDownloadCommand(byte) || PcLinkCommand{byte} == PcLinkCommand::Upload) return true;
-  return ThisBuild().pcLink.otherCommands && formats::IsPcLinkCommand(byte);
+  const PcLinkVariant& link = ThisBuild().pcLink;
+  if (PcLinkCommand{byte} == PcLinkCommand::NetworkSettings && !link.networkSettings) return false;
+  return link.otherCommands && formats::IsPcLinkCommand(byte);
 }
 
 }  // namespace

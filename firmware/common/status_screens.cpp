@@ -185,6 +185,20 @@ void DisplayPowerUpMsg760() {
   WaitServingPcLink(kPowerUpLine);
 }
 
+void DisplayPowerOnMsg(FontSize font, std::uint32_t bootVersion) {
+  ShowPowerUpLine(0, ROW_UNIT, COL_UNIT, FONT_UNIT);
+  ShowPowerUpLine(1, ROW_BY, COL_BY, FONT_BY);
+  ShowPowerUpLine(2, ROW_COM, COL_COM, FONT_COMP);
+  WaitServingPcLink(kPowerUpLine);
+  ClearScreen();
+  InitMsg();
+  ShowText({1, 1, font}, "Boot version : ");
+  const char letter[] = {static_cast<char>(0x40 + bootVersion), 0};
+  ShowText({16, 1, font}, letter);
+  ShowText({1, 2, font}, MSG[static_cast<int>(Message::FirmwareVersion)]);
+  WaitServingPcLink(kPowerUpLine);
+}
+
 NumberCursor::Step NumberCursor::Advance() {
   Step step{.at = at_, .drawn = screen_.width - at_.x > cell_.width, .clears = clearNext_};
   clearNext_ = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/panel_font.h"
 #include "raster/geometry.h"
 
 namespace orvek::firmware {
@@ -23,6 +24,10 @@ struct PortStart {
 /// font that it says, for a second; then the firmware's version for another second. The PC link
 /// is served meanwhile.
 void DisplayPowerUpMsg760();
+/// The same on the boards that show their boot loader's version: the three lines, then "Boot
+/// version : " with the version as a letter (1 is "A") and the firmware's version below it, in
+/// `font`.
+void DisplayPowerOnMsg(formats::FontSize font, std::uint32_t bootVersion);
 
 /// "Establishing PLC Communication" while any port starts as master.
 void DispCheckPLCMsg(std::span<const PortStart> ports);

@@ -72,16 +72,26 @@ bool TakesTurn(std::uint32_t point) {
 }  // namespace
 
 void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
-  const bool keysToo = variant.input == Input::TouchAndKeypad;
   // A key held on the keypad holds the screen back.
+  if (variant.input == Input::TouchAndKeypad && Key_Hold != 0) return;
+  if (rawX == 0 || rawY == 0) {
+    QueueTouch(variant, kLifted);
+    return;
+  }
+  const CalibratedPoint point = ToCalibrationSpace(variant.touch, rawX, rawY);
+  QueueTouch(variant, QueuedPoint(ToScreen(variant, point, board::ScreenRotation())));
+}
+
+std::uint32_t QueuedPoint(raster::Point at) {
+  at.x = at.x < 0 ? 0 : at.x;
+  at.y = at.y < 0 ? 0 : at.y;
+  return std::uint32_t(at.x) << 16 | std::uint32_t(at.y);
+}
+
+void QueueTouch(const Variant& variant, std::uint32_t point) {
+  const bool keysToo = variant.input == Input::TouchAndKeypad;
   if (keysToo && Key_Hold != 0) return;
-  std::uint32_t point = kLifted;
-  if (rawX != 0 && rawY != 0) {
-    raster::Point at =
-        ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY), board::ScreenRotation());
-    at.x = at.x < 0 ? 0 : at.x;
-    at.y = at.y < 0 ? 0 : at.y;
-    point = std::uint32_t(at.x) << 16 | std::uint32_t(at.y);
+  if (point != kLifted) {
     KeyBufferIntrBased.pressed = 0xFF;
     UpdateScrSvrInfo();
   } else {
@@ -108,6 +118,24 @@ formats::TouchCalibration CalKeyCalib(const TouchVariant& touch, std::uint32_t f
           .xOffset = origin(touch.span.width, secondX, spanX, touch.calibrationOrigin.x),
           .ySpan = spanY,
           .yOffset = origin(touch.span.height, secondY, spanY, touch.calibrationOrigin.y)};
+}
+
+CalibrationBytes ToBytes(const formats::TouchCalibration& calibration) {
+  const auto low = [](const formats::Le32& word) {
+    return static_cast<std::uint8_t>(std::uint32_t{word});
+  };
+  return {{low(calibration.xSpan), low(calibration.xOffset), low(calibration.ySpan),
+           low(calibration.yOffset)}};
+}
+
+formats::TouchCalibration FromBytes(const std::uint8_t* bytes) {
+  const auto offset = [](std::uint8_t byte) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(byte)));
+  };
+  return {.xSpan = bytes[0],
+          .xOffset = offset(bytes[1]),
+          .ySpan = bytes[2],
+          .yOffset = offset(bytes[3])};
 }
 
 bool PressureIsSteady(std::uint16_t z1, std::uint16_t z2, std::uint16_t beforeZ1,

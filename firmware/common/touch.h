@@ -51,11 +51,31 @@ inline raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
 
 /// Converts and queues a reading; (0, 0) queues the lifted pen.
 void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY);
+/// Queues a point of the screen, or `kLifted`: a new point once the pen was up before it, and
+/// every lift.
+void QueueTouch(const Variant& variant, std::uint32_t point);
+/// A point of the screen as the queue holds it, what lies left of or above the screen at its edge.
+std::uint32_t QueuedPoint(raster::Point at);
 
 /// The four stored words from the raw readings at the two crosses.
 formats::TouchCalibration CalKeyCalib(const TouchVariant& touch, std::uint32_t firstX,
                                       std::uint32_t firstY, std::uint32_t secondX,
                                       std::uint32_t secondY);
+
+/// The four bytes in which the boards with an 8-bit scan keep a calibration: the spans unsigned,
+/// the offsets signed (a glass whose readings pass zero before the screen's edge has a negative
+/// one), each the low byte of its word.
+struct CalibrationBytes {
+  std::uint8_t bytes[4];
+};
+CalibrationBytes ToBytes(const formats::TouchCalibration& calibration);
+formats::TouchCalibration FromBytes(const std::uint8_t* bytes);
+
+/// Whether a pair of accepted 8-bit samples is a touch: 2 to 250 across and 2 to 240 up. Outside
+/// either window the pen is up.
+constexpr bool IsTouchedEightBit(std::uint8_t x, std::uint8_t y) {
+  return x >= 2 && x <= 250 && y >= 2 && y <= 240;
+}
 
 /// Whether two successive pressure pairs agree, so that the position between them is sound.
 bool PressureIsSteady(std::uint16_t z1, std::uint16_t z2, std::uint16_t beforeZ1,

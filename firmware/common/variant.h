@@ -152,6 +152,8 @@ struct PcLinkVariant {
   /// Whether the network-settings and logger-erase commands are answered beside the downloads
   /// and the upload.
   bool otherCommands = true;
+  /// Whether the network-settings command is among them: only a board with Ethernet has use for it.
+  bool networkSettings = true;
   /// The PC's silence after which an upload gives up, in 10-ms steps.
   std::uint16_t uploadSilence = 1000;
 };
@@ -226,7 +228,19 @@ struct Variant {
   /// Retentive registers that tasks and block copies leave as they are, since the board keeps
   /// data of its own there.
   RegisterRange keptRetentive = {};
+  /// The build runs an application of any orientation byte but the other orientation's, where
+  /// the 760's builds run only their own.
+  bool refusesOnlyTheOther = false;
 };
+
+/// Whether an application's orientation byte suits the build.
+constexpr bool OrientationSuits(const Variant& build, formats::Orientation orientation) {
+  if (!build.refusesOnlyTheOther) return orientation == build.acceptedOrientation;
+  const auto other = build.acceptedOrientation == formats::Orientation::Vertical
+                         ? formats::Orientation::Horizontal
+                         : formats::Orientation::Vertical;
+  return orientation != other;
+}
 
 /// The build that runs: each firmware defines it, and so does the fake board of the tests.
 const Variant& ThisBuild();

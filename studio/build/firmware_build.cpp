@@ -104,8 +104,11 @@ std::vector<ToolStep> Compiles(const FirmwareBuildSettings& settings, const Tool
 std::vector<LinkStep> Links(const FirmwareBuildSettings& settings, const Path& driverFolder) {
   const ProductId id = settings.product;
   const std::vector<std::string> firmware = FirmwareObjects(settings, driverFolder);
-  std::vector<LinkStep> links = {
-      {"Linking the firmware", "link.txt", "map.txt", firmware, "obj545.o", kFirmwareImage}};
+  std::vector<LinkStep> links;
+  if (!TakesStandardFirmware(id)) {
+    links.push_back(
+        {"Linking the firmware", "link.txt", "map.txt", firmware, "obj545.o", kFirmwareImage});
+  }
   if (HasSecondFirmware(id)) {
     links.push_back({"Linking the second firmware", "FirmwarelinkA.txt", "mapA.txt", firmware,
                      "obj545A.o", kSecondFirmwareImage});
@@ -222,6 +225,8 @@ ScriptForm ScriptFormOf(ProductId product) {
   return FamilyOf(product) == ProcessorFamily::Lh7a400 ? ScriptForm::Lh7a400 : ScriptForm::Later;
 }
 
+bool TakesStandardFirmware(ProductId product) { return product == 513 || product == 521; }
+
 bool HasReadyMadeFirmware(ProductId product) {
   return product == 703 || product == 704 || model::IsLaterMuraModel(product);
 }
@@ -251,6 +256,9 @@ std::vector<ScriptJob> ScriptJobs(ProductId product) {
   }
   if (In(id, {502, 503, 504, 507, 512, 921})) return pair(LinkerMap::General);
   if (In(id, {511, 514})) return pair(LinkerMap::Small);
+  // The products without I/O of their own take the ready-made standard build, and link only
+  // their ladder.
+  if (In(product, {513, 521})) return {{"ladder_link.txt", LinkerMap::Sharp285Standard, kLadder}};
   if (In(id, {513, 521})) return pair(LinkerMap::Sharp285);
   if (Between(id, 522, 525)) return pair(LinkerMap::Panel760);
   if (model::IsBigGraphicBase(id)) return pair(LinkerMap::EthernetModel);

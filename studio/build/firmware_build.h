@@ -25,6 +25,10 @@ inline constexpr const char* kSecondFirmwareImage = "FirmwareA.abs";
 inline constexpr const char* kLadderImage = "Ladder.bin";
 inline constexpr const char* kSecondLadderImage = "LadderA.bin";
 
+/// The 285 and 545 without I/O of their own: the build links their ladder alone, and a download
+/// sends the standard build of their model and orientation, which the installation ships.
+bool TakesStandardFirmware(model::ProductId product);
+
 /// The product id whose family decides the memory maps: the family's base id where it has one.
 model::ProductId EffectiveModelId(model::ProductId product);
 ProcessorFamily FamilyOf(model::ProductId product);

@@ -168,6 +168,17 @@ const MapRow kMaps[] = {
                             "ram",
                             0x04002000},
      .verticalNames = true},
+    // The standard layout of the products without I/O of their own: the ladder below its length
+    // word at 0x4FFF0; the ready-made firmware lies at 0x380000.
+    {.map = LinkerMap::Sharp285Standard,
+     .ladder = LadderLayout{{"rom", "rx", 0x00010000, "0x3FFF0"},
+                            {"ram", "wi", 0x04000000, "96k"},
+                            {},
+                            ".text",
+                            true,
+                            0x04000010,
+                            "ram",
+                            0x04002000}},
     {.map = LinkerMap::EthernetModel,
      .firmware = kOnChipRamFirmware("obj545.o", {"rom", "rx", 0x000B0000, "700k"},
                                     {"ram", "wi", 0xC0200000, "700k"}, 0xC0200000),

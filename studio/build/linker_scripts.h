@@ -17,6 +17,9 @@ enum class LinkerMap {
   Small,                ///< The 210 and 232 units.
   AlternativeLadder,    ///< The second ladder image of some models, "MainLadderA.o".
   Sharp285,             ///< The 285 and 545 families.
+  /// The ladder image of the 285 and 545 without I/O of their own, at 0x10000 of the standard
+  /// layout; their firmware is the ready-made standard build.
+  Sharp285Standard,
   EthernetModel,
   Panel760,
 };

@@ -36,8 +36,8 @@ SimulationFiles::SimulationFiles(const os::Installation& installation)
 
 namespace {
 
-/// The firmware builds of each product of the 760 line, by the emulated board that runs them; the
-/// 720 models have no vertical build.
+/// The firmware builds of each product of the 760 line and of the 285/545 products with I/O of
+/// their own, by the emulated board that runs them; the 720 models have no vertical build.
 struct ProductBoards {
   model::ProductId product;
   const char* horizontal;
@@ -48,7 +48,10 @@ constexpr ProductBoards kProductBoards[] = {
     {522, "760tn", "760tnp"}, {523, "760tx", "760txp"}, {524, "760", "760p"},
     {525, "760t", "760tp"},   {646, "760g2", "760g"},   {647, "760g2", "760g"},
     {686, "760c2", "760c"},   {687, "760c2", "760c"},   {688, "760q", nullptr},
-    {721, "760q", nullptr},   {722, "760k", nullptr},
+    {721, "760q", nullptr},   {722, "760k", nullptr},   {641, "285mf", "285f"},
+    {642, "285mf", "285f"},   {643, "285mf", "285f"},   {644, "285mf", "285f"},
+    {681, "545mf", "545f"},   {682, "545mf", "545f"},   {683, "545mf", "545f"},
+    {684, "545mf", "545f"},
 };
 
 }  // namespace
@@ -71,7 +74,9 @@ Status BuildSimulation(const model::Application& app, ByteView image,
     (void)os::RemoveFile(file);
   }
   if (!SimulationBoard(app)) {
-    return Failure("Off Line Simulation runs the applications of the 760 models only.");
+    return Failure(
+        "Off Line Simulation runs the applications of the 760 models and of the 285 and 545 models "
+        "with I/O of their own only.");
   }
   ORVEK_TRY(BuildUnitImages(app, installation, toolchain, progress, notices, PortDrivers::Empty));
   const Path built = LadderObjectDirectory(installation, app);

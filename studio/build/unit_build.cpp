@@ -120,20 +120,17 @@ Status CheckUnitPortTables(const Application& app) {
   return {};
 }
 
-/// The 760 line's and the Oki products' firmware objects are installed; the others' not yet.
+/// The 760 and 285/545 lines' firmware objects are installed, and those of the Oki products that
+/// have a build; the others' not yet.
 Status CheckFirmwareCanBeBuilt(const Application& app) {
-  const ProcessorFamily family = FamilyOf(app.productId);
-  if (family == ProcessorFamily::Oki && HasOkiFirmwareObjects(app.productId)) {
-    return CheckUnitPortTables(app);
-  }
-  if (family != ProcessorFamily::Lh7a400) {
+  if (FamilyOf(app.productId) == ProcessorFamily::Oki) {
+    if (HasOkiFirmwareObjects(app.productId)) return CheckUnitPortTables(app);
     return Failure("The firmware of this model can not be built yet.");
   }
   return {};
 }
 
-/// The model folder's start of the external interrupts, which the later toolchain's build
-/// assembles beside the generated sources.
+/// The model folder's entries of the fast inputs, which the new toolchain's builds assemble.
 constexpr std::string_view kInterruptTemplate = "Ext_Int_Handler";
 
 }  // namespace
@@ -203,6 +200,12 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
       files.push_back({std::string(kCounterTemplate) + ".c", *code});
     }
   }
+  if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
+    const Path folder = LadderObjectDirectory(installation, app);
+    const auto entries = os::ReadTextFile(folder / kInterruptTemplate);
+    ORVEK_TRY(entries);
+    files.push_back({std::string(kInterruptTemplate) + ".s", *entries});
+  }
   if (AnyChannelInUse(blocks.highSpeedCounters) && model::IsModelWithoutBuiltInIO(app.productId)) {
     os::Notice notice;
     notice.text = kNoFastInputs;
@@ -216,14 +219,6 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
       fblocks::KeepsCountersAsWords(app.productId));
   const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);
-  if (ScriptFormOf(app.productId) == ScriptForm::Later) {
-    const Path folder = LadderObjectDirectory(installation, app);
-    if (os::FileExists(folder / kInterruptTemplate)) {
-      const auto code = os::ReadTextFile(folder / kInterruptTemplate);
-      ORVEK_TRY(code);
-      files.push_back({std::string(kInterruptTemplate) + ".s", *code});
-    }
-  }
   files.push_back({"PID.c", pid});
   files.push_back({"Channel16.c", fblocks::GenerateLinearizationSource(blocks.linearization)});
   files.push_back({"TimePropPWM.c", pwm});

@@ -284,6 +284,13 @@ std::string GetFirmwareImagePath(const Application& app) {
     return os::Format("..\\Tuk\\Object\\%s\\Firmware%u%s.abs", code.c_str(), app.productId,
                       calibration ? "Cal" : "");
   }
+  // The 285 and 545 without I/O of their own take the standard build of their model and
+  // orientation, which the installation ships ready-made.
+  if (app.productId == 513 || app.productId == 521) {
+    const bool upright = app.orientation == formats::Orientation::Vertical;
+    return os::Format("..\\Tuk\\Object\\Drivers\\Sharp\\fw%s%s.bin", code.c_str(),
+                      upright ? "" : "m");
+  }
   return "..\\Tuk\\Object\\" + code + "\\Firmware.abs";
 }
 

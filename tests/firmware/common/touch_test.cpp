@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "firmware/760/variants.h"
 #include "firmware/common/ladder.h"
@@ -130,6 +132,40 @@ TEST(Touch, ALowBatterySetsItsCoil) {
   touch::UpdateBatteryStatus(22);
   EXPECT_FALSE(SystemCoil(10));
   EXPECT_EQ(touch::BatteryFromReading(255), 199u);
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+// Two samples left of and below the crosses' corner: the offsets are negative, and a byte holds
+// them signed. Unsigned, -19 and -10 would read back as 237 and 246 and every touch would land
+// near the corner.
+TEST(Touch, TheEightBitScansCalibrationKeepsNegativeOffsets) {
+  const TouchVariant touch = {.span = {240, 160}, .calibrationOrigin = {280, 200}};
+  const touch::CalibrationBytes stored =
+      touch::ToBytes(touch::CalKeyCalib(touch, 20, 30, 240, 190));
+  EXPECT_EQ(std::vector<std::uint8_t>(std::begin(stored.bytes), std::end(stored.bytes)),
+            (std::vector<std::uint8_t>{0xDC, 0xED, 0xA0, 0xF6}));
+  touch::LoadCalibration(touch::FromBytes(stored.bytes));
+  const touch::CalibratedPoint first = touch::ToCalibrationSpace(touch, 240, 190);
+  EXPECT_EQ(first.x, 280);
+  EXPECT_EQ(first.y, 200);
+  const touch::CalibratedPoint second = touch::ToCalibrationSpace(touch, 20, 30);
+  EXPECT_EQ(second.x, 40);
+  EXPECT_EQ(second.y, 40);
+}
+
+// A sample whose X lies in its window and Y does not is no touch, not a key at (255, 255).
+TEST(Touch, TheEightBitScanTakesASampleOutsideEitherWindowAsNoTouch) {
+  EXPECT_TRUE(touch::IsTouchedEightBit(2, 240));
+  EXPECT_TRUE(touch::IsTouchedEightBit(250, 2));
+  EXPECT_FALSE(touch::IsTouchedEightBit(120, 241));
+  EXPECT_FALSE(touch::IsTouchedEightBit(120, 1));
+  EXPECT_FALSE(touch::IsTouchedEightBit(251, 120));
+  EXPECT_FALSE(touch::IsTouchedEightBit(0, 0));
 }
 
 }  // namespace

@@ -366,7 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // The same builds from the other model folder of each pair.
                     Build{647, Horizontal, "760g2"}, Build{646, Vertical, "760g"},
                     Build{687, Horizontal, "760c2"}, Build{686, Vertical, "760c"},
-                    Build{688, Horizontal, "760q"}, Build{721, Horizontal, "760q"}),
+                    Build{688, Horizontal, "760q"}, Build{721, Horizontal, "760q"},
+                    // The 285/545 products with their own I/O, on the f builds of their line.
+                    Build{681, Horizontal, "545mf"}, Build{684, Vertical, "545f"},
+                    Build{641, Horizontal, "285mf"}, Build{644, Vertical, "285f"}),
     [](const auto& info) {
       return std::to_string(info.param.product) + "_" + std::string(info.param.board);
     });

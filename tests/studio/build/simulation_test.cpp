@@ -80,7 +80,8 @@ TEST(Simulation, AFailedBuildLeavesNoEarlierSimulationToStart) {
       model::NewApplication(881, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   EXPECT_EQ(orvek::test::RefusalText(
                 BuildSimulation(other, Image(), home, test::PanelToolchain(), nullptr, notices)),
-            "Off Line Simulation runs the applications of the 760 models only.");
+            "Off Line Simulation runs the applications of the 760 models and of the 285 and 545 "
+            "models with I/O of their own only.");
 }
 
 }  // namespace

@@ -218,26 +218,42 @@ ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
 }
 
 void InstallApplicationImages(emulator::Board760& board, const ApplicationImages& images) {
-  const formats::FlashMap& flash = *board.Model().flash;
-  emulator::InstallImage(board.Flash(), flash.firmware, images.panel.firmware);
-  emulator::InstallImage(board.Flash(), flash.ladder, images.panel.ladder);
+  InstallApplicationImages(board.Flash(), *board.Model().flash, images);
+}
+
+void InstallApplicationImages(emulator::NorFlash& nor, const formats::FlashMap& flash,
+                              const ApplicationImages& images) {
+  emulator::InstallImage(nor, flash.firmware, images.panel.firmware);
+  emulator::InstallImage(nor, flash.ladder, images.panel.ladder);
   // As a download sends it: the panel's part, without the PC's trailer, whose length the area's
   // own trailer would otherwise count and the upload send.
   const std::uint32_t panelPart =
       formats::RecordAt<formats::CommonHeader>(images.application.data()).panelPartLength;
   emulator::InstallImage(
-      board.Flash(), flash.application,
+      nor, flash.application,
       {images.application.begin(),
        images.application.begin() + std::min<std::size_t>(panelPart, images.application.size())});
 }
 
 RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock, int port) {
   state_ = std::make_unique<orvek::test::TemporaryFolder>();
-  board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel(images.board),
-                                                emulator::StateFolder(state_->Get()));
-  loader_ = std::make_unique<emulator::BootLoader>(*board_);
-  InstallApplicationImages(*board_, images);
-  uart_ = port == 2 ? &board_->Uart2() : &board_->Uart1();
+  // The 285/545 line's builds run on their own boards.
+  if (const emulator::line285::Model285* model = emulator::line285::FindModel285(images.board)) {
+    auto board =
+        std::make_unique<emulator::line285::Board285>(*model, emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board);
+    board_ = std::move(board);
+    flash_ = model->flash;
+  } else {
+    const emulator::BoardModel& board760 = *emulator::FindBoardModel(images.board);
+    auto board =
+        std::make_unique<emulator::Board760>(board760, emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board);
+    board_ = std::move(board);
+    flash_ = board760.flash;
+  }
+  InstallApplicationImages(board_->Flash(), *flash_, images);
+  uart_ = &board_->Serial(port == 2 ? 2 : 1);
   link_ = state_->Get() / (port == 2 ? "com2" : "com1");
   pty_ = std::make_unique<emulator::PtyLink>(*uart_, link_);
   runner_ = std::make_unique<emulator::PanelRunner>(
@@ -298,7 +314,8 @@ void RunningPanel::PowerCycle() {
 
 bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
                              formats::FontSize fontSize) {
-  return test::ShowsText(*board_, rect, text, fontSize);
+  const std::uint8_t* fonts = &board_->Flash().Contents()[flash_->fonts.start];
+  return test::ShowsText(board_->Picture(), rect, text, raster::Font::FromImage(fonts, fontSize));
 }
 
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
@@ -309,10 +326,14 @@ bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::s
 
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
                const raster::Font& font) {
+  return ShowsText(board.Lcd().Picture(), rect, text, font);
+}
+
+bool ShowsText(const emulator::LcdPicture& picture, const raster::Rect& rect,
+               const std::string& text, const raster::Font& font) {
   const raster::Size size = {font.Width() * static_cast<int>(text.size()), font.Height()};
   raster::PixelImage expected(size, 0);
   raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, 1, 0);
-  const emulator::LcdPicture picture = board.Lcd().Picture();
   if (rect.right >= picture.width || rect.bottom >= picture.height ||
       rect.left + size.width > rect.right || rect.top + size.height > rect.bottom + 1) {
     return false;
@@ -333,8 +354,8 @@ bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::s
 
 void RunningPanel::SavePicture(const std::string& name) { SaveDisplay(*board_, name); }
 
-void SaveDisplay(emulator::Board760& board, const std::string& name) {
-  const emulator::LcdPicture picture = board.Lcd().Picture();
+void SaveDisplay(emulator::PanelBoard& board, const std::string& name) {
+  const emulator::LcdPicture picture = board.Picture();
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/boards/b285/board_285.h"
 #include "emulator/boards/board_760.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
@@ -79,6 +80,8 @@ ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
 /// Puts the images into the board's areas as a download leaves them.
 void InstallApplicationImages(emulator::Board760& board, const ApplicationImages& images);
+void InstallApplicationImages(emulator::NorFlash& flash, const formats::FlashMap& map,
+                              const ApplicationImages& images);
 /// The application image alone, compiled and written as a download writes it.
 std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
                                            model::Application app);
@@ -92,7 +95,8 @@ class RunningPanel {
                         int port = 1);
   ~RunningPanel();
 
-  emulator::Board760& Board() { return *board_; }
+  /// The 760 board that runs the images; only for the images of a 760 build.
+  emulator::Board760& Board() { return dynamic_cast<emulator::Board760&>(*board_); }
   /// The terminal that a PC program opens as its serial port.
   const Path& Port1() const { return link_; }
   const Path& Link() const { return link_; }
@@ -116,16 +120,20 @@ class RunningPanel {
 
  private:
   std::unique_ptr<orvek::test::TemporaryFolder> state_;
-  std::unique_ptr<emulator::Board760> board_;
+  std::unique_ptr<emulator::PanelBoard> board_;
+  const formats::FlashMap* flash_ = nullptr;
   std::unique_ptr<emulator::BootLoader> loader_;
   std::unique_ptr<emulator::PtyLink> pty_;
   std::unique_ptr<emulator::PanelRunner> runner_;
-  emulator::Uart* uart_ = nullptr;
+  emulator::SerialPort* uart_ = nullptr;
   std::function<std::uint64_t()> dealtWith_;
   std::uint64_t lastDealtWith_ = 0;
   Path link_;
 };
 
+/// Whether a display shows `text` as `RunningPanel::ShowsText` finds it, in the font given.
+bool ShowsText(const emulator::LcdPicture& picture, const raster::Rect& rect,
+               const std::string& text, const raster::Font& font);
 /// Whether a board's display shows `text` as `RunningPanel::ShowsText` finds it: in the fonts of
 /// its flash, or in the one given.
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
@@ -133,7 +141,7 @@ bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::s
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
                const raster::Font& font);
 /// Saves a board's display as a PNG picture under build/pictures.
-void SaveDisplay(emulator::Board760& board, const std::string& name);
+void SaveDisplay(emulator::PanelBoard& board, const std::string& name);
 
 /// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
 class RawLine {

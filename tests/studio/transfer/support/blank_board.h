@@ -19,15 +19,18 @@ namespace orvek::transfer::test {
 
 using emulator::Board760;
 
-/// Serial port 1 of the board, and the board's time as the PC's clock: the PC's waits let the
-/// board run, and the line carries 115200 baud.
+/// A serial port of the board, port 1 unless another is named, and the board's time as the PC's
+/// clock: the PC's waits let the board run, and the line carries 115200 baud.
 class BoardLink : public Link, public emulator::SerialPeer, public os::Clock {
  public:
-  explicit BoardLink(Board760& board) : board_(board) { board_.Uart1().Connect(this); }
-  ~BoardLink() override { board_.Uart1().Connect(nullptr); }
+  explicit BoardLink(emulator::PanelBoard& board, int port = 1)
+      : board_(board), port_(board.Serial(port)) {
+    port_.Connect(this);
+  }
+  ~BoardLink() override { port_.Connect(nullptr); }
 
   Status Write(ByteView bytes) override {
-    for (const std::uint8_t byte : bytes) board_.Uart1().Receive(byte);
+    for (const std::uint8_t byte : bytes) port_.Receive(byte);
     sent += bytes.size();
     lineFree_ =
         std::max(lineFree_, Now()) + std::chrono::microseconds(bytes.size() * 10'000'000 / 115200);
@@ -60,7 +63,8 @@ class BoardLink : public Link, public emulator::SerialPeer, public os::Clock {
   os::Duration turnaround{};
 
  private:
-  Board760& board_;
+  emulator::PanelBoard& board_;
+  emulator::SerialPort& port_;
   std::deque<std::uint8_t> received_;
   os::Duration lineFree_{};
   bool awaiting_ = false;

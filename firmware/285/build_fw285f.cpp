@@ -1,0 +1,6 @@
+#include "firmware/285/variants.h"
+
+const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return board285::kFw285f; }
+const orvek::firmware::board285::BoardVariant& orvek::firmware::board285::ThisBoard() {
+  return kGreyBoard;
+}
