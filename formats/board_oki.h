@@ -254,6 +254,7 @@ inline constexpr std::uint32_t kEightBits = 0x03;  ///< 0x02 for seven.
 inline constexpr std::uint32_t kTwoStopBits = 0x04;
 inline constexpr std::uint32_t kParity = 0x08;
 inline constexpr std::uint32_t kEvenParity = 0x10;
+inline constexpr std::uint32_t kSendBreak = 0x40;  ///< Holds the transmit line low.
 inline constexpr std::uint32_t kLineStatus = 0x14;
 inline constexpr std::uint32_t kDataReady = 0x01;
 inline constexpr std::uint32_t kOverrun = 0x02;
