@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "emulator/bootloader/image_install.h"
 #include "formats/board_760.h"
 #include "formats/flash_map.h"
+#include "formats/logged_data.h"
 #include "studio/model/application.h"
 #include "studio/model/tag.h"
 #include "studio/model/tag_lists.h"
@@ -233,7 +235,10 @@ std::uint64_t Fingerprint(emulator::Board760& board) {
 
 class Panel {
  public:
-  explicit Panel(const firmware::test::ApplicationImages& images) : elf_(images.panel.firmwareElf) {
+  /// `prepare` sees the board with its images in flash, before it powers up.
+  explicit Panel(const firmware::test::ApplicationImages& images,
+                 const std::function<void(emulator::Board760&)>& prepare = {})
+      : elf_(images.panel.firmwareElf) {
     state_ = std::make_unique<orvek::test::TemporaryFolder>();
     board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel(images.board),
                                                   emulator::StateFolder(state_->Get()));
@@ -243,6 +248,7 @@ class Panel {
     emulator::InstallImage(board_->Flash(), flash.ladder, images.panel.ladder);
     emulator::InstallImage(board_->Flash(), flash.application, images.application);
     registers_ = build::test::SymbolAddress(elf_, "Sys_Reg_Arry").value_or(0);
+    if (prepare) prepare(*board_);
     board_->PowerUp();
   }
 
@@ -406,6 +412,144 @@ double TrendScreenChange(Panel& panel) {
          static_cast<double>(emulator::Milliseconds(1));
 }
 
+/// The largest logger area, code 3: 20 MB, eighty pages of one group's records of one tag.
+constexpr std::uint8_t kFullLogger = 3;
+constexpr std::uint16_t kHistoryScreen = 2;
+/// Where the 760's battery RAM keeps the logger's state, above its RAM page.
+constexpr std::uint32_t kLoggerStateInBatteryRam = 0x10000 + formats::kLoggerRamSize;
+
+/// A project that logs D0000 each second into the whole largest area, and a screen with a
+/// historical trend of it over the whole of 2026, whose span its power-on tasks write.
+model::Application MakeHistoryApplication(const orvek::test::TemporaryHome& home) {
+  Plan plan{.layout = kLarge};
+  plan.app = model::NewApplication(kLarge.product, kLarge.orientation, {2026, 12, 28, 9, 0, 0},
+                                   "English (United States)");
+  plan.library.emplace(home.WorkingFolder(), objects::LibraryKindOf(kLarge.product));
+  (void)objects::CreateNewApplicationScreens(plan.app, *plan.library, {});
+  model::NetworkNode& own = *plan.app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0000", .size = 10, .registerPrefix = "D"}).id;
+  for (int n = 0; n < 10; ++n) {
+    char address[8];
+    std::snprintf(address, sizeof address, "D%04d", n);
+    plan.data[n] = plan.app.tags
+                       .InsertTagSorted(model::InitTagRecord(formats::DataKind::Register,
+                                                             formats::TagAccess::ReadWrite, address,
+                                                             0, address, 2, 0, own, "D", block),
+                                        plan.app.nodes)
+                       .id;
+  }
+  model::LoggerConfiguration& logger = plan.app.logger;
+  logger.groupCount = 1;
+  logger.memoryIndex = kFullLogger;
+  logger.whenFull = 1;
+  logger.groups[0].interval = {1, 0, 0};
+  logger.groups[0].channels[0] = plan.data[0];
+  logger.groups[0].channelCount = 1;
+  for (const std::uint16_t number : {std::uint16_t{1}, kHistoryScreen}) {
+    model::Screen screen;
+    screen.number = number;
+    screen.name = "Screen " + std::to_string(number);
+    screen.background = 0x808080;
+    model::Screen& added = plan.app.screens.InsertScreenSorted(std::move(screen));
+    if (number != kHistoryScreen) continue;
+    auto history = std::make_unique<objects::HistoryTrendObject>();
+    objects::SetHistoricalTrendDefaults(history->settings, plan.app, added, {5, 5});
+    history->rect = raster::Rect::At({5, 5}, {790, 590});
+    history->settings.windowColour = kTrendWindow;
+    history->settings.penColour[0] = raster::MakeRgb(240, 0, 0);
+    history->pens[0] = {plan.data[0], 0, 0};
+    // 01/01/26 00:00:00 to 31/12/26 23:59:59, from D0001 to D0007.
+    const auto& d = plan.data;
+    history->spanTags = {d[1], d[1], d[2], d[3], d[3], d[3], d[4], d[5], d[2], d[6], d[7], d[7]};
+    history->Refresh();
+    (void)objects::RenderObjectPictures(*history, *plan.library, objects::ColoursOf(kLarge.product),
+                                        added.background);
+    added.InsertObjectIntoScreen(std::move(history));
+  }
+  constexpr std::pair<int, int> kSpan[] = {{1, 1},  {2, 26}, {3, 0}, {4, 31},
+                                           {5, 12}, {6, 23}, {7, 59}};
+  for (const auto& [n, value] : kSpan) {
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = plan.data[n];
+    write.constant = value;
+    plan.app.List(model::ApplicationList::PowerOn).push_back(write);
+  }
+  plan.app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  return std::move(plan.app);
+}
+
+/// Fills the largest area as eighty transfers of a whole page each leave it, a page every four and
+/// a half days of 2026, and gives the logger the state that they leave: the area full, each
+/// directory row counting its page whole.
+void FillLoggerArea(emulator::Board760& board) {
+  const formats::FlashMap& map = *board.Model().flash;
+  const std::uint32_t start = map.loggerEnd - map.loggerSizes[kFullLogger];
+  const std::uint32_t pages = map.loggerSizes[kFullLogger] / formats::kLoggedPageSize;
+  constexpr std::uint32_t kValues =
+      (formats::kLoggedPageSize - sizeof(formats::LoggedPageHead)) / 2;
+  const std::span<std::uint8_t> flash = board.Flash().Contents();
+  std::uint32_t directory[324] = {};
+  for (std::uint32_t page = 0; page < pages; ++page) {
+    std::uint8_t* at = flash.data() + start + page * formats::kLoggedPageSize;
+    const std::uint32_t dayOfYear = page * 9 / 2;
+    std::uint8_t month = 1;
+    std::uint32_t day = dayOfYear;
+    constexpr std::uint32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (; day >= kDays[month - 1]; ++month) day -= kDays[month - 1];
+    formats::LoggedPageHead head{
+        .day = static_cast<std::uint8_t>(day + 1), .month = month, .year = 26};
+    head.SetCount(kValues);
+    std::memcpy(at, &head, sizeof head);
+    for (std::uint32_t v = 0; v < kValues; ++v) {
+      const std::uint16_t value = static_cast<std::uint16_t>(v % 100);
+      at[sizeof head + 2 * v] = static_cast<std::uint8_t>(value);
+      at[sizeof head + 2 * v + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    directory[page * 4 + 1] = formats::kLoggedPageSize;
+  }
+  // The state's words, in their order: valid, part words, next write, open pages, four record
+  // numbers and four write positions, last written, highest and next row, the rows, the phase.
+  std::vector<std::uint32_t> state = {0x4C4F4721, formats::kLoggedPageSize / 4, map.loggerEnd, 0};
+  state.insert(state.end(), 8, 0);
+  state.push_back(map.loggerEnd - formats::kLoggedPageSize);
+  state.push_back(pages * 4);
+  state.push_back(pages * 4);
+  state.insert(state.end(), std::begin(directory), std::end(directory));
+  state.push_back(0);
+  std::memcpy(board.BatteryRam().data() + kLoggerStateInBatteryRam, state.data(),
+              state.size() * sizeof(std::uint32_t));
+}
+
+/// Changes to the historical trend's screen and follows the display until its message strip,
+/// which it draws last, shows: in ms, or negative when it did not within ten seconds, past the
+/// watchdog's eight.
+double HistoryTrendDraw(Panel& panel) {
+  constexpr double kStep = 1;
+  const raster::Point strip = {400, 592};
+  const emulator::PanelTime start = panel.Board().Now();
+  panel.SetSystemRegister(kScreenRegister, kHistoryScreen);
+  const raster::Colour code =
+      raster::ColourCodeOf(objects::ColoursOf(kLarge.product), kTrendWindow);
+  const auto shown = [&panel, strip, code] {
+    const emulator::LcdPicture picture = panel.Board().Lcd().Picture();
+    const raster::Rgb rgb =
+        picture.pixels[static_cast<std::size_t>(strip.y * picture.width + strip.x)];
+    return raster::ToRgb555(rgb) == raster::Color16Bit[code];
+  };
+  double waited = 0;
+  while (!shown() && waited < 10000) {
+    if (!panel.Run(kStep)) return -1;
+    waited += kStep;
+  }
+  if (!shown() || panel.SystemRegister(kScreenRegister) != kHistoryScreen) {
+    std::fprintf(stderr, "the historical trend was not drawn within 10 s\n");
+    return -1;
+  }
+  return static_cast<double>(panel.Board().Now() - start) /
+         static_cast<double>(emulator::Milliseconds(1));
+}
+
 }  // namespace
 }  // namespace orvek::bench
 
@@ -466,9 +610,20 @@ int main() {
   // Then to the screen of four trends, which move once a second.
   const double trends = bench::TrendScreenChange(panel);
   if (trends < 0) return 1;
+  // A historical trend of a year over the whole of the largest logger area.
+  double history = -1;
+  {
+    const orvek::test::TemporaryHome historyHome;
+    const firmware::test::ApplicationImages historyImages = firmware::test::BuildApplicationImages(
+        historyHome, bench::MakeHistoryApplication(historyHome));
+    bench::Panel historyPanel(historyImages, bench::FillLoggerArea);
+    if (!bench::RunUntilShown(historyPanel, 1)) return 1;
+    history = bench::HistoryTrendDraw(historyPanel);
+  }
   bench::PrintFigure("panel.screen_change_ms", change, "ms");
   bench::PrintFigure("panel.screen_change_ms_four_trends", trends, "ms");
   bench::PrintFigure("panel.screen_change_ms_fw760g", greyChange, "ms");
   bench::PrintFigure("panel.idle_pass_ms", longest / 10.0, "ms");
   bench::PrintFigure("panel.idle_frame_writes", static_cast<double>(frameWrites.Count()), "writes");
+  if (history >= 0) bench::PrintFigure("panel.history_trend_ms", history, "ms");
 }

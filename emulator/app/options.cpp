@@ -32,7 +32,7 @@ bool Address(std::string_view text, std::uint8_t (&into)[4]) {
 std::variant<formats::NetworkSettingsBlock, std::string> ParseNetworkSettings(
     std::string_view text) {
   const std::string wrong =
-      "--network needs ADDRESS/PREFIX,GATEWAY,PORT,MODE, as "
+      "--network needs ADDRESS/PREFIX,GATEWAY,PORT (1 to 65534),MODE, as "
       "192.0.2.10/24,192.0.2.1,5000,0, not " +
       std::string(text);
   std::vector<std::string_view> fields;
@@ -49,8 +49,9 @@ std::variant<formats::NetworkSettingsBlock, std::string> ParseNetworkSettings(
   const auto prefix = Number(fields[0].substr(slash + 1), 32);
   const auto port = Number(fields[2], 0xFFFF);
   const auto mode = Number(fields[3], 0xFF);
+  // Port 0 marks a free listener on the panel, and 65535 leaves no port for its uploads.
   if (!Address(fields[0].substr(0, slash), block.address) || !prefix ||
-      !Address(fields[1], block.gateway) || !port || !mode) {
+      !Address(fields[1], block.gateway) || !port || *port == 0 || *port == 0xFFFF || !mode) {
     return wrong;
   }
   const std::uint32_t mask = *prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - *prefix);
@@ -90,6 +91,10 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       options.state = arguments[++i];
     } else if (option == "--eth") {
       options.eth = arguments[++i];
+      // The system's device names hold at most 15 characters.
+      if (options.eth->empty() || options.eth->size() > 15) {
+        return "--eth takes a tap's name of 1 to 15 characters";
+      }
     } else if (option == "--network") {
       auto settings = ParseNetworkSettings(arguments[++i]);
       if (auto* wrong = std::get_if<std::string>(&settings)) return *wrong;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <random>
+#include <filesystem>
 #include <stdexcept>
 
 #include "emulator/boards/board_common.h"
@@ -62,12 +62,17 @@ formats::TouchCalibration DefaultCalibration(const BoardModel& model,
           .yOffset = spanY * yAfter / yVoltage - std::uint32_t(bottom)};
 }
 
-// A locally administered unicast address of the board's own, as a factory gives each board one.
-void PutHardwareAddress(std::span<std::uint8_t> flash, const formats::FlashMap& map) {
-  std::random_device random;
+// A locally administered unicast address of the board's own, as a factory gives each board one:
+// taken from the board's folder, so that a run repeats exactly and two boards differ.
+void PutHardwareAddress(std::span<std::uint8_t> flash, const formats::FlashMap& map,
+                        const std::filesystem::path& folder) {
+  std::uint64_t hash = 0xCBF29CE484222325;  // FNV-1a over the folder's name
+  for (const char c : std::filesystem::absolute(folder).string()) {
+    hash = (hash ^ std::uint8_t(c)) * 0x100000001B3;
+  }
   std::uint8_t* address = &flash[formats::HardwareAddressAt(map)];
   address[0] = 0x02;
-  for (int i = 1; i < 6; ++i) address[i] = std::uint8_t(random());
+  for (int i = 1; i < 6; ++i) address[i] = std::uint8_t(hash >> (8 * i));
 }
 
 }  // namespace
@@ -209,7 +214,7 @@ void Board760::MakeNewBoard() {
   PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);
-  PutHardwareAddress(flash, map);
+  PutHardwareAddress(flash, map, state_.Path());
   SetFactoryTime(clock_);
 }
 

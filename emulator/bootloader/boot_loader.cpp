@@ -523,6 +523,11 @@ void BootLoader::Take(std::span<const std::uint8_t> data) {
   WriteBehind();
 }
 
+bool BootLoader::Backlogged() const {
+  const std::uint32_t at = Area().start + written_;
+  return received_ - written_ > board_.Flash().Geometry().BlockSizeAt(at);
+}
+
 void BootLoader::Complete(std::function<void()> done) {
   ethernetDone_ = std::move(done);
   ending_ = true;

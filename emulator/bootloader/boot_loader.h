@@ -97,6 +97,7 @@ class BootLoader : public BoardHost, private DownloadParts {
   // A download over Ethernet.
   bool Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) override;
   void Take(std::span<const std::uint8_t> data) override;
+  bool Backlogged() const override;
   void Complete(std::function<void()> done) override;
   void End() override;
 

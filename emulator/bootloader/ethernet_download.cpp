@@ -160,6 +160,7 @@ void EthernetDownload::Poll() {
     Handle(*frame);
     if (ended_) return;
   }
+  AnswerTaken();
   const PanelTime now = queue_.Now();
   if (now >= resendAt_) {
     if (++resends_ > kResends) return Finish();
@@ -323,16 +324,21 @@ void EthernetDownload::TakeData(std::span<const std::uint8_t> data) {
   const std::size_t taken = std::min<std::size_t>(data.size() - at, length_ - counted_);
   parts_.Take(data.subspan(at, taken));
   counted_ += std::uint32_t(taken);
-  while (nextOk_ <= counted_ && nextOk_ < length_) {
-    Answer(formats::kDownUpOk);
-    nextOk_ += formats::kDownUpFrameData;
-  }
+  AnswerTaken();
   if (counted_ == length_) {
     parts_.Complete([this, connection = connection_] {
       if (connection != connection_) return;
       complete_ = true;
       Answer(formats::kDownUpOk);
     });
+  }
+}
+
+// Each 1,400 bytes are answered once the flash is no more than a block behind them.
+void EthernetDownload::AnswerTaken() {
+  while (accepted_ && nextOk_ <= counted_ && nextOk_ < length_ && !parts_.Backlogged()) {
+    Answer(formats::kDownUpOk);
+    nextOk_ += formats::kDownUpFrameData;
   }
 }
 

@@ -27,6 +27,9 @@ class DownloadParts {
   /// Starts a part of `type` and `length` bytes: false when the product or the length is refused.
   virtual bool Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) = 0;
   virtual void Take(std::span<const std::uint8_t> data) = 0;
+  /// More than an erase block of what came waits for the flash: the next "OK" waits too, so that
+  /// no answer waits for more than one block's erase and programming.
+  virtual bool Backlogged() const = 0;
   /// All bytes came: completes the area in the flash, then calls `done`. A part of 0 bytes leaves
   /// the area absent.
   virtual void Complete(std::function<void()> done) = 0;
@@ -63,6 +66,7 @@ class EthernetDownload {
   void HandleSegment(const Bytes& frame, std::size_t tcpAt, std::size_t end);
   void Accept(std::uint16_t peerPort, std::uint32_t sequence);
   void TakeData(std::span<const std::uint8_t> data);
+  void AnswerTaken();
   void OnStartFrame();
   /// Queues `answer` and sends it with what is still unacknowledged.
   void Answer(std::span<const std::uint8_t> answer);

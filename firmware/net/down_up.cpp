@@ -212,6 +212,9 @@ void InitDownUpServ() {
 
 void Download_Restart() {
   board::StopInterrupts();
+  // The boot loader takes over a lit screen and a silent buzzer.
+  board::SetBacklight(true);
+  board::SetBuzzer(false);
   board::ToggleWdi();
   formats::EthernetHandOver& handOver = board::EthernetHandOverArea();
   Copy(BUFFER, handOver.frame, formats::EthernetHandOver::kFrameBytes);

@@ -13,6 +13,7 @@ std::uint32_t iss = 0;
 std::uint8_t _bTcpTimerCalling = 0;
 std::uint8_t bDownloadInProgress = 0;
 std::uint8_t HTTP_Busy = 0;
+std::uint16_t HTTP_Connection = kNoConnection;
 std::uint8_t Port3IsSlave = 0;
 volatile std::uint8_t StartUpComplete = 0;
 void (*downloadRestart)() = nullptr;
@@ -378,6 +379,10 @@ void TCPSend(const std::uint8_t* data, std::uint16_t length) {
   queued = length;
 }
 
+void TcpAddRcvNxt(std::uint16_t count) {
+  if (tcpconn < kTcpConnections) Current().receiveNext = Current().receiveNext + count;
+}
+
 std::uint8_t ProcessTCPPacket() {
   if (ComputeChksum(kProtocolTcp) != 0xFFFF) return 1;
   const std::uint16_t headerBytes = std::uint16_t((BUFFER[kOffset] >> 4) * 4);
@@ -511,7 +516,8 @@ void TCPTimer() {
           Tcpflags = event::kResend;
           DataLen = 0;
           Call(entry);
-          if (queued) SendSegment(Psh | Ack, queued);
+          // The socket ageing may have freed the entry meanwhile, from its nested interrupt.
+          if (queued && StateOf(entry) != Free) SendSegment(Psh | Ack, queued);
           break;
         case FinWait1:
         case Closing:
@@ -539,7 +545,10 @@ void fUpdateSocketStatus() {
   for (TcpConnectionEntry& entry : TcpConns) {
     if (StateOf(entry) == Free) continue;
     if (entry.life == 0) {
-      FreeEntry(entry);
+      // Only the state: the ageing runs in a nested interrupt, under code that may still read
+      // the entry's other fields.
+      entry.state = Free;
+      if (&entry - TcpConns == HTTP_Connection) HTTP_Busy = 0;
     } else {
       entry.life = std::uint16_t(entry.life - 1);
     }

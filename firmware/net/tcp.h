@@ -78,6 +78,9 @@ extern std::uint8_t _bTcpTimerCalling;
 extern std::uint8_t bDownloadInProgress;
 /// Set by the web server while it sends: new connections are refused meanwhile.
 extern std::uint8_t HTTP_Busy;
+/// The connection that the web server sends on; the socket ageing ends `HTTP_Busy` when it frees
+/// that connection, so that a client that vanished does not keep the server from every other.
+extern std::uint16_t HTTP_Connection;
 /// Set by the Modbus TCP slave: the sockets' idle time-out runs.
 extern std::uint8_t Port3IsSlave;
 /// Set once start-up has finished.
@@ -95,6 +98,9 @@ void TCPBind(std::uint16_t entry, std::uint8_t a1, std::uint8_t a2, std::uint8_t
 void TCPReceive(std::uint16_t entry, TcpCallback callback);
 void TCPConnect(std::uint16_t entry);
 void TCPSend(const std::uint8_t* data, std::uint16_t length);
+/// Takes `count` more bytes of `tcpconn`'s peer as received, which it sends in a segment of their
+/// own that is then dropped as a repeat.
+void TcpAddRcvNxt(std::uint16_t count);
 /// 0 when a segment was sent in answer, 1 otherwise.
 std::uint8_t ProcessTCPPacket();
 void TCPTimer();

@@ -52,8 +52,9 @@ std::uint16_t HTTPLen1 = 0;
 /// The first piece of the resource is due next.
 std::uint8_t FirstFiledata = 0;
 std::uint8_t IsJarfile = 0;
-/// The connection being served, which a reset frees before the service hears of it.
-std::uint16_t servedConnection = kNoConnection;
+/// The connection being served (`HTTP_Connection`), which a reset frees before the service hears
+/// of it.
+std::uint16_t& servedConnection = HTTP_Connection;
 
 /// What went out last on the served connection, for the repeat that TCP asks for when it was
 /// lost: the headers or a piece of a resource.
@@ -159,9 +160,7 @@ void ServePost() {
   for (const char* text : {kOk, kChunked, kServer, kEnd}) HTTPCopyToRxBuff(text);
   SendHeaders(StoredResource{web::servlet_bin});
   IsPOST = 1;
-  if (appletHead) {
-    TcpConns[tcpconn].receiveNext = TcpConns[tcpconn].receiveNext + kAppletPostBody;
-  }
+  if (appletHead) TcpAddRcvNxt(kAppletPostBody);
 }
 
 /// The served connection has ended before its resource did: the next request is served, and

@@ -31,6 +31,9 @@ constexpr const char* kPartNames[] = {"Day", "Month", "Year", "Hour", "Minute", 
 QComboBox* Combo(const char* name, const std::vector<std::string>& items) {
   auto* combo = new QComboBox;
   combo->setObjectName(name);
+  // A long tag name widens its list's drop-down, not the dialog.
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(18);
   for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
   return combo;
 }
@@ -194,23 +197,23 @@ QWidget* TrendDialog::BuildXAxis() {
   TrendWindowSettings& s = Window();
   auto* page = new QWidget;
   if (history_ != nullptr) {
+    // A row for each part of the moment, the start's tag and the end's beside each other.
     auto* grid = new QGridLayout(page);
+    grid->addWidget(new QLabel("Start"), 0, 1);
+    grid->addWidget(new QLabel("End"), 0, 2);
     for (int part = 0; part < 6; ++part) {
-      grid->addWidget(new QLabel(kPartNames[part]), 0, part + 1);
-    }
-    for (int end = 0; end < 2; ++end) {
-      grid->addWidget(new QLabel(end == 0 ? "Start" : "End"), end + 1, 0);
-      for (int part = 0; part < 6; ++part) {
+      grid->addWidget(new QLabel(kPartNames[part]), part + 1, 0);
+      for (int end = 0; end < 2; ++end) {
         const auto at = static_cast<std::size_t>(end * 6 + part);
         spanTags_[at] = TagCombo("spanTag" + std::to_string(at + 1), lists_.tags,
                                  history_->spanTagPosition[at]);
-        grid->addWidget(spanTags_[at], end + 1, part + 1);
+        grid->addWidget(spanTags_[at], part + 1, end + 1);
       }
     }
     nonDataColour_ = new plugins::ColourButton;
     nonDataColour_->setObjectName("nonDataColour");
-    grid->addWidget(new QLabel("Where there are no data"), 3, 0, 1, 2);
-    grid->addWidget(nonDataColour_, 3, 2);
+    grid->addWidget(new QLabel("Where there are no data"), 7, 0);
+    grid->addWidget(nonDataColour_, 7, 1);
   } else {
     auto* form = new QFormLayout(page);
     span_ = Spin("span", 1, 86399, trend_->span);

@@ -107,11 +107,13 @@ TransferResult EthernetChannel::Send(ByteView bytes) {
   return TransferResult::Success;
 }
 
+// Nothing at all is a failed receive; anything else than the whole answer, a short one too, is
+// the refusal.
 TransferResult EthernetChannel::Expect(ByteView expected, os::Duration timeout,
                                        TransferResult refused) {
   const Bytes answer = connection_->Read(expected.size(), timeout);
-  if (!std::equal(answer.begin(), answer.end(), expected.begin())) return refused;
-  return answer.size() == expected.size() ? TransferResult::Success : TransferResult::ReceiveFailed;
+  if (answer.empty()) return TransferResult::ReceiveFailed;
+  return std::ranges::equal(answer, expected) ? TransferResult::Success : refused;
 }
 
 // The boot loader's acceptance is "OK" and one byte more, whatever that byte is; anything else

@@ -44,6 +44,8 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "545f", "--state", "s", "--board-setting", "1"},
       {"--model", "h140img", "--state", "s", "--calibrate"},
       {"--model", "h140img", "--state", "s", "--board-setting", "1"},
+      {"--model", "760tn", "--state", "s", "--eth", "tap-of-16-chars!"},
+      {"--model", "760tn", "--state", "s", "--eth", std::string(64, 't')},
   };
   for (const auto& arguments : bad) {
     const auto parsed = ParseOptions(arguments);
@@ -71,7 +73,8 @@ TEST(PanelEmulatorOptions, TakeTheNetworkSettingsAsTheBootLoaderStoresThem) {
       << "an I/O unit has no Ethernet";
   for (const char* wrong : {"192.0.2.10,192.0.2.1,5000,0", "192.0.2.10/33,192.0.2.1,5000,0",
                             "192.0.2.10/24,192.0.2,5000,0", "192.0.2.10/24,192.0.2.1,70000,0",
-                            "192.0.2.10/24,192.0.2.1,5000,256", "192.0.2.10/24,192.0.2.1,5000"}) {
+                            "192.0.2.10/24,192.0.2.1,5000,256", "192.0.2.10/24,192.0.2.1,5000",
+                            "192.0.2.10/24,192.0.2.1,0,0", "192.0.2.10/24,192.0.2.1,65535,0"}) {
     EXPECT_TRUE(std::holds_alternative<std::string>(ParseNetworkSettings(wrong))) << wrong;
   }
   const EmulatorOptions options = Parse({"--model", "760tn", "--state", "s", "--eth", "tap7",

@@ -343,3 +343,34 @@ TEST_F(EthernetBootLoader, WaitsForTheLadderAfterAnApplicationThenStartsTheFirmw
 
 }  // namespace
 }  // namespace orvek::emulator
+
+namespace orvek::emulator {
+namespace {
+
+// Each "OK" means that what the frame carried is on its way into the flash: the boot loader runs
+// at most a block ahead of the flash, so that no answer waits past the PC's patience however
+// large the image is.
+TEST_F(EthernetBootLoader, AnswersNoFrameMoreThanAFlashBlockAheadOfTheFlash) {
+  InstallImage(board_.Flash(), kMap.application, Pattern(std::size_t(1) << 20, 7));
+  const Bytes image = Pattern(std::size_t(1) << 20, 5);
+  Connect(40000, true);
+  ASSERT_EQ(Exchange(StartFrame(522, std::uint32_t(image.size()), DownUpType::Application)), kOk);
+  const std::uint32_t block = board_.Flash().Geometry().BlockSizeAt(kMap.application.start);
+  // A block's programming, with the erases of the block that it finishes and of the next.
+  const PanelTime bound =
+      2 * Milliseconds(formats::board760::flash::kEraseMilliseconds) +
+      Microseconds(std::uint64_t(formats::board760::flash::kProgramMicroseconds) *
+                   (block / 2 + formats::kDownUpFrameData));
+  PanelTime longest = 0;
+  for (std::size_t at = 0; at < image.size(); at += formats::kDownUpFrameData) {
+    const std::size_t n = std::min<std::size_t>(formats::kDownUpFrameData, image.size() - at);
+    const PanelTime sent = board_.Now();
+    ASSERT_EQ(Exchange(Bytes(image.begin() + long(at), image.begin() + long(at + n))), kOk) << at;
+    longest = std::max(longest, board_.Now() - sent);
+  }
+  EXPECT_LE(longest, bound) << "the longest wait for an answer, in panel ticks";
+  EXPECT_TRUE(Holds(kMap.application, image));
+}
+
+}  // namespace
+}  // namespace orvek::emulator

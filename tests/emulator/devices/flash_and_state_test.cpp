@@ -5,6 +5,7 @@
 
 #include "formats/board_760.h"
 #include "formats/flash_map.h"
+#include "formats/network_settings.h"
 #include "formats/panel_font.h"
 #include "raster/factory_fonts.h"
 #include "tests/emulator/devices/board_fixture.h"
@@ -136,6 +137,21 @@ TEST_F(Flash, ANewBoardHasItsVectorsFontsAndCalibration) {
   EXPECT_EQ(touch.RawX(760) * 720 / xSpan - xOffset, 760u);
   EXPECT_LE(std::abs(ClockTime(Board().Clock().Values()) - LocalNow()), 5)
       << "the clock shows the PC's time";
+}
+
+TEST_F(Flash, ANewBoardTakesALocalHardwareAddressFromItsFolder) {
+  const formats::FlashMap& map = formats::kLargeFlashMap;
+  const auto addressIn = [&](const std::filesystem::path& folder) {
+    Board760 board(*FindBoardModel("760tn"), StateFolder(folder));
+    const auto flash = board.Flash().Contents();
+    const auto at = flash.begin() + formats::HardwareAddressAt(map);
+    return std::vector<std::uint8_t>(at, at + 6);
+  };
+  orvek::test::TemporaryFolder one, other;
+  const std::vector<std::uint8_t> first = addressIn(one.Get() / "a");
+  EXPECT_EQ(first[0], 0x02) << "locally administered, unicast";
+  EXPECT_EQ(addressIn(other.Get() / "a"), addressIn(other.Get() / "a")) << "a run repeats";
+  EXPECT_NE(addressIn(other.Get() / "a"), first) << "another board's differs";
 }
 
 // The battery keeps the clock running while no emulator runs the board, also for a clock file

@@ -184,7 +184,7 @@ void draw_buff() {}
 bool ShowsPrintOnlyMessage() { return Board().variant.display.printOnlyMessage; }
 raster::Rotation ScreenRotation() { return Board().variant.display.rotation; }
 void SetBacklight(bool on) { Board().backlight = on; }
-void SetBuzzer(bool) {}
+void SetBuzzer(bool on) { Board().buzzer = on; }
 void Beep(std::uint16_t) {}
 bool Beeping() { return false; }
 std::uint16_t ReadTouch(TouchReading) { return 0; }

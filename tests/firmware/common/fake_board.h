@@ -68,6 +68,7 @@ struct FakeBoard {
   std::vector<std::uint16_t> frame;
   raster::FrameSurface<std::uint16_t> surface{nullptr, {1, 1}};
   bool backlight = false;
+  bool buzzer = false;
   std::vector<std::uint8_t> eeprom = std::vector<std::uint8_t>(8192, 0xFF);
   std::uint16_t eepromPage = 128;
   /// Each write's first address and length, so that a test sees how a write was split.

@@ -267,12 +267,13 @@ TEST_F(OkiLadder, TheLinkedFirmwareReadsACurrentLoopAndDrivesEachOutputFromItsOw
 
 TEST_F(OkiLadder, AUnitWithALadderKeepsItsCountersOverAPowerFail) {
   // The ladder's start clears its own data over the RAM routines; the save, in the power-fail
-  // interrupt, runs them all the same.
+  // interrupt, runs them all the same. The unit saves and restores from its start on, before its
+  // start delay has passed.
   InstallFirmware();
   const std::uint32_t counter = kShared + formats::kRetentiveCounterStart + 4 * (130 - 128);
   for (int start = 0; start < 2; ++start) {
     unit_->StartProcessor(kOkiFlashMap.firmware.start);
-    Run(Milliseconds(14300));
+    Run(Milliseconds(1000));
     if (start == 1) break;
     Write32(counter, 1234);
     unit_->PowerFail();

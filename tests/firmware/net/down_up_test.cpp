@@ -248,6 +248,8 @@ TEST_F(DownUpService, HandsAConnectionToTheDownloadPortToTheBootLoader) {
       kProtocolTcp, Segment(kDownload, 500, 0, kSyn, {},
                             {2, 4, 5, 0xB4, 4, 2, 8, 10, 0, 1, 2, 3, 0, 0, 0, 0, 1, 3, 3, 7}));
   ASSERT_EQ(syn.size(), 74u);
+  firmware::test::Board().backlight = false;
+  firmware::test::Board().buzzer = true;
   try {
     Deliver(syn);
     FAIL() << "the panel went on";
@@ -260,6 +262,8 @@ TEST_F(DownUpService, HandsAConnectionToTheDownloadPortToTheBootLoader) {
   EXPECT_EQ(Bytes(handOver.subnetMask, handOver.subnetMask + 4), (Bytes{255, 255, 255, 0}));
   EXPECT_EQ(Bytes(handOver.gateway, handOver.gateway + 4), kPeer);
   EXPECT_TRUE(Controller().sent.empty()) << "the boot loader answers the SYN";
+  EXPECT_TRUE(firmware::test::Board().backlight) << "a dimmed screen is lit";
+  EXPECT_FALSE(firmware::test::Board().buzzer);
 }
 
 }  // namespace

@@ -348,6 +348,45 @@ TEST_F(NetworkStack, AgesIdleConnectionsOnlyWhilePortThreeIsASlave) {
   StartUpComplete = 0;
 }
 
+// The ageing runs in the Ethernet timer's interrupt, which can nest into a resend's call of the
+// service: the entry it frees keeps its fields, and the resend of a freed entry stays unsent.
+TEST_F(NetworkStack, SendsNothingForAnEntryThatTheAgeingFreedDuringItsResend) {
+  service.answerOnAccept = {'a', 'n', 's', 'w', 'e', 'r'};
+  Connect();
+  const std::uint16_t entry = tcpconn;
+  Controller().sent.clear();
+  static bool ageDuringResend = false;
+  ageDuringResend = true;
+  TcpConns[entry].callback = [] {
+    OnSegment();
+    if (!(Tcpflags & tcp_event::kResend) || !ageDuringResend) return;
+    Port3IsSlave = 1;
+    StartUpComplete = 1;
+    for (int run = 0; run <= 30; ++run) fUpdateSocketStatus();
+    Port3IsSlave = 0;
+    StartUpComplete = 0;
+  };
+  for (int step = 0; step < 5; ++step) TCPTimer();
+  ageDuringResend = false;
+  EXPECT_EQ(TcpConns[entry].state & 0x0F, 0) << "the ageing freed it";
+  EXPECT_TRUE(Sent().empty()) << "no segment from a freed entry";
+  EXPECT_EQ(Bytes(TcpConns[entry].remoteAddress, TcpConns[entry].remoteAddress + 4), kPeer)
+      << "only its state was cleared";
+}
+
+TEST_F(NetworkStack, OverwritesTheOldestHardwareAddressWithTheTwoHundredAndFiftySeventh) {
+  const std::uint8_t mac[6] = {0x02, 1, 2, 3, 4, 5};
+  for (unsigned n = 0; n <= kArpEntries; ++n) {
+    const std::uint8_t ip[4] = {10, 0, std::uint8_t(n >> 8), std::uint8_t(n)};
+    EnterArp(ip, mac);
+  }
+  const std::uint8_t first[4] = {10, 0, 0, 0}, second[4] = {10, 0, 0, 1}, last[4] = {10, 0, 1, 0};
+  EXPECT_EQ(SearchMacAddress(first), 1) << "entry 0 gave way";
+  EXPECT_EQ(SearchMacAddress(second), 0);
+  EXPECT_EQ(SearchMacAddress(last), 0);
+  EXPECT_EQ(Bytes(ARPCache[0].ip, ARPCache[0].ip + 4), Bytes(last, last + 4));
+}
+
 TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
   Deliver(Datagram(kProtocolTcp, Segment(9999, 5000, 0, kSyn)));
   ASSERT_EQ(Sent().size(), 1u);

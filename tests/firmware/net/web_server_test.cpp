@@ -214,6 +214,27 @@ TEST_F(WebServer, ServesTheNextRequestAfterAClientResetItsConnectionMidResource)
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), next.received.end() - 43));
 }
 
+TEST_F(WebServer, TakesNewConnectionsAgainOnceTheSocketAgeingFreesAVanishedClient) {
+  Browser vanished{.port = 50060};
+  ASSERT_TRUE(Connect(vanished));
+  Sent().clear();
+  Deliver(vanished, kAck | kPsh, Text("GET /home.gif HTTP/1.1\r\n\r\n"));
+  Receive(vanished, 1);  // The cable is pulled after the headers.
+  ASSERT_EQ(HTTP_Busy, 1);
+  Port3IsSlave = 1;
+  StartUpComplete = 1;
+  for (int second = 0; second <= 30; ++second) fUpdateSocketStatus();
+  Port3IsSlave = 0;
+  StartUpComplete = 0;
+  EXPECT_EQ(HTTP_Busy, 0);
+  Browser next{.port = 50061};
+  ASSERT_TRUE(Connect(next));
+  Sent().clear();
+  Deliver(next, kAck | kPsh, Text("GET /red.gif HTTP/1.1\r\n\r\n"));
+  Receive(next);
+  EXPECT_TRUE(next.closed);
+}
+
 TEST_F(WebServer, ServesARequestOnAConnectionThatOpenedWhileTheLastAnswerWentOut) {
   Browser page{.port = 50050}, picture{.port = 50051};
   ASSERT_TRUE(Connect(page));

@@ -74,6 +74,8 @@ TEST_F(Trends, AHistoricalTrendsPensAreLoggedTagsAndItNeedsSome) {
     // The second logged tag: Total, the second tag of group 0.
     Choose(dialog, "penTag1", "R0020 ( Total )");
     SavePicture(dialog, "backchart_dialog");
+    Child<QTabWidget>(dialog, "pages").setCurrentIndex(2);
+    SavePicture(dialog, "backchart_dialog_span");
     Click(dialog, "ok");
   });
   const auto& history = LastAs<objects::HistoryTrendObject>(ObjectTypeCode::HistoryTrend);

@@ -272,6 +272,24 @@ TEST_F(EthernetExchange, KeepsTheOldFileWhenTheUploadBreaksOffOrCannotBeWritten)
   EXPECT_FALSE(file.IsOpen());
 }
 
+TEST_F(EthernetExchange, TellsAnUploadsShortStartAnswerFromNoneAtAll) {
+  const Path path = folder_.Get() / "upld_ovk.ovz";
+  const std::pair<FakePanel::Script, TransferResult> cases[] = {
+      {[](PanelEnd& end) {
+         end.Read(14), end.Write({'O', 'K'});
+       },
+       TransferResult::StartRefused},
+      {[](PanelEnd& end) { end.Read(14); }, TransferResult::ReceiveFailed}};
+  for (const auto& [script, result] : cases) {
+    FakePanel panel({script});
+    UploadFile file;
+    EXPECT_EQ(Run([&](EthernetChannel& c) {
+                return c.Upload(view_, path, DownUpType::Application, file);
+              }),
+              result);
+  }
+}
+
 TEST_F(EthernetExchange, ReadsAnApplicationImageUpToItsPanelPartAndRefusesAShortOne) {
   const Path path = folder_.Get() / "dnld_ovk.ovz";
   Bytes image = {6, 0, 0, 0, 'a', 'b', 'c', 'd', 'e'};
