@@ -159,6 +159,7 @@ set(ORVEK_SHIPPED ${PROJECT_BINARY_DIR}/share/orvek)
 set(ORVEK_760_MODEL_CODES 760z 760 760ro 760V 290v 290D 550d 550E 720Z 720)
 # Those of the 285/545 line.
 set(ORVEK_285_MODEL_CODES 285 545)
+# The model folders that hold a firmware build of the 230 line or the I/O units.
 set(ORVEK_OKI_MODEL_CODES 05 10 22 50 140 140V0 230)
 
 # orvek_ship(TARGET files...)

@@ -79,6 +79,24 @@ inline constexpr std::uint32_t kOutputLatch = 0xFC000000;
 /// The latch of the h10 units' eight outputs.
 inline constexpr std::uint32_t kSmallOutputLatch = 0xF4000000;
 
+/// The graphic display's controller of the units that have one: its memory holds the screen in
+/// bands of 8 rows, a byte a column and band (bit 0 the band's top row, a set bit dark). A command
+/// byte sets the band or half of the column that the next data byte writes; each data byte moves
+/// on to the next column.
+namespace display {
+inline constexpr std::uint32_t kCommand = 0xF8000000;
+inline constexpr std::uint32_t kData = 0xF8000004;
+/// Or-ed with the band, 0 to 31.
+inline constexpr std::uint8_t kSetBand = 0xC0;
+/// Or-ed with the column's high and low four bits.
+inline constexpr std::uint8_t kColumnHigh = 0x10;
+inline constexpr std::uint8_t kColumnLow = 0x00;
+/// Followed by the contrast, 0 to 0x3F.
+inline constexpr std::uint8_t kContrast = 0x81;
+inline constexpr std::uint8_t kOn = 0xAF;
+inline constexpr std::uint8_t kDefaultContrast = 0x28;
+}  // namespace display
+
 /// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.
 namespace flash {
 inline constexpr std::uint32_t kUnlockAddress1 = 0xAAA;
@@ -236,6 +254,7 @@ inline constexpr std::uint32_t kEightBits = 0x03;  ///< 0x02 for seven.
 inline constexpr std::uint32_t kTwoStopBits = 0x04;
 inline constexpr std::uint32_t kParity = 0x08;
 inline constexpr std::uint32_t kEvenParity = 0x10;
+inline constexpr std::uint32_t kSendBreak = 0x40;  ///< Holds the transmit line low.
 inline constexpr std::uint32_t kLineStatus = 0x14;
 inline constexpr std::uint32_t kDataReady = 0x01;
 inline constexpr std::uint32_t kOverrun = 0x02;

@@ -130,7 +130,8 @@ std::optional<std::uint32_t> DeepestOkiStack(const char* firmwarePath, std::uint
   const Bytes firmware{std::istreambuf_iterator<char>(file), {}};
   if (firmware.empty()) return std::nullopt;
 
-  emulator::oki::BoardOki panel(*emulator::oki::FindOkiModel("h140img"),
+  // The h140 board with its display, which the firmware objects draw on; the image leaves it.
+  emulator::oki::BoardOki panel(*emulator::oki::FindOkiModel("h140b"),
                                 emulator::StateFolder(folder.Get()));
   HeldHost host;
   panel.SetHost(&host);

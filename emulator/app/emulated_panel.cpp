@@ -1,5 +1,6 @@
 #include "emulator/app/emulated_panel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -114,14 +115,26 @@ void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
   }
 }
 
+int EmulatedPanel::FaceWidth() const {
+  const oki::BandDisplay* display = unit_ ? unit_->Display() : nullptr;
+  if (!display) return Face::kWidth;
+  return std::max(Face::kWidth,
+                  display->Columns() * Face::kDisplayScale + 2 * Face::kDisplayMargin);
+}
+int EmulatedPanel::FaceHeight() const {
+  const oki::BandDisplay* display = unit_ ? unit_->Display() : nullptr;
+  if (!display) return Face::kHeight;
+  return Face::kHeight + display->Rows() * Face::kDisplayScale + Face::kDisplayMargin;
+}
+
 int EmulatedPanel::ViewWidth() const {
-  const int width = panel_ ? panel_->DisplayWidth() : Face::kWidth;
-  const int height = panel_ ? panel_->DisplayHeight() : Face::kHeight;
+  const int width = panel_ ? panel_->DisplayWidth() : FaceWidth();
+  const int height = panel_ ? panel_->DisplayHeight() : FaceHeight();
   return vertical_ ? height : width;
 }
 int EmulatedPanel::ViewHeight() const {
-  const int width = panel_ ? panel_->DisplayWidth() : Face::kWidth;
-  const int height = panel_ ? panel_->DisplayHeight() : Face::kHeight;
+  const int width = panel_ ? panel_->DisplayWidth() : FaceWidth();
+  const int height = panel_ ? panel_->DisplayHeight() : FaceHeight();
   return vertical_ ? width : height;
 }
 
@@ -146,7 +159,7 @@ QImage EmulatedPanel::Screen() const {
 // A lamp lights when its line is on and the unit has power: the inputs in green, the outputs in
 // amber, the LEDs in red, in rows from the top, numbered from the left in groups of four.
 QImage EmulatedPanel::UnitFace() const {
-  QImage face(Face::kWidth, Face::kHeight, QImage::Format_RGB32);
+  QImage face(FaceWidth(), FaceHeight(), QImage::Format_RGB32);
   face.fill(QColor(40, 44, 52));
   QPainter painter(&face);
   painter.setPen(QColor(20, 20, 20));
@@ -163,6 +176,25 @@ QImage EmulatedPanel::UnitFace() const {
       [&](unsigned n) { return unit_->OutputOn(n); });
   row(Face::kLedsRow, oki::BoardOki::kLeds, QColor(240, 60, 60),
       [&](unsigned n) { return unit_->LedLit(n); });
+  // The glass: dark pixels on a light green ground, blank while the display is off.
+  if (const oki::BandDisplay* display = unit_->Display()) {
+    const int scale = Face::kDisplayScale;
+    const int left = (face.width() - display->Columns() * scale) / 2;
+    const int top = Face::kHeight;
+    const bool shown = powered && display->On();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shown ? QColor(178, 196, 150) : QColor(90, 100, 80));
+    painter.drawRect(left, top, display->Columns() * scale, display->Rows() * scale);
+    if (shown) {
+      painter.setBrush(QColor(30, 36, 40));
+      for (int y = 0; y < display->Rows(); ++y) {
+        for (int x = 0; x < display->Columns(); ++x) {
+          if (display->Dark(x, y))
+            painter.drawRect(left + x * scale, top + y * scale, scale, scale);
+        }
+      }
+    }
+  }
   return face;
 }
 
@@ -180,7 +212,7 @@ QImage EmulatedPanel::Picture() const {
 
 bool EmulatedPanel::Touch(int x, int y) {
   if (unit_) {
-    const int column = vertical_ ? Face::kWidth - 1 - y : x;
+    const int column = vertical_ ? FaceWidth() - 1 - y : x;
     const int line = vertical_ ? x : y;
     unsigned n = 0;
     while (n < inputs_.size() && column >= Face::LampLeft(n) + Face::kLamp) ++n;

@@ -72,8 +72,11 @@ class EmulatedPanel {
   void PowerCycle();
   void SetPower(bool on);
 
-  /// An I/O unit's face: a row of lamps each for its inputs, outputs and LEDs, in groups of four.
+  /// An I/O unit's face: a row of lamps each for its inputs, outputs and LEDs, in groups of four,
+  /// and below them the unit's graphic display, where it has one, at twice its size.
   struct Face {
+    static constexpr int kDisplayScale = 2;
+    static constexpr int kDisplayMargin = 14;
     static constexpr int kWidth = 16 * 20 + 3 * 10 + 2 * 14;
     static constexpr int kHeight = 3 * 28 + 14;
     static constexpr int kLamp = 14;
@@ -86,6 +89,8 @@ class EmulatedPanel {
   void InstallImages(const EmulatorOptions& options);
   QImage Screen() const;
   QImage UnitFace() const;
+  int FaceWidth() const;
+  int FaceHeight() const;
 
   bool vertical_;
   std::string_view id_;

@@ -23,11 +23,13 @@ inline constexpr LineLimits kPanelLimits = {.plcPorts = 3,
                                             .rememberedObjects = 256,
                                             .trendWindows = true};
 /// The 230 line and the I/O units: two serial ports with 256-byte buffers, the 30 history
-/// records that the power-down save keeps, and no logger to draw trends from.
+/// records that the power-down save keeps, and no logger to draw trends from. A screen remembers
+/// 100 objects, more than their small displays hold, so that the firmware objects leave the
+/// application's generated code its RAM; objects past them are drawn on every pass.
 inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .port1Buffer = 256,
                                              .historyRecords = 30,
-                                             .rememberedObjects = 256,
+                                             .rememberedObjects = 100,
                                              .trendWindows = false};
 
 /// The 285/545 line: the panels' sizes, on its two serial ports alone.

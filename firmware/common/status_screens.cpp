@@ -82,7 +82,8 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
   std::string_view text = attached ? (standard ? kStandardStatus : Layout()).presentHeadings[port]
                                    : Layout().absentHeadings[port];
   ShowText(heading, text);
-  if (const char* second = attached ? nullptr : Layout().absentSecondLines[port]) {
+  if (const char* second =
+          attached ? Layout().presentSecondLines[port] : Layout().absentSecondLines[port]) {
     heading.row = static_cast<std::uint8_t>(heading.row + 1);
     text = second;
     ShowText(heading, text);
@@ -123,7 +124,7 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
 void ShowError(int port) {
   for (const StatusLayout::ErrorLine& line : Layout().errorLines[port]) {
     if (line.driverLine) {
-      ShowText(line.place, DriverLine(port, 2));
+      ShowText(line.place, DriverLine(port, line.driverEntry));
     } else if (line.text != nullptr) {
       ShowText(line.place, line.text);
     }

@@ -88,6 +88,8 @@ struct StatusLayout {
     TextPlace place;
     const char* text = nullptr;
     bool driverLine = false;
+    /// Which of the driver's three lines.
+    std::uint8_t driverEntry = 2;
   };
   ErrorLine errorLines[3][4];
   /// The node lists: under the driver's lines, which the list of absent nodes repeats; else on a
@@ -96,7 +98,8 @@ struct StatusLayout {
   TextPlace heading;
   const char* presentHeadings[3];
   const char* absentHeadings[3];
-  /// A second heading line, on the row below, for the lists of absent nodes that have one.
+  /// A second heading line, on the row below, for the lists that have one.
+  const char* presentSecondLines[3] = {};
   const char* absentSecondLines[3] = {};
   /// How a list's numbers go on when a line is full: cell by cell, two lines lower, the screen
   /// cleared past the bottom; or a whole number at a time, on the next line, with a pause before

@@ -1,8 +1,6 @@
 // The function-block hooks that the linked h140 image carries, for a unit without configured
 // blocks: the product texts, the maths pointers of the ladder image and the calibration refresh,
 // the counter pins left as general I/O, and the time bases of the totalizer and the rate timer.
-#include <cmath>
-
 #include "firmware/common/board.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/ladder.h"
@@ -20,21 +18,11 @@ extern unsigned char Rate_Counter_Elapse_Flag, Rate_Timer_Elapse_Flag;
 void DisExInt(std::uint8_t n);
 
 unsigned char ModelTuk = 0, AnaModel = 0;
-unsigned int OldTime = 0;
-float (*EXP_ptr)(float) = nullptr;
-float (*SQRT_ptr)(float) = nullptr;
+/// Ticks since the start, which the tick counts; the totaliser keeps its time base in it.
+unsigned int NewTime = 0, OldTime = 0;
 /// The words that `COPY_RAM_TO_ROM` programs into the calibration block.
 volatile unsigned short* CAL_BUFF = nullptr;
-
-float EXP(float x) { return std::exp(x); }
-float SQRT(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
-
-void get_ptr() {
-  SQRT_ptr = SQRT;
-  EXP_ptr = EXP;
-  orvek::firmware::LadderMemory().SqrtPtr = reinterpret_cast<std::uint32_t>(&SQRT);
-  orvek::firmware::LadderMemory().ExpPtr = reinterpret_cast<std::uint32_t>(&EXP);
-}
+void get_ptr();
 
 /// The little-endian word at the EEPROM address in `AnaEEPAddr`.
 unsigned int AnaEEPAddr = 0;

@@ -126,7 +126,9 @@ void Pass() {
 }  // namespace orvek::firmware::boardh
 
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFwh140img; }
-const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() { return kH140; }
+const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() {
+  return kH140Image;
+}
 
 int main() {
   using namespace orvek::firmware::boardh;

@@ -8,6 +8,7 @@
 #include "firmware/common/port_driver.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/time_base.h"
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
 
@@ -236,3 +237,19 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 }
 
 }  // namespace orvek::firmware::board
+
+namespace orvek::firmware {
+
+// Port 1's UART sends a break while its line control asks for one; port 2's serial block has no
+// such control, and its line stays as it is.
+void HoldLineLow(int port, bool low) {
+  using namespace boardh;
+  if (port != 1) return;
+  if (low) {
+    SetBits(uart::kBase + uart::kLineControl, uart::kSendBreak);
+  } else {
+    ClearBits(uart::kBase + uart::kLineControl, uart::kSendBreak);
+  }
+}
+
+}  // namespace orvek::firmware

@@ -1,6 +1,6 @@
 @ The first bytes of the linked h140 image, which the boot loader enters at its start: the
 @ exception vectors and their address table, whose last two words name the interrupt entries in
-@ internal RAM, and the reset entry that sets up each mode's stack, prepares memory and runs main
+@ internal RAM (fiq_entry.S, irq_entry.S), and the reset entry that sets up each mode's stack, prepares memory and runs main
 @ in user mode with both interrupts enabled. Interrupt sources are switched only at the interrupt
 @ controller from then on.
 
@@ -79,27 +79,6 @@ CopyBytes:
         strbcc  r3, [r1], #1
         bcc     CopyBytes
         bx      lr
-        .ltorg
-
-@ The interrupt entries, in internal RAM so that an interrupt never reads the flash while it is
-@ programmed. The power-fail entry first reads the power-good input with its own registers: a dip
-@ that has passed by then returns to what it interrupted. A failing supply never comes back, so the
-@ handler takes the user stack, which is larger than the fast interrupt's own.
-        .section .iwram.entries, "ax"
-        .global FIQ_Handler
-        .global IRQ_Handler
-        .equ POWER_INPUT, 0xB7A01084
-        .equ POWER_GOOD, 0x200
-FIQ_Handler:
-        ldr     r8, =POWER_INPUT
-        ldr     r8, [r8]
-        tst     r8, #POWER_GOOD
-        subsne  pc, lr, #4
-        ldr     sp, =USER_STACK
-        ldr     pc, =Firm_FIQ_Handler
-        .balign 32
-IRQ_Handler:
-        ldr     pc, =IRQ_ASM
         .ltorg
 
 @ The dispatcher: takes the pending source, which serves its level and drops the IRQ line. Timer

@@ -57,14 +57,6 @@ void WriteLevels(const Levels& levels) {
   Reg(interrupts::kLevels0) = levels.levels0;
 }
 
-/// The image has no display of its own: what it draws goes nowhere.
-class NoDisplay final : public raster::Surface {
- public:
-  void Fill(const raster::Rect&, raster::Colour) override {}
-  void PaintColumn(int, int, int, std::uint32_t, raster::Colour, raster::Colour) override {}
-};
-constinit NoDisplay display;
-
 void CacheWait() {
   for (std::uint32_t i = 0; i < kCacheSettle; ++i) asm volatile("");
 }
@@ -237,9 +229,6 @@ std::span<PlcNode> PlcNodes(int port) {
 MelsecTables MelsecRoutes() { return {}; }
 EthernetPlcRoom EthernetNodes() { return {}; }
 
-raster::Canvas Screen() { return raster::Canvas(display, raster::Rect::At({}, {128, 64})); }
-raster::Canvas FrameScreen() { return Screen(); }
-void draw_buff() {}
 bool ShowsPrintOnlyMessage() { return true; }
 raster::Rotation ScreenRotation() { return raster::Rotation::None; }
 void SetBacklight(bool) {}

@@ -9,9 +9,10 @@
 #include "firmware/h/time_base.h"
 #include "formats/ladder_memory_map.h"
 
-/// Ticks since the start; the totaliser keeps its time base in it.
+/// Ticks since the start, which the application's totaliser defines; it keeps its time base in
+/// it.
 extern "C" {
-unsigned int NewTime = 0;
+extern unsigned int NewTime;
 }
 
 namespace orvek::firmware::boardh {

@@ -73,6 +73,7 @@ void StartUp() {
   const UnitVariant& unit = ThisUnit();
   const Variant& build = ThisBuild();
   *reinterpret_cast<volatile std::uint8_t*>(hand_over::kRequest) = 0;
+  InitScreen();
   PRODUCT_NAME();
   GetPowerDownSavedData();
   // Armed at once: after an erase of the sector the retentive data live only in RAM until the
@@ -87,7 +88,10 @@ void StartUp() {
   RunLadder(formats::ExecuteLogicCommand::Initialise);
   timeBase.ladder = ExecuteLogic;
   HardwareInit();
-  if (unit.retentiveSystemRegisters) Read_Ret_Sys_Reg();
+  if (unit.retentiveSystemRegisters) {
+    Read_Ret_Sys_Reg();
+    SendContrast();
+  }
   InitFontPtrs();
   ClearScreen();
   timeBase.startDelay = build.startDelay;
@@ -192,6 +196,7 @@ void Pass() {
   timeBase.mainLoopTicks = 0;
   board::ToggleWdi();
   pclink::IbmComm();
+  if (unit.retentiveSystemRegisters) ServeContrastRequest();
   if (!unit.headless && timeBase.slowFlash != seenSecond) {
     clock::ChangeRTC();
     seenSecond = timeBase.slowFlash;

@@ -55,6 +55,8 @@ struct UnitVariant {
   /// A unit without a screen of its own: no power-on and driver screens, and no clock, screen,
   /// key or popup step in the loop.
   bool headless = false;
+  /// A graphic display behind its controller, which `draw_buff` fills.
+  bool bandDisplay = false;
   /// The older loop of one h10 build: the global tasks and the screen wait for the screen number
   /// and the password as the alarm scan does, the print-only return ignores the global tasks,
   /// and there is no pass-through.
@@ -66,6 +68,12 @@ const UnitVariant& ThisUnit();
 
 /// The board start of the unit, once, by `main`.
 void HardwareInit();
+
+/// The graphic display: switched on once at the start; the h05's contrast from system register
+/// byte 242 (0x28 for a byte above 0x3F), sent again when `Change_contrast` asks.
+void InitScreen();
+void SendContrast();
+void ServeContrastRequest();
 
 inline constexpr UnitHardware kH140Hardware = {
     .beeperLine = true, .io = IoStart::AfterClock, .portDOutputs = 0x0F, .portDHigh = 0x0F};

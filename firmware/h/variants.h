@@ -77,8 +77,10 @@ inline constexpr Variant kFwh140img = {
                       .count = formats::oki::board_data::kCalibrationWords},
 };
 
-/// The linked image's unit: the h140's board start, the vertical byte refused.
-inline constexpr UnitVariant kH140 = {.hardware = kH140Hardware};
+/// The linked image's unit: the h140's board start, the vertical byte refused, no display.
+inline constexpr UnitVariant kH140Image = {.hardware = kH140Hardware};
+/// The h140 firmware objects' unit, which has the graphic display.
+inline constexpr UnitVariant kH140 = {.hardware = kH140Hardware, .bandDisplay = true};
 
 /// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us.
 inline constexpr TickVariant kObjectTick = {.reload = 276, .control = 0x59};
@@ -86,13 +88,75 @@ inline constexpr TickVariant kObjectTick = {.reload = 276, .control = 0x59};
 /// One set of line settings a port, the last node's, and no time added for the sending.
 inline constexpr PlcVariant kUnitPlc = {.settingsPerPort = true, .sendingSteps = 0};
 
+/// A 1-bit display: its texts dark on light.
 constexpr DisplayVariant Graphic(int width, int height) {
-  return {.screen = {width, height}, .frame = {width, height}, .format = PixelFormat::Mono1};
+  return {.screen = {width, height},
+          .frame = {width, height},
+          .format = PixelFormat::Mono1,
+          .colours = {.ink = 0, .paper = 1}};
 }
 /// A character display: its size counts characters and lines.
 constexpr DisplayVariant TextDisplay(int columns, int lines) {
   return {.screen = {columns, lines}, .frame = {columns, lines}, .format = PixelFormat::Characters};
 }
+
+/// The PLC start screens of a graphic unit, in the small font from the top left: the check lines,
+/// a port's failure and its driver's two lines (port 2 four lines lower), and the node lists, each
+/// on a screen of its own under a heading of one or two lines.
+struct UnitStatusTexts {
+  const char* check[2];
+  const char* errors[2];
+  const char* present[2];
+  const char* presentSecond[2];
+  const char* absent[2];
+  const char* absentSecond[2];
+};
+
+constexpr StatusLayout UnitStatus(const UnitStatusTexts& texts) {
+  const auto at = [](std::uint8_t row) { return TextPlace{0, row, formats::FontSize::Font5x7}; };
+  StatusLayout layout = {
+      .checkLines = {{at(1), texts.check[0]}, {at(2), texts.check[1]}},
+      .driverLines = {{at(1), at(2), at(3)}, {at(5), at(6), at(7)}},
+      .listsUnderDriverLines = false,
+      .heading = at(0),
+      .presentHeadings = {texts.present[0], texts.present[1], texts.present[0]},
+      .absentHeadings = {texts.absent[0], texts.absent[1], texts.absent[0]},
+      .presentSecondLines = {texts.presentSecond[0], texts.presentSecond[1]},
+      .absentSecondLines = {texts.absentSecond[0], texts.absentSecond[1]},
+      .presentWrap = StatusLayout::NumberWrap::WholeNumbers,
+      .absentWrap = StatusLayout::NumberWrap::WholeNumbers,
+  };
+  for (int port = 0; port < 2; ++port) {
+    const std::uint8_t row = port == 0 ? 1 : 5;
+    layout.errorLines[port][0] = {at(row), texts.errors[port]};
+    layout.errorLines[port][1] = {at(static_cast<std::uint8_t>(row + 1)), " Check Power & cable"};
+    layout.errorLines[port][2] = {at(static_cast<std::uint8_t>(row + 2)), nullptr, true, 1};
+  }
+  return layout;
+}
+
+inline constexpr StatusLayout k230Status = UnitStatus({
+    .check = {"Establishing PLC communication", "Please wait ... "},
+    .errors = {"*PLC Comm Error at Port1", "*PLC Comm Error at Port2"},
+    .present = {"Node numbers present on port1:", "Node numbers present on port2:"},
+    .absent = {"Node no. not present on port1:", "Node no. not present on port2:"},
+});
+inline constexpr StatusLayout kH140Status = UnitStatus({
+    .check = {"Establishing PLC comm", "Please wait ... "},
+    .errors = {"PLC Comm Error: Port1", "PLC Comm Error: Port2"},
+    .present = {"Node numbers present", "Node numbers present"},
+    .presentSecond = {"on port1:", "on port2:"},
+    .absent = {"Node no. not present", "Node no. not present"},
+    .absentSecond = {"on port1:", "on port2:"},
+});
+inline constexpr StatusLayout kH05Status = UnitStatus({
+    .check = {"Establishing PLC comm", "Please wait ... "},
+    .errors = {"*PLC Comm Error:Port1", "*PLC Comm Error:Port2"},
+    .present = {"Node numbers present", "Node numbers present"},
+    .presentSecond = {"on port1:", "on port2:"},
+    .absent = {"Node numbers not", "Node numbers not"},
+    .absentSecond = {"present on port1:", "present on port2:"},
+});
 
 /// A firmware-object build: the image's texts and tables with the unit's own screen, input,
 /// power-down rule and print cells.
@@ -113,6 +177,9 @@ constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
   build.startDelay = startDelay;
   build.plc = kUnitPlc;
   build.keys = keys;
+  // The h140's graphic units have its PLC start screens; the others set their own.
+  if (display.format == PixelFormat::Mono1 && display.screen.width == 128)
+    build.status = kH140Status;
   return build;
 }
 
@@ -128,8 +195,12 @@ inline constexpr KeyMap kEightColumns = {.columns = 8};
 inline constexpr KeyMap kThreeColumns = {.columns = 3};
 inline constexpr KeyMap kCodedColumns = {.columns = 2, .firstKey = 10, .codedColumns = true};
 
-inline constexpr Variant kFw230c = UnitBuild("fw230c", kCommon, Orientation::Horizontal,
-                                             Input::Touch, Graphic(192, 64), rule::kRuleA, {32, 8});
+inline constexpr Variant kFw230c = [] {
+  Variant build = UnitBuild("fw230c", kCommon, Orientation::Horizontal, Input::Touch,
+                            Graphic(192, 64), rule::kRuleA, {32, 8});
+  build.status = k230Status;
+  return build;
+}();
 inline constexpr Variant kFw230 = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch,
                                             Graphic(64, 192), rule::kRuleA, {10, 24});
 inline constexpr Variant kFw230k =
@@ -139,6 +210,7 @@ inline constexpr Variant kFwh05 = [] {
   Variant build = UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad,
                             Graphic(128, 64), rule::kRuleD, {21, 8}, kFourColumns);
   build.messages = kH05Messages;
+  build.status = kH05Status;
   return build;
 }();
 inline constexpr Variant kFwh140b =
@@ -167,14 +239,18 @@ inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE, kThreeColumn
 inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumns);
 inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE, kFourColumns);
 
-inline constexpr UnitVariant kTouch230 = {.hardware = k230Hardware, .touch = true};
+inline constexpr UnitVariant kTouch230 = {
+    .hardware = k230Hardware, .touch = true, .bandDisplay = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
-                                            .touch = true};
+                                            .touch = true,
+                                            .bandDisplay = true};
 inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware};
-inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware, .retentiveSystemRegisters = true};
-inline constexpr UnitVariant kHeadlessH140 = {.hardware = kH140Hardware, .headless = true};
+inline constexpr UnitVariant kH05 = {
+    .hardware = kH05Hardware, .retentiveSystemRegisters = true, .bandDisplay = true};
+inline constexpr UnitVariant kHeadlessH140 = {
+    .hardware = kH140Hardware, .headless = true, .bandDisplay = true};
 inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
 inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware};
 inline constexpr UnitVariant kLateH10 = {.hardware = kLateH10Hardware};

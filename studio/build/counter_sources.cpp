@@ -195,7 +195,9 @@ std::string CounterBlock(const HscChannel& c, const std::string& suffix, bool no
 }  // namespace
 
 bool HasCounterSources(model::ProductId product) {
-  const model::ProductId id = EffectiveModelId(product);
+  // 821 keeps its own id for its scripts, but its firmware is the 10 family's, whose interrupt
+  // and counter code it links as 501 does.
+  const model::ProductId id = product == 821 ? 501 : EffectiveModelId(product);
   return (id >= 501 && id <= 505) || (id >= 507 && id <= 509) || (id >= 511 && id <= 514) ||
          (id >= 521 && id <= 525) || id == 646 || id == 647 || (id >= 686 && id <= 688) ||
          id == 721 || id == 722 || id == 921;

@@ -76,9 +76,55 @@ bool AnyChannelInUse(const model::HscChannelTable& table) {
   return false;
 }
 
-/// The 760 and 285/545 lines' firmware objects are installed so far.
+/// The products whose firmware objects the 230 line and the I/O units install: the 230 family
+/// (both orientations), 504, and the 05, 140 (909 its own build), 50 and 10 families but 826.
+bool HasOkiFirmwareObjects(model::ProductId id) {
+  return model::IsModel230Family(id) || id == 504 || model::IsModel05Family(id) ||
+         model::IsModel140Family(id) || model::IsModel50Family(id) ||
+         (model::IsModel10Family(id) && id != 826);
+}
+
+/// What the tables of the 230 line's and the I/O units' port engine hold on each port.
+constexpr int kUnitNodes = 32;
+constexpr int kUnitHighestAddress = 31;
+constexpr int kUnitTags = 256;
+constexpr int kUnitBlocks = 128;
+
+/// A port of these products serves no more than its engine's tables hold: a larger application
+/// would run with nodes, tags or blocks past their ends.
+Status CheckUnitPortTables(const Application& app) {
+  for (const model::Port port : {model::Port::Com1, model::Port::Com2}) {
+    const int number = static_cast<int>(port);
+    int nodes = 0, tags = 0, blocks = 0;
+    for (const model::NetworkNode& node : app.nodes) {
+      if (node.IsOwn() || node.port != port) continue;
+      ++nodes;
+      if (node.address > kUnitHighestAddress) {
+        return Failure(os::Format(
+            "Node %s on port %d has the address %u: the firmware of this model serves the "
+            "addresses 0 to %d only.",
+            node.name.c_str(), number, static_cast<unsigned>(node.address), kUnitHighestAddress));
+      }
+      blocks += static_cast<int>(node.blocks.size());
+      for (const model::Tag& tag : app.tags) tags += tag.node == node.id ? 1 : 0;
+    }
+    const auto refuse = [number](int count, const char* what, int limit) {
+      return Failure(
+          os::Format("Port %d has %d %s: the firmware of this model serves at most %d on a port.",
+                     number, count, what, limit));
+    };
+    if (nodes > kUnitNodes) return refuse(nodes, "nodes", kUnitNodes);
+    if (tags > kUnitTags) return refuse(tags, "tags", kUnitTags);
+    if (blocks > kUnitBlocks) return refuse(blocks, "read blocks", kUnitBlocks);
+  }
+  return {};
+}
+
+/// The 760 and 285/545 lines' firmware objects are installed, and those of the Oki products that
+/// have a build; the others' not yet.
 Status CheckFirmwareCanBeBuilt(const Application& app) {
   if (FamilyOf(app.productId) == ProcessorFamily::Oki) {
+    if (HasOkiFirmwareObjects(app.productId)) return CheckUnitPortTables(app);
     return Failure("The firmware of this model can not be built yet.");
   }
   return {};
@@ -167,8 +213,10 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   }
   const std::string pid = fblocks::GeneratePidSource(blocks.pid);
   const std::string pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
+  // The Oki boards' firmware keeps the totalizer's time base in its tick.
   const std::string totals = fblocks::GenerateTotalizerSource(
-      blocks.totalizers, false, fblocks::KeepsCountersAsWords(app.productId));
+      blocks.totalizers, FamilyOf(app.productId) == ProcessorFamily::Oki,
+      fblocks::KeepsCountersAsWords(app.productId));
   const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);
   files.push_back({"PID.c", pid});

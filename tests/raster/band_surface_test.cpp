@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "raster/bar.h"
 #include "raster/brush.h"
 #include "raster/canvas.h"
 
@@ -100,6 +101,20 @@ TEST(BandSurface, TakesTheHatchesColumnByColumnFromTheShapesLeftEdgeInTheBandsOw
       EXPECT_EQ(BandHatchColumn(hatch.pattern, x), hatch.columns[x])
           << int(hatch.pattern) << " column " << x;
     }
+  }
+}
+
+// A bar from rows 10 to 49 that grows upwards, at 50 of 0 to 100: its lower half filled, the
+// rest painted with the background each time, so that a falling value leaves no old fill.
+TEST(BandSurface, ABarAtHalfFillsTheLowerHalfOfItsRowsAndClearsTheRest) {
+  UnitFrame frame;
+  BandSurface surface(frame.bytes, 192, {128, 64});
+  const Canvas canvas(surface, surface.Bounds());
+  const Rect bar = Rect::Between({4, 10}, {7, 49});
+  FillBar(canvas, bar, BarDirection::BottomToTop, LevelOf(100, 0, 100), Brush{kBlack}, kWhite);
+  FillBar(canvas, bar, BarDirection::BottomToTop, LevelOf(50, 0, 100), Brush{kBlack}, kWhite);
+  for (int y = 8; y < 56; ++y) {
+    EXPECT_EQ(surface.Dark(5, y), y >= 30 && y <= 49) << "row " << y;
   }
 }
 

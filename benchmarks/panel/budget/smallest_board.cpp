@@ -5,3 +5,5 @@
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() {
   return orvek::firmware::boardh::kFwh140img;
 }
+/// Its graphic display counted too.
+const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() { return kH140; }

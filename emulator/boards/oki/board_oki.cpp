@@ -34,10 +34,45 @@ constexpr unsigned kAnalogFirstLine = 8;
 /// The h140 family: its base model, its variants 901 to 908 and 909 of the other layout.
 constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 907, 908, 909};
 
+/// The 230 family, its base model and its variants.
+constexpr std::uint16_t k230Products[] = {512, 601, 602, 603, 604, 605};
+/// The 05 family.
+constexpr std::uint16_t kH05Products[] = {508, 801, 802, 803, 804};
+
+// The graphic units: the 230's glass of 192 × 64, which the upright build fills as 64 columns of
+// 24 bands, and the I/O units' 128 × 64.
 constexpr OkiModel kModels[] = {
     {.id = "h140img", .flash = &formats::kOkiFlashMap, .productCodes = kH140Products},
-    {.id = "h140b", .flash = &formats::kOkiFlashMap, .productCodes = kH140Products},
-    {.id = "h140", .flash = &formats::kOkiLargeApplicationFlashMap, .productCodes = kH140Products},
+    {.id = "h140b",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = kH140Products,
+     .displayColumns = 128,
+     .displayRows = 64},
+    {.id = "h140",
+     .flash = &formats::kOkiLargeApplicationFlashMap,
+     .productCodes = kH140Products,
+     .displayColumns = 128,
+     .displayRows = 64},
+    {.id = "h140c",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = kH140Products,
+     .displayColumns = 128,
+     .displayRows = 64},
+    {.id = "h05",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = kH05Products,
+     .displayColumns = 128,
+     .displayRows = 64},
+    {.id = "230c",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = k230Products,
+     .displayColumns = 192,
+     .displayRows = 64},
+    {.id = "230",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = k230Products,
+     .displayColumns = 64,
+     .displayRows = 192},
 };
 
 }  // namespace
@@ -128,6 +163,10 @@ void BoardOki::Build() {
       {board::analog::kBase, board::analog::kSize, &analog_.Board()},
   };
   for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
+  if (model_.displayColumns != 0) {
+    display_ = std::make_unique<BandDisplay>(model_.displayColumns, model_.displayRows);
+    bus_.MapDevice(board::display::kCommand, 0x8, *display_);
+  }
 
   interrupts_.OnFiqEnable([this] { UpdateFiq(); });
   gpio_.Listen([this](Port port, std::uint16_t) {
@@ -223,6 +262,7 @@ void BoardOki::Save() const {
 }
 
 void BoardOki::ResetDevices() {
+  if (display_) display_->Reset();
   interrupts_.Reset();
   timers_.Reset();
   gpio_.Reset();

@@ -12,6 +12,7 @@
 
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/oki/analog_board.h"
+#include "emulator/boards/oki/band_display.h"
 #include "emulator/boards/oki/gpio.h"
 #include "emulator/boards/oki/interrupts.h"
 #include "emulator/boards/oki/pulse_outputs.h"
@@ -39,6 +40,9 @@ struct OkiModel {
   unsigned descriptorLine = 5;
   /// The product codes that a download for this board may carry.
   std::span<const std::uint16_t> productCodes;
+  /// The graphic display's pixels, as its controller's memory lies; none where 0.
+  int displayColumns = 0;
+  int displayRows = 0;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
@@ -123,6 +127,8 @@ class BoardOki : public PanelBoard {
   AnalogBoard& Analog() { return analog_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
+  /// The graphic display, where the board has one.
+  const BandDisplay* Display() const { return display_.get(); }
   /// The external output latch of the h140.
   std::uint8_t OutputLatch() const { return std::uint8_t(latch_.Value()); }
   /// Whether digital output `n` is on: outputs 0 to 7 on the latch, 8 to 11 on port C, all
@@ -183,6 +189,8 @@ class BoardOki : public PanelBoard {
   RegisterBlock outputBus_{0x10};
   RegisterBlock i2c_{0x20};
   RegisterBlock clockGear_{0x10};
+
+  std::unique_ptr<BandDisplay> display_;
 
   BoardHost* host_ = nullptr;
   bool powered_ = false;

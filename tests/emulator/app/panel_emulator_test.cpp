@@ -437,5 +437,37 @@ TEST(EmulatedUnit, RunsItsFirmwareAndSwitchesAnInputFromItsFace) {
   EXPECT_EQ(unit.Picture().pixel(input3), dark);
 }
 
+TEST(EmulatedUnit, ShowsItsGraphicDisplayBelowItsLamps) {
+  struct Case {
+    const char* model;
+    const char* firmware;
+    QSize face;
+  };
+  using Face = EmulatedPanel::Face;
+  for (const Case& c : {Case{"230c", "fw230c", {412, 98 + 128 + 14}},
+                        Case{"h05", "fwh05", {Face::kWidth, 98 + 128 + 14}},
+                        Case{"230", "fw230", {Face::kWidth, 98 + 384 + 14}}}) {
+    orvek::test::TemporaryFolder folder;
+    EmulatedPanel unit(Parse({"--model", c.model, "--state", (folder / "s").string(), "--firmware",
+                              std::string(ORVEK_UNIT_BUILDS) + "/" + c.firmware + ".bin"}),
+                       false);
+    std::istringstream input("wait 0.5\n");
+    std::ostringstream printed;
+    EXPECT_EQ(RunScript(unit, input, printed), "");
+    const QImage picture = unit.Picture();
+    EXPECT_EQ(picture.size(), c.face) << c.model;
+    // The glass's ground, and its dark pixels where the waiting message stands.
+    const QRgb ground =
+        picture.pixel(picture.width() / 2, picture.height() - Face::kDisplayMargin - 2);
+    int dark = 0;
+    for (int y = Face::kHeight; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) dark += picture.pixel(x, y) == qRgb(30, 36, 40);
+    }
+    EXPECT_EQ(ground, qRgb(178, 196, 150)) << c.model;
+    EXPECT_GT(dark, 400) << c.model;
+    picture.save(Q(orvek::test::PicturePath(std::string("unit_") + c.model + "_no_ladder")));
+  }
+}
+
 }  // namespace
 }  // namespace orvek::emulator

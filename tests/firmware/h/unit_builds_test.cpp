@@ -62,20 +62,23 @@ struct Build {
   std::uint16_t portD = 0;
   std::uint16_t portDHigh = 0;
   bool line230 = false;
+  /// The board that it runs on: one with its graphic display where it has one.
+  const char* board = "h140img";
 };
 
 const Build kBuilds[] = {
-    {.name = "fw230c", .line230 = true},
-    {.name = "fw230", .refused = 0, .line230 = true},
+    {.name = "fw230c", .line230 = true, .board = "230c"},
+    {.name = "fw230", .refused = 0, .line230 = true, .board = "230"},
     {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
-    {.name = "fwh05"},
-    {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F},
+    {.name = "fwh05", .board = "h05"},
+    {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140b"},
     {.name = "fwh140",
      .flash = &formats::kOkiLargeApplicationFlashMap,
      .portD = 0x0F,
-     .portDHigh = 0x0F},
-    {.name = "fwh140c", .portD = 0x0F, .portDHigh = 0x0F},
-    {.name = "fwh140d", .startDelay = true, .portD = 0x0F, .portDHigh = 0x0F},
+     .portDHigh = 0x0F,
+     .board = "h140"},
+    {.name = "fwh140c", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
+    {.name = "fwh140d", .startDelay = true, .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
     {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F},
     {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03},
     {.name = "fwh10b", .portD = 0x03, .portDHigh = 0x03},
@@ -93,7 +96,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 class UnitBoard : public ::testing::Test {
  public:
   explicit UnitBoard(const Build& build) : build_(build) {
-    panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
+    panel_ = std::make_unique<BoardOki>(*FindOkiModel(build.board), StateFolder(folder_.Get()));
     panel_->SetHost(&host_);
     panel_->Port1().Connect(&port1_);
     panel_->Port2().Connect(&port2_);
@@ -311,6 +314,64 @@ class H05Unit : public UnitBoard {
   H05Unit() : UnitBoard(kBuilds[3]) {}
   void TestBody() override {}
 };
+
+/// The screen of a graphic unit as its display shows it, a character a pixel, for messages.
+std::string Rows(const BandDisplay& display, int top, int bottom, int width) {
+  std::string text;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < width; ++x) text += display.Dark(x, y) ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
+/// A graphic unit without a ladder: its build and where its message starts.
+struct DisplayCase {
+  int build;
+  int x, y;  ///< The first message line's top left.
+};
+
+class AnyUnit : public UnitBoard {
+ public:
+  using UnitBoard::UnitBoard;
+  void TestBody() override {}
+};
+
+TEST(GraphicUnits, ShowTheirWaitScreenOnTheirDisplay) {
+  for (const DisplayCase c : {DisplayCase{0, 12, 24}, DisplayCase{1, 0, 8}, DisplayCase{3, 0, 24},
+                              DisplayCase{4, 12, 24}}) {
+    AnyUnit unit(kBuilds[c.build]);
+    const char* board = kBuilds[c.build].board;
+    unit.Start();
+    unit.Run(Milliseconds(200));
+    const BandDisplay& display = *unit.panel_->Display();
+    EXPECT_TRUE(display.On()) << board;
+    int dark = 0, outside = 0;
+    for (int y = 0; y < display.Rows(); ++y) {
+      for (int x = 0; x < display.Columns(); ++x) {
+        if (!display.Dark(x, y)) continue;
+        ++dark;
+        if (y < c.y || x < c.x) ++outside;
+      }
+    }
+    EXPECT_GT(dark, 100) << board << "\n" << Rows(display, c.y, c.y + 16, display.Columns());
+    EXPECT_EQ(outside, 0) << board << ": nothing above or left of the message";
+  }
+}
+
+TEST(H05Contrast, IsSentFromItsRetentiveByteAndALargeOneAsTheDefault) {
+  for (const auto& [stored, sent] : {std::pair{0x12, 0x12}, std::pair{0x40, 0x28}}) {
+    H05Unit unit;
+    unit.panel_->SerialEeprom().Contents()[4000] = std::uint8_t(stored);
+    unit.Install(0);
+    unit.StartRunning();
+    EXPECT_EQ(unit.panel_->Display()->Contrast(), sent) << stored;
+    const std::vector<std::uint8_t>& commands = unit.panel_->Display()->Commands();
+    const auto at = std::find(commands.begin(), commands.end(), 0x81);
+    ASSERT_NE(at, commands.end());
+    EXPECT_EQ(*(at + 1), sent);
+  }
+}
 
 TEST(H05RetentiveRegisters, AreLoadedFromTheEepromAtStart) {
   H05Unit unit;

@@ -103,8 +103,12 @@ TEST(UploadPassword, IsAskedForUntilItIsRightOrCancelled) {
 
 TEST(Reading, OpensAPlcNodeOnlyWhereItsDriverIsInstalled) {
   test::Services services;
+  // The installation ships the Modbus drivers of every family: hide the 509's.
+  const std::string driver = "..\\Tuk\\Object\\Drivers\\Oki\\00901a.o";
   const model::Application app = test::FullProject(509);
   const Bytes image = Written(app, services);
+  services.home.Write(driver, "");
+  services.home.Remove(driver);
   EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get())),
             "PLC driver for selected Orvek model is not found.");
   test::InstallModbusDriver(services.home, 509);

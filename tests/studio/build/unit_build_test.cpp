@@ -95,10 +95,13 @@ TEST(UnitBuild, APrinterPortTakesThePrinterDriverOnlyWhenTheLoggerPrints) {
 TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
   const orvek::test::TemporaryHome home;
   model::Application app;
-  app.productId = 881;
   std::vector<os::Notice> notices;
-  EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
-            "The firmware of this model can not be built yet.");
+  for (const model::ProductId product : {826, 502, 921}) {
+    app.productId = product;
+    EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
+              "The firmware of this model can not be built yet.")
+        << product;
+  }
   // Said so, and not that the node's driver is missing, when the project has a PLC.
   model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Modbus");
   EXPECT_EQ(orvek::test::RefusalText(
@@ -109,6 +112,34 @@ TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Absent"});
   EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
             "The ladder block Absent is not in the library, so the firmware can not be built.");
+}
+
+TEST(UnitBuild, TheUnitsRefuseMoreNodesTagsOrBlocksOnAPortThanTheirTablesHold) {
+  const orvek::test::TemporaryHome home;
+  std::vector<os::Notice> notices;
+  const auto refusal = [&](const model::Application& app) {
+    return orvek::test::RefusalText(FirmwareSources(app, home, {}, notices));
+  };
+  model::Application app =
+      model::NewApplication(512, formats::Orientation::Horizontal, {2026, 12, 29, 9, 0, 0}, "");
+  for (int address = 1; address <= 32; ++address) {
+    model::sample::AddPlcNode(app, model::Port::Com1, static_cast<std::uint8_t>(address % 32),
+                              formats::kPlcModbusRtuMaster, "N" + std::to_string(address));
+  }
+  EXPECT_EQ(refusal(app), "(not refused)");
+  model::sample::AddPlcNode(app, model::Port::Com1, 3, formats::kPlcModbusRtuMaster, "N33");
+  EXPECT_EQ(refusal(app),
+            "Port 1 has 33 nodes: the firmware of this model serves at most 32 on a port.");
+
+  model::Application high =
+      model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 29, 9, 0, 0}, "");
+  model::sample::AddPlcNode(high, model::Port::Com2, 32, formats::kPlcModbusRtuMaster, "Far");
+  EXPECT_EQ(refusal(high),
+            "Node Far on port 2 has the address 32: the firmware of this model serves the "
+            "addresses 0 to 31 only.");
+  // The 760 line's tables are larger.
+  high.productId = 523;
+  EXPECT_EQ(refusal(high), "(not refused)");
 }
 
 TEST(UnitBuild, HardwareCountersAreBuiltAndAUnitWithoutFastInputsSaysTheyDoNotRun) {

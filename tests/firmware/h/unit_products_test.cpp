@@ -1,0 +1,232 @@
+// Orvek32 builds the firmware and the ladder image of each product of the 230 line and the I/O
+// units from their model folders, and the images with the project's application run on the
+// emulated Oki board.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <QImage>
+
+#include "emulator/boards/oki/band_display.h"
+#include "emulator/boards/oki/board_oki.h"
+#include "emulator/bootloader/image_install.h"
+#include "formats/board_oki.h"
+#include "formats/flash_map.h"
+#include "formats/ladder_memory_map.h"
+#include "studio/build/unit_build.h"
+#include "studio/model/application.h"
+#include "studio/model/product.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/build/support/project_images.h"
+#include "tests/studio/model/fixtures.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::emulator::oki {
+namespace {
+
+namespace board = formats::oki;
+
+std::vector<std::uint8_t> ReadBytes(const Path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class Held : public BoardHost {
+ public:
+  void Enter() override {}
+};
+
+struct Product {
+  model::ProductId id;
+  formats::Orientation orientation = formats::Orientation::Horizontal;
+  const char* board = "h140b";
+};
+
+/// A project whose global list adds 1 to D0050 with a ladder block, as each product builds it.
+struct BuiltProduct {
+  std::vector<std::uint8_t> firmware, ladder, application;
+  /// The 10 family's revision 1, where the product has one.
+  std::vector<std::uint8_t> secondFirmware;
+  Path elf, ladderElf;
+};
+
+BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
+                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false) {
+  build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
+  model::Application app =
+      model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  app.functionBlocks.highSpeedCounters = counters;
+  if (plcOnPort1) {
+    model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
+    app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  }
+  if (product.id != 909) {
+    app.List(model::ApplicationList::Global)
+        .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+  }
+  std::vector<os::Notice> notices;
+  const Status built =
+      build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices);
+  EXPECT_TRUE(built) << built.Why().text;
+  BuiltProduct images;
+  images.application = build::test::WriteDownloadImage(app, home);
+  const std::string folder =
+      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(product.id)) + "\\";
+  images.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs"));
+  images.ladder = ReadBytes(home.Resolve(folder + "Ladder.bin"));
+  images.elf = home.Resolve(folder + "obj545.o");
+  images.ladderElf = home.Resolve(folder + "MainLadder.o");
+  images.secondFirmware = ReadBytes(home.Resolve(folder + "FirmwareA.abs"));
+  return images;
+}
+
+/// The built images on a board of the product's kind, run past their start.
+class RunningProduct {
+ public:
+  RunningProduct(const BuiltProduct& images, const char* board,
+                 PanelTime start = Milliseconds(4000))
+      : images_(images), model_(*FindOkiModel(board)), panel_(model_, StateFolder(state_.Get())) {
+    panel_.SetHost(&host_);
+    panel_.PowerUp();
+    Run(Milliseconds(1));
+    InstallImage(panel_.Flash(), model_.flash->firmware, images.firmware);
+    InstallImage(panel_.Flash(), model_.flash->ladder, images.ladder);
+    InstallImage(panel_.Flash(), model_.flash->application, images.application);
+    panel_.StartProcessor(model_.flash->firmware.start);
+    Run(start);
+  }
+  void Run(PanelTime time) {
+    const auto& stop = panel_.Run(time);
+    EXPECT_FALSE(stop) << stop->Describe();
+  }
+  std::uint32_t Word(const char* symbol, std::uint32_t offset = 0) {
+    const auto address = build::test::SymbolAddress(images_.elf, symbol);
+    EXPECT_TRUE(address) << symbol;
+    std::uint32_t word = 0;
+    std::memcpy(&word,
+                &panel_.InternalRam()[address.value_or(0) + offset - board::kInternalRamBase], 4);
+    return word;
+  }
+  BoardOki& Panel() { return panel_; }
+
+ private:
+  const BuiltProduct& images_;
+  const OkiModel& model_;
+  orvek::test::TemporaryFolder state_;
+  BoardOki panel_;
+  Held host_;
+};
+
+class UnitProduct : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam());
+  ASSERT_FALSE(images.firmware.empty());
+  ASSERT_FALSE(images.ladder.empty());
+  RunningProduct unit(images, GetParam().board);
+  if (GetParam().id == 909) {
+    // Its ladder area is the small one behind the larger application, and too small for the
+    // block's runtime: the image only starts there.
+    EXPECT_EQ(build::test::SymbolAddress(images.ladderElf, "ExecuteLogic"), 0x7D800u);
+    return;
+  }
+  EXPECT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the global list ran the ladder block";
+  if (GetParam().id != 501) return;
+  // Revision 1 of the 10 family runs the same project from its own image.
+  ASSERT_FALSE(images.secondFirmware.empty());
+  BuiltProduct second = images;
+  second.firmware = images.secondFirmware;
+  second.elf = images.elf.parent_path() / "obj545A.o";
+  RunningProduct revision1(second, GetParam().board);
+  EXPECT_GE(revision1.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u);
+}
+
+/// The display as a picture, each pixel 2 x 2, dark on a light ground.
+void SaveDisplay(const BandDisplay& display, const std::string& name) {
+  QImage picture(display.Columns() * 2, display.Rows() * 2, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      picture.setPixel(x, y, display.Dark(x / 2, y / 2) ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+    }
+  }
+  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+int DarkInRows(const BandDisplay& display, int top, int bottom) {
+  int dark = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < display.Columns(); ++x) dark += display.Dark(x, y) ? 1 : 0;
+  }
+  return dark;
+}
+
+// A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
+TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, Product{512}, {}, true);
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "230c", Milliseconds(500));
+  const BandDisplay& display = *unit.Panel().Display();
+  const auto pixels = [&] {
+    std::vector<bool> dark;
+    for (int y = 0; y < display.Rows(); ++y) {
+      for (int x = 0; x < display.Columns(); ++x) dark.push_back(display.Dark(x, y));
+    }
+    return dark;
+  };
+  // The check screen while the port starts, then the port's result in its place.
+  const auto twoLines = [&] {
+    return DarkInRows(display, 8, 16) > 100 && DarkInRows(display, 16, 24) > 100;
+  };
+  int step = 0;
+  for (; step < 80 && !twoLines(); ++step) unit.Run(Milliseconds(100));
+  ASSERT_TRUE(twoLines()) << "no check screen";
+  const std::vector<bool> check = pixels();
+  for (; step < 120 && (pixels() == check || !twoLines()); ++step) unit.Run(Milliseconds(100));
+  ASSERT_NE(pixels(), check) << "no result screen";
+  SaveDisplay(display, "unit_230c_silent_plc");
+  EXPECT_EQ(DarkInRows(display, 0, 8), 0);
+  EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
+}
+
+// A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge.
+TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
+  const orvek::test::TemporaryHome home;
+  model::HscChannelTable counters;
+  counters.channels[1] = {.function = model::HscChannel::HardwareCounter,
+                          .counterEnabled = 1,
+                          .counterType = 0,
+                          .counterRegister = 5};
+  const BuiltProduct images = Build(home, Product{901}, counters);
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  const std::uint32_t before = unit.Word("Totaliser_Count", 4);
+  for (int edge = 0; edge < 7; ++edge) {
+    unit.Panel().SetExternalInput(1, false);
+    unit.Run(Milliseconds(2));
+    unit.Panel().SetExternalInput(1, true);
+    unit.Run(Milliseconds(2));
+  }
+  EXPECT_EQ(unit.Word("Totaliser_Count", 4) - before, 7u);
+  EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{504, {}, "h140img"}, Product{508, {}, "h05"},
+                                           Product{509}, Product{505, {}, "h140img"},
+                                           Product{501, {}, "h140img"}, Product{909, {}, "h140"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           const bool upright =
+                               info.param.orientation == formats::Orientation::Vertical;
+                           return std::to_string(info.param.id) + (upright ? "upright" : "");
+                         });
+
+}  // namespace
+}  // namespace orvek::emulator::oki
