@@ -46,35 +46,16 @@ void PanelRunner::Serve() {
   if (received) awaiting_ = false;
 }
 
-// A frame that comes while the panel waits for the wall clock is taken at once: the panel hears it
-// at the start of its next step, as a real controller would raise its interrupt, instead of up to
-// a step later. Panel time then leads the wall clock by two steps at most.
-void PanelRunner::WaitFor(std::chrono::steady_clock::time_point due) {
-  if (ethernet_ == nullptr) {
-    std::this_thread::sleep_until(due);
-    return;
-  }
-  for (auto now = std::chrono::steady_clock::now(); now < due;
-       now = std::chrono::steady_clock::now()) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(due - now).count();
-    const timespec patience{.tv_sec = left / 1'000'000'000, .tv_nsec = left % 1'000'000'000};
-    pollfd tap{ethernet_->Descriptor(), POLLIN, 0};
-    if (ppoll(&tap, 1, &patience, nullptr) > 0) {
-      Serve();
-      return;
-    }
-  }
-}
-
 const std::optional<BoardStop>& PanelRunner::Run(PanelTime duration) {
   const PanelTime end = board_.Now() + duration;
   while (board_.Now() < end && !board_.Stopped()) {
     const std::uint64_t sentBefore = Sent();
-    board_.Run(std::min(ethernet_ ? kNetworkStep : kStep, end - board_.Now()));
+    board_.Run(std::min(kStep, end - board_.Now()));
     if (Sent() != sentBefore) awaiting_ = true;
     Serve();
     if (followWallClock_ && !hold_) {
-      WaitFor(wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40));
+      const auto due = wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40);
+      std::this_thread::sleep_until(due);
     }
   }
   return board_.Stopped();

@@ -1,7 +1,5 @@
 // Runs a board in steps of panel time: flat out, or following the wall clock, with its
-// pseudo-terminal links and its Ethernet link served between the steps. With an Ethernet link the
-// steps are shorter, and a frame that arrives while the runner waits for the wall clock is served
-// at once.
+// pseudo-terminal links and its Ethernet link served between the steps.
 #pragma once
 
 #include <chrono>
@@ -18,8 +16,6 @@ namespace orvek::emulator {
 class PanelRunner {
  public:
   static constexpr PanelTime kStep = Milliseconds(1);
-  /// A frame waits at most this long for the panel to hear it.
-  static constexpr PanelTime kNetworkStep = Microseconds(100);
 
   PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock,
               TapLink* ethernet = nullptr, UsbSocketLink* usb = nullptr);
@@ -34,8 +30,6 @@ class PanelRunner {
 
  private:
   void Serve();
-  /// Waits until the wall clock reaches `due`, or a frame arrives on the tap.
-  void WaitFor(std::chrono::steady_clock::time_point due);
   /// What the board has sent on its links: bytes and frames.
   std::uint64_t Sent() const;
 
