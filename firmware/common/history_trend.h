@@ -45,7 +45,7 @@ struct PenPlot {
 /// last wrapped, then those after, then the RAM page. Each record is drawn one interval to the
 /// right of its time, joined to the point before it; the first point of a day is a short level
 /// stroke. 16-bit values plot as unsigned numbers, 32-bit integers by their value and reals as
-/// they are.
+/// they are, and a real that is no number at the low limit.
 void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, PenCanvas& canvas);
 
 /// Draws a historical trend object whole on the screen: its frame, grid and labels, then each pen
