@@ -15,24 +15,29 @@ constexpr std::uint32_t kDaySeconds = 86400;
 constexpr std::uint8_t kFirstYear = 4;
 constexpr std::uint8_t kLastYear = 99;
 
-std::uint32_t SecondsOfDay(std::uint8_t hour, std::uint8_t minute, std::uint8_t second) {
+std::uint32_t SecondsOfDay(std::uint32_t hour, std::uint32_t minute, std::uint32_t second) {
   return hour * 3600u + minute * 60u + second;
 }
 
-/// Days from the first of January of year 00 of the century.
+/// Days of the month of a moment whose month and year are in their ranges.
+std::uint8_t DaysOfItsMonth(const Moment& moment) {
+  return Daysofmonth(static_cast<std::uint8_t>(moment.month),
+                     static_cast<std::uint8_t>(moment.year));
+}
+
+/// Days from the first of January of year 00 of the century, of a valid moment.
 std::uint32_t DayNumber(const Moment& moment) {
   std::uint32_t days = 0;
-  for (std::uint8_t year = 0; year < moment.year; ++year) days += year % 4 == 0 ? 366 : 365;
-  for (std::uint8_t month = 1; month < moment.month; ++month) {
-    days += Daysofmonth(month, moment.year);
-  }
+  for (unsigned year = 0; year < moment.year; ++year) days += year % 4 == 0 ? 366 : 365;
+  const auto year = static_cast<std::uint8_t>(moment.year);
+  for (std::uint8_t month = 1; month < moment.month; ++month) days += Daysofmonth(month, year);
   return days + moment.day - 1u;
 }
 
 bool Valid(const Moment& moment) {
   return moment.day != 0 && moment.month != 0 && moment.month <= 12 && moment.year >= kFirstYear &&
          moment.year <= kLastYear && moment.hour <= 23 && moment.minute <= 59 &&
-         moment.second <= 59 && moment.day <= Daysofmonth(moment.month, moment.year);
+         moment.second <= 59 && moment.day <= DaysOfItsMonth(moment);
 }
 
 bool SameDate(const formats::LoggedPageHead& head, const Moment& day) {
@@ -329,7 +334,7 @@ void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, 
     search.InnerFLASHloop(ramPart, true);
     if (last) break;
     dayX += static_cast<float>(kDaySeconds - from) * pen.pixelsPerSecond;
-    if (++day.day > Daysofmonth(day.month, day.year)) {
+    if (++day.day > DaysOfItsMonth(day)) {
       day.day = 1;
       if (++day.month > 12) {
         day.month = 1;

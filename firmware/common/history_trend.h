@@ -9,10 +9,10 @@
 
 namespace orvek::firmware::trend {
 
-/// A moment of the span as the tags give it; years have two digits.
+/// A moment of the span as the tags give it, 16 bits a field; years have two digits.
 struct Moment {
-  std::uint8_t day = 0, month = 0, year = 0;
-  std::uint8_t hour = 0, minute = 0, second = 0;
+  std::uint16_t day = 0, month = 0, year = 0;
+  std::uint16_t hour = 0, minute = 0, second = 0;
 };
 
 /// Days of `month` (1 to 12); February has 29 in a year divisible by 4.

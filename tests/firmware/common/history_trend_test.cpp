@@ -162,12 +162,13 @@ class RamPages {
 
   template <typename Value>
   void Page(const Moment& at, std::uint32_t records, Value value) {
-    formats::LoggedPageHead head{.day = at.day,
-                                 .month = at.month,
-                                 .year = at.year,
-                                 .hour = at.hour,
-                                 .minute = at.minute,
-                                 .second = at.second};
+    const auto byte = [](std::uint16_t field) { return static_cast<std::uint8_t>(field); };
+    formats::LoggedPageHead head{.day = byte(at.day),
+                                 .month = byte(at.month),
+                                 .year = byte(at.year),
+                                 .hour = byte(at.hour),
+                                 .minute = byte(at.minute),
+                                 .second = byte(at.second)};
     head.SetCount(records * perRecord_);
     std::uint8_t* part = Board().loggerRam.data();
     std::memcpy(part + at_, &head, sizeof head);
@@ -346,7 +347,7 @@ TEST_F(HistoryTrend, ARealThatIsNoNumberPlotsAtTheLowLimit) {
 
 /// A historical trend of 200 x 150 pixels whose span comes from D0010 to D0021, with one pen on
 /// the second tag of group 1.
-test::Bytes TrendObject(std::uint8_t penColour) {
+test::Bytes TrendObject(std::uint8_t penColour, std::uint32_t yMax = 100) {
   formats::ObjectRecord head;
   head.kind = formats::ObjectTypeCode::HistoryTrend;
   head.rect = {0, 0, 199, 149};
@@ -359,7 +360,7 @@ test::Bytes TrendObject(std::uint8_t penColour) {
                             .gridColour = 2,
                             .yLabels = 0,
                             .yMin = 0,
-                            .yMax = 100,
+                            .yMax = yMax,
                             .plotPoints = 149};
   test::Append(body, frame);
   test::Append(body, formats::HistoryTrendHead{.nonDataColour = 3, .messageColour = 4});
@@ -381,8 +382,8 @@ class HistoryTrendWindow : public test::LoggerTest {
     for (const int field : fields) SetRegister(n++, static_cast<std::uint16_t>(field));
   }
 
-  std::vector<std::uint16_t> Drawn(std::uint8_t penColour) {
-    const test::Bytes object = TrendObject(penColour);
+  std::vector<std::uint16_t> Drawn(std::uint8_t penColour, std::uint32_t yMax = 100) {
+    const test::Bytes object = TrendObject(penColour, yMax);
     std::vector<std::uint16_t> frame(200 * 150, 0);
     raster::FrameSurface<std::uint16_t> surface(frame.data(), {200, 150});
     const raster::Canvas canvas(surface, surface.Bounds());
@@ -423,6 +424,17 @@ TEST_F(HistoryTrendWindow, DrawsItsPenOverAValidSpanAndSaysWhichLimitsAreWrong) 
   const std::vector<std::uint16_t> refused = Drawn(5);
   EXPECT_EQ(refused, Drawn(6));
   EXPECT_EQ(StripOf(refused), Strip(trend::kInvalidXLimits));
+  // A day tag of 282 is no day of December, though its low byte would be.
+  SetSpan({26 + 256, 12, 26, 10, 0, 0, 26, 12, 26, 10, 0, 59});
+  EXPECT_EQ(StripOf(Drawn(5)), Strip(trend::kInvalidXLimits));
+
+  // Equal Y limits: no pen, and the Y axis's message, also when the span is wrong too.
+  for (const int endMonth : {12, 13}) {
+    SetSpan({26, 12, 26, 10, 0, 0, 26, endMonth, 26, 10, 0, 59});
+    const std::vector<std::uint16_t> flat = Drawn(5, 0);
+    EXPECT_EQ(flat, Drawn(6, 0)) << endMonth;
+    EXPECT_EQ(StripOf(flat), Strip(trend::kInvalidYLimits)) << endMonth;
+  }
 }
 
 TEST_F(HistoryTrendWindow, RedrawsWhenItsSpanChangesOrTheTrendsStartAfreshAndOnlyThen) {
@@ -439,6 +451,20 @@ TEST_F(HistoryTrendWindow, RedrawsWhenItsSpanChangesOrTheTrendsStartAfreshAndOnl
   EXPECT_FALSE(RenderObject(state, last, target));
   SetRegister(21, 58);  // The end's second.
   EXPECT_TRUE(RenderObject(state, last, target));
+  EXPECT_FALSE(RenderObject(state, last, target));
+  // Moves that a weighted sum of the tags would not see: an hour on and 31 minutes back, a minute
+  // on and 31 seconds back.
+  SetRegister(19, 12);  // The end's hour.
+  SetRegister(14, 45);
+  EXPECT_TRUE(RenderObject(state, last, target));
+  SetRegister(13, 11);
+  SetRegister(14, 14);
+  EXPECT_TRUE(RenderObject(state, last, target)) << "10:45:00 to 11:14:00";
+  SetRegister(15, 40);
+  EXPECT_TRUE(RenderObject(state, last, target));
+  SetRegister(14, 15);
+  SetRegister(15, 9);
+  EXPECT_TRUE(RenderObject(state, last, target)) << "11:14:40 to 11:15:09";
   EXPECT_FALSE(RenderObject(state, last, target));
   // "Update Historical Trend" (s0012) restarts logging and draws the trends afresh, once.
   SetSystemCoil(static_cast<unsigned>(formats::SystemBit::UpdateHistoricalTrend), true);
