@@ -25,8 +25,8 @@ struct PowerDownSlot {
   std::uint8_t history[kSavedHistoryRecords * kSavedHistoryRecordBytes];
   Le16 historyCount;  ///< At most `kSavedHistoryRecords`.
   std::uint8_t counters[kRetentiveCounterBytes];
-  Le16 historyNext;   ///< The record that the next alarm writes: below `kSavedHistoryRecords`.
-  Le32 check;         ///< `SlotCheck` of the bytes before it.
+  Le16 historyNext;  ///< The record that the next alarm writes: below `kSavedHistoryRecords`.
+  Le32 check;        ///< `SlotCheck` of the bytes before it.
   /// The application that the history's records belong to: its area's length word and check
   /// byte when the slot was saved. Written before `check`; erased in a slot of a firmware that
   /// did not keep them.

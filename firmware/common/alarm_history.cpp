@@ -100,8 +100,7 @@ void AddtoHistory(unsigned index) {
   const unsigned slot = ring.writeIndex;
   HistoryRecord& record = ring.records[slot];
   const AlarmEntry& alarm = alarmState.Alarmtxt[index];
-  SetHistoryText(record,
-                 alarm.record != nullptr ? alarm.record->Text() : std::string_view());
+  SetHistoryText(record, alarm.record != nullptr ? alarm.record->Text() : std::string_view());
   record.number = alarm.number;
   StampTime(record.onTime);
   StampDate(record.onDate);

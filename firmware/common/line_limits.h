@@ -1,8 +1,8 @@
 // The sizes that a line of panels fixes for the shared firmware, which each line's builds compile
 // with their own: the PLC ports that the port engine serves, port 1's receive buffer, the records
-// of the alarm history ring, their form, and the objects that a screen remembers. The I/O units' builds define
-// ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285; every other build, and the host, take the
-// panels' sizes.
+// of the alarm history ring, their form, and the objects that a screen remembers. The I/O units'
+// builds define ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285; every other build, and the host,
+// take the panels' sizes.
 #pragma once
 
 namespace orvek::firmware {
