@@ -452,6 +452,42 @@ TEST_F(RuntimePanel, AFingerHeldAcrossAScreenChangePressesTheNewScreensKeyOnlyAf
   EXPECT_EQ(ScreenRegister(), 3);
 }
 
+// A finger that presses while the new screen is still being drawn, with the pen held off, is
+// measured once the screen stands: its key is served.
+TEST_F(RuntimePanel, ATouchThatBeginsWhileTheNewScreenIsDrawnPressesItsKey) {
+  model::Screen& first = AddScreen(1, 0xC0C0C0);
+  std::unique_ptr<objects::ButtonObject> onLift =
+      objects::NewBitButton(app_, ObjectTypeCode::BitButton);
+  onLift->rect = {0, 500, 99, 599};
+  onLift->lists[static_cast<std::size_t>(formats::KeyPhase::Release)].push_back(Write("S0005", 2));
+  Must(objects::RenderObjectPictures(*onLift, *library_, objects::ColoursOf(kProduct),
+                                     first.background));
+  first.InsertObjectIntoScreen(std::move(onLift));
+  model::Screen& second = AddScreen(2, 0x0000FF);
+  TouchArea(second, {0, 500, 99, 599}, Write("S0005", 3));
+  AddScreen(3, 0xFFFFFF);
+  Start();
+  ASSERT_EQ(ScreenRegister(), 1);
+
+  const raster::Rgb before = Shown(0, 0);
+  board_->Touch()->Touch({50, 550});
+  Run(200);
+  board_->Touch()->Release();
+  // Until the new screen's paper starts to cover the old one, which takes many milliseconds.
+  int waited = 0;
+  while (Shown(0, 0) == before && waited < 500) {
+    Run(1);
+    ++waited;
+  }
+  ASSERT_NE(Shown(0, 0), before) << "screen 2 is drawn";
+  ASSERT_EQ(Shown(799, 599), before) << "and not yet whole";
+  board_->Touch()->Touch({50, 550});
+  Run(300);
+  board_->Touch()->Release();
+  Run(300);
+  EXPECT_EQ(ScreenRegister(), 3);
+}
+
 TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCycle) {
   model::Screen& screen = AddScreen(1, 0xC0C0C0);
   model::TaskList& whileShowing = screen.List(model::ScreenPhase::WhileShowing);
