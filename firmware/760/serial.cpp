@@ -207,6 +207,8 @@ void SetTransmitInterrupt(int port, bool on) {
 
 void BeginFrame(int port) { board760::SetDirectionPort(port); }
 
+bool FirmwareSendsFirstByte() { return false; }
+
 void EndFrame(int port) {
   if (!ThisBuild().rs485) return;
   (port == 2 ? TXFrameEnd2 : TXFrameEnd1) = 1;
