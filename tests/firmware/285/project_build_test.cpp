@@ -13,6 +13,7 @@
 #include "emulator/bootloader/image_install.h"
 #include "studio/build/firmware_build.h"
 #include "studio/build/toolchain.h"
+#include "studio/fblocks/analog_section.h"
 #include "studio/model/application.h"
 #include "tests/firmware/285/panel_screen.h"
 #include "tests/firmware/760/support/panel_images.h"
@@ -106,6 +107,39 @@ TEST(Line285Build, TheInterruptObjectsRunFromInternalRamNotFromTheLinkLine) {
     EXPECT_EQ(std::count(line->begin(), line->end(), object), 0) << object;
   }
   ShowsItsIdentification(home, images, 641, "285mf", false);
+}
+
+// Each product of the line as File, New makes it, with the analog channels that its variant has
+// and no ladder block: its images build, and an f build starts on its board.
+TEST(Line285Build, EveryProductBuildsAsANewProjectMakesIt) {
+  struct Product {
+    model::ProductId id;
+    int inputs;
+    int outputs;
+  };
+  const Product products[] = {{513, 0, 0}, {641, 4, 2}, {642, 0, 0}, {643, 4, 0}, {644, 8, 4},
+                              {521, 0, 0}, {681, 4, 2}, {682, 0, 0}, {683, 4, 0}, {684, 8, 4}};
+  for (const Product& product : products) {
+    SCOPED_TRACE(product.id);
+    orvek::test::TemporaryHome home;
+    model::Application app =
+        model::NewApplication(product.id, formats::Orientation::Horizontal, {2026, 12, 29}, "");
+    const int variant = static_cast<int>(product.id % 10) % 5;
+    model::AnalogModuleConfig& analog = app.functionBlocks.analog;
+    analog.variantNumber = variant;
+    analog.inputs.count = product.inputs;
+    analog.outputs.count = product.outputs;
+    analog.inputs.enabled = product.inputs > 0 ? 1 : 0;
+    analog.outputs.enabled = product.outputs > 0 ? 1 : 0;
+    analog.accepted = 1;
+    fblocks::SetDefaultAnalogChannels(analog, product.id, product.inputs, product.outputs, variant);
+    const test::PanelImages images = test::BuildPanelImages(home, app);
+    EXPECT_FALSE(images.ladder.empty());
+    if (product.id > 600) {
+      ASSERT_FALSE(images.firmware.empty());
+      ShowsItsIdentification(home, images, product.id, product.id > 680 ? "545mf" : "285mf", false);
+    }
+  }
 }
 
 }  // namespace
