@@ -114,9 +114,6 @@ class TrendObject final : public KindOf<TrendObject> {
   std::array<model::TagId, kTrendPens> penTags;
   std::array<model::TagId, kTrendOptions> optionTags;
 
-  /// The frame as the panel reads it, with the colours as codes of `colours`.
-  formats::TrendFrame Frame(raster::ColourModel colours) const;
-
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   /// The head takes the window's colour, which the panel fills the message strip with.
@@ -143,9 +140,6 @@ class HistoryTrendObject final : public KindOf<HistoryTrendObject> {
   std::array<LoggedPen, kTrendPens> pens;
   std::array<model::TagId, formats::HistoryTrendSpan::kTags> spanTags;
   std::array<model::TagId, kHistoryOptions> optionTags;
-
-  /// The frame as the panel reads it, with the limits as values of `kind`.
-  formats::TrendFrame Frame(raster::ColourModel colours, model::LoggedValueKind kind) const;
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
