@@ -493,8 +493,7 @@ void HistoryTrendObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 }
 
 void HistoryTrendObject::Draw(const plugins::PluginCanvas& canvas) const {
-  // The editor draws the limits as whole numbers: the logger's kind is the project's.
-  const TrendLayout laid = LaidOut(settings, rect, model::LoggedValueKind::Word, canvas.colours);
+  const TrendLayout laid = LaidOut(settings, rect, loggedValues, canvas.colours);
   DrawStatic(canvas, settings.previewLanguage);
   DrawWindow(canvas, settings, laid);
   if (!settings.xLabels) return;
@@ -596,6 +595,16 @@ void SetHistoricalTrendDefaults(HistoryTrendSettings& s, const model::Applicatio
                                 const model::Screen& screen, raster::Point at) {
   s = HistoryTrendSettings{};
   FillCommonDefaults(s, app, screen, at, {220, 200}, u"Historical Trend");
+}
+
+void TakeLoggedValues(model::Application& app) {
+  for (model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      if (auto* history = dynamic_cast<HistoryTrendObject*>(AsPanelObject(*object))) {
+        history->loggedValues = app.logger.valueKind;
+      }
+    }
+  }
 }
 
 std::vector<LoggedPen> LoggedTags(const model::LoggerConfiguration& logger) {
