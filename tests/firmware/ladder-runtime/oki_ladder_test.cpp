@@ -221,16 +221,21 @@ TEST_F(OkiLadder, TheTickCountsEnabledTimersDownAndWrapsFromZeroWithoutTheirDone
   Call(2);
   EXPECT_EQ(Register(kTimerRegisters, 5), 65535);
   EXPECT_FALSE(Bit(ladder_->timerOut, 5));
-  Call(2);
-  EXPECT_EQ(Register(kTimerRegisters, 5), 65534);
+  // Only the command's low byte counts, whatever the caller leaves in the rest of the word.
+  Call(258);
+  EXPECT_EQ(Register(kTimerRegisters, 5), 65534) << "258 ticks as 2 does";
+  Call(257);
+  Call(259);
+  EXPECT_EQ(Register(kTimerRegisters, 5), 65534) << "257 and 259 run no block and no tick";
 
-  // Command 0 again starts the image's own data afresh and leaves the shared block alone.
+  // Command 0 again (here as 256) starts the image's own data afresh and leaves the shared block
+  // alone.
   SetRegister(kDataRegisters, 7, 0x1234);
   SetRegister(kCounters, 3, 77);
   SetBit(kInternalCoils, 12, true);
   SetBit(kOutputCoils, 2, true);
-  Call(0);
-  EXPECT_EQ(unit_->Bus().Read32(ladder_->timerIndex), 0u) << "the timer list is empty again";
+  Call(256);
+  EXPECT_EQ(unit_->Bus().Read32(ladder_->timerIndex), 0u) << "256 empties the timer list as 0";
   EXPECT_FALSE(Bit(ladder_->timerOn, 5));
   Call(2);
   EXPECT_EQ(Register(kTimerRegisters, 5), 65534);

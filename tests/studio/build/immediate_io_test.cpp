@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUnit = R"(#include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
-extern void ExecuteLogic(unsigned char flag, unsigned char *BlockName);
+extern void ExecuteLogic(unsigned int command, unsigned char *BlockName);
 extern unsigned int *IPPtr, *OPPtr;
 unsigned char InputCoil[14], OutputCoil[14];
 void Copy_data_section(void) {}
@@ -56,7 +56,7 @@ int main(void)
 	OutputCoil[0] = 0x03;
 	for (n = 7; n < 30; n++) ExecuteLogic(n, 0);
 	printf(" %02X", *latch);
-	ExecuteLogic((unsigned char)286, 0);
+	ExecuteLogic(286, 0);
 	printf(" %02X\n", *latch);
 	inputs[0] = 0xFFFFFFFFu;
 	ports[1] = 0;
@@ -124,6 +124,7 @@ void WriteAnaPort(unsigned char, unsigned char);
 unsigned char ReadAnaPort(unsigned char);
 void FF_DLAY(void);
 volatile int ANA_DLY_FLAG = -1;
+static volatile int ticking = 1;
 static int calibrated;
 void GET_CAL_COUNT(void) { calibrated++; }
 static volatile unsigned int *Page(unsigned long address)
@@ -139,7 +140,8 @@ static void *Convert(void *unused)
 			converter[5 + (converter[1] & 3)] = 100 * ((converter[1] & 3) + 1);
 			converter[1] &= ~0x10u;
 		}
-		if (ANA_DLY_FLAG != -1) ANA_DLY_FLAG++;
+		/* The board's tick counts as the processor adds, wrapping past the largest count. */
+		if (ticking && ANA_DLY_FLAG != -1) ANA_DLY_FLAG = (int)((unsigned int)ANA_DLY_FLAG + 1u);
 		usleep(100);
 	}
 	return unused;
@@ -181,7 +183,13 @@ int main(void)
 	printf(" %02X\n", watchdog[0]);
 	FF_DLAY();
 	/* At least two ticks; how many more pass before this reads it is up to the machine. */
-	printf("delay %d\n", ANA_DLY_FLAG >= 2);
+	printf("delay %d", ANA_DLY_FLAG >= 2);
+	ticking = 0;
+	usleep(1000);
+	ANA_DLY_FLAG = 0x7FFFFFFF;
+	ticking = 1;
+	FF_DLAY();
+	printf(" %d\n", ANA_DLY_FLAG < 0);
 	return 0;
 }
 )";
@@ -208,7 +216,8 @@ TEST(AnalogBoard, ConvertsSwitchesItsPortsAndWaitsForTheTick) {
             "adc 300\n"
             "port 3 1 1 2\n"
             "watchdog C3 3C\n"
-            "delay 1\n");
+            "delay 1 1\n")
+      << "the delay ends across the counter's wrap";
 }
 
 }  // namespace
