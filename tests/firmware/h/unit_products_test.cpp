@@ -18,10 +18,13 @@
 #include "formats/board_oki.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
+#include "ladder/block/library.h"
+#include "studio/build/ladder_operand_tags.h"
 #include "studio/build/unit_build.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
+#include "studio/objects/object_factory.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
@@ -59,12 +62,12 @@ struct BuiltProduct {
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
                    const model::HscChannelTable& counters = {}, bool plcOnPort1 = false,
-                   const model::AnalogModuleConfig* analog = nullptr) {
+                   const std::function<void(model::Application&)>& setUp = {}) {
   build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = counters;
-  if (analog != nullptr) app.functionBlocks.analog = *analog;
+  if (setUp) setUp(app);
   if (plcOnPort1) {
     model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
@@ -244,7 +247,28 @@ TEST(UnitAnalog, AnH140BuiltThroughOrvek32ReadsItsConverterAndDrivesItsOutputs) 
   config.outputs.operand4[2] = {0, 146};
   config.outputs.operand4[3] = {0, 147};
   const orvek::test::TemporaryHome home;
-  const BuiltProduct images = Build(home, Product{901}, {}, false, &config);
+  // Screen 1 shows D0140 as the engineer places a register display on it.
+  build::test::StoreCompiledBlock(home, "Shown", {"/B99 MOV-W(D140,D141)"});
+  const auto setUp = [&](model::Application& app) {
+    app.functionBlocks.analog = config;
+    const ladder::LadderBlockStore block = orvek::test::Must(
+        ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
+            .ExtractLibraryBlock("Shown"));
+    EXPECT_OK(build::AddLadderOperandTags(app, build::LadderOperands(block)));
+    model::Screen first;
+    first.number = 1;
+    first.name = "Analog";
+    model::Screen* screen = &app.screens.InsertScreenSorted(std::move(first));
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+    auto value = objects::MakeObject(formats::ObjectTypeCode::RegisterDisplay);
+    value->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+    value->rect = {4, 40, 63, 53};
+    for (const model::Tag& tag : app.tags) {
+      if (tag.name == "D0140_Ladder") value->valueTag = tag.id;
+    }
+    screen->InsertObjectIntoScreen(std::move(value));
+  };
+  const BuiltProduct images = Build(home, Product{901}, {}, false, setUp);
   ASSERT_FALSE(images.firmware.empty());
   ASSERT_FALSE(images.ladder.empty());
   EXPECT_TRUE(build::test::SymbolAddress(images.ladderElf, "LINEARIZE")) << "the analog source";
@@ -268,6 +292,8 @@ TEST(UnitAnalog, AnH140BuiltThroughOrvek32ReadsItsConverterAndDrivesItsOutputs) 
   }
   EXPECT_EQ(unit.DataRegister(140), 2047) << "12 mA is the middle of 4 to 20 mA";
   EXPECT_GE(unit.DataRegister(50), 1u) << "the global list ran the ladder block";
+  unit.Run(Milliseconds(2000));
+  SaveDisplay(*unit.Panel().Display(), "unit_h140_analog_12mA");
 
   unit.Panel().Analog().SetInput(0, analog::CurrentMicrovolts(20000));
   const std::uint16_t outputs[4] = {1000, 2000, 3000, 4000};
@@ -287,7 +313,7 @@ TEST(UnitAnalog, AnH140BuiltThroughOrvek32ReadsItsConverterAndDrivesItsOutputs) 
   for (int waited = 0; waited < 20000 && !driven(); waited += 100) unit.Run(Milliseconds(100));
   EXPECT_EQ(unit.DataRegister(140), 4095);
   for (int n = 0; n < 4; ++n) EXPECT_EQ(unit.Panel().Analog().Output(n), outputs[n]) << n;
-  SaveDisplay(*unit.Panel().Display(), "unit_h140_analog");
+  SaveDisplay(*unit.Panel().Display(), "unit_h140_analog_20mA");
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
