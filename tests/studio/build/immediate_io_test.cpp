@@ -61,7 +61,15 @@ int main(void)
 	inputs[0] = 0xFFFFFFFFu;
 	ports[1] = 0;
 	ExecuteLogic(101, 0);
-	printf("absent %02X\n", InputCoil[0]);
+	printf("absent %02X", InputCoil[0]);
+	/* Without its output table the unit still drives its latch, as its own outputs do; the
+	   outputs past the latch stay as they are. */
+	outputs[0] = 0xFFFFFFFFu;
+	OutputCoil[1] = 0x00;
+	OutputCoil[0] = 0x0F;
+	ExecuteLogic(39, 0);
+	ExecuteLogic(31, 0);
+	printf(" %u %02X\n", ports[16 + 9], *latch);
 	return 0;
 }
 )";
@@ -99,13 +107,13 @@ TEST(ImmediateIO, EachCommandReachesItsOwnPinAndNoneBeyondTheUnits) {
             "inputs 01 02 00\n"
             "outputs 0 1\n"
             "latch FA FA FC\n"
-            "absent 01\n");
+            "absent 01 0 F0\n");
   // The h10: 8 inputs and 8 outputs; 109, 38 and 39 reach nothing.
   EXPECT_EQ(RunUnit(8, 8),
             "inputs 01 00 00\n"
             "outputs 0 0\n"
             "latch FA FA FC\n"
-            "absent 01\n");
+            "absent 01 0 F0\n");
 }
 
 // The analog board's registers at their addresses; a converter that ends each conversion soon
