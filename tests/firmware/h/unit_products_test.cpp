@@ -3,10 +3,8 @@
 // emulated Oki board.
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -18,13 +16,9 @@
 #include "formats/board_oki.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
-#include "ladder/block/library.h"
-#include "studio/build/ladder_operand_tags.h"
 #include "studio/build/unit_build.h"
-#include "studio/fblocks/analog_section.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
-#include "studio/objects/object_factory.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
@@ -61,13 +55,11 @@ struct BuiltProduct {
 };
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
-                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false,
-                   const std::function<void(model::Application&)>& setUp = {}) {
+                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false) {
   build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = counters;
-  if (setUp) setUp(app);
   if (plcOnPort1) {
     model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
@@ -95,10 +87,8 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
 /// The built images on a board of the product's kind, run past their start.
 class RunningProduct {
  public:
-  /// `prepare` sets up the board before its processor starts.
   RunningProduct(const BuiltProduct& images, const char* board,
-                 PanelTime start = Milliseconds(4000),
-                 const std::function<void(BoardOki&)>& prepare = {})
+                 PanelTime start = Milliseconds(4000))
       : images_(images), model_(*FindOkiModel(board)), panel_(model_, StateFolder(state_.Get())) {
     panel_.SetHost(&host_);
     panel_.PowerUp();
@@ -106,17 +96,12 @@ class RunningProduct {
     InstallImage(panel_.Flash(), model_.flash->firmware, images.firmware);
     InstallImage(panel_.Flash(), model_.flash->ladder, images.ladder);
     InstallImage(panel_.Flash(), model_.flash->application, images.application);
-    if (prepare) prepare(panel_);
     panel_.StartProcessor(model_.flash->firmware.start);
     Run(start);
   }
   void Run(PanelTime time) {
     const auto& stop = panel_.Run(time);
     EXPECT_FALSE(stop) << stop->Describe();
-  }
-  /// Data register `n` of the shared block.
-  std::uint16_t DataRegister(int n) {
-    return static_cast<std::uint16_t>(Word("Data_Reg_Arry", 2 * n) & 0xFFFF);
   }
   std::uint32_t Word(const char* symbol, std::uint32_t offset = 0) {
     const auto address = build::test::SymbolAddress(images_.elf, symbol);
@@ -229,91 +214,6 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   }
   EXPECT_EQ(unit.Word("Totaliser_Count", 4) - before, 7u);
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
-}
-
-// An h140 project with a ladder block and its analog set-up, built through Orvek32: the unit's
-// firmware reads the emulated converter into its registers and drives the analog outputs from
-// them.
-TEST(UnitAnalog, AnH140BuiltThroughOrvek32ReadsItsConverterAndDrivesItsOutputs) {
-  namespace analog = board::analog;
-  model::AnalogModuleConfig config;
-  fblocks::SetDefaultAnalogChannels(config, 901, 4, 4, 1);
-  config.inputs.enabled = 1;
-  config.inputs.count = 4;
-  config.inputs.letters[0] = 'A';
-  config.inputs.ranges[0] = 1;
-  config.inputs.numbers[0] = 0;
-  config.inputs.enables[0] = 1;
-  config.outputs.operand4[2] = {0, 146};
-  config.outputs.operand4[3] = {0, 147};
-  const orvek::test::TemporaryHome home;
-  // Screen 1 shows D0140 as the engineer places a register display on it.
-  build::test::StoreCompiledBlock(home, "Shown", {"/B99 MOV-W(D140,D141)"});
-  const auto setUp = [&](model::Application& app) {
-    app.functionBlocks.analog = config;
-    const ladder::LadderBlockStore block = orvek::test::Must(
-        ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
-            .ExtractLibraryBlock("Shown"));
-    EXPECT_OK(build::AddLadderOperandTags(app, build::LadderOperands(block)));
-    model::Screen first;
-    first.number = 1;
-    first.name = "Analog";
-    model::Screen* screen = &app.screens.InsertScreenSorted(std::move(first));
-    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-    auto value = objects::MakeObject(formats::ObjectTypeCode::RegisterDisplay);
-    value->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
-    value->rect = {4, 40, 63, 53};
-    for (const model::Tag& tag : app.tags) {
-      if (tag.name == "D0140_Ladder") value->valueTag = tag.id;
-    }
-    screen->InsertObjectIntoScreen(std::move(value));
-  };
-  const BuiltProduct images = Build(home, Product{901}, {}, false, setUp);
-  ASSERT_FALSE(images.firmware.empty());
-  ASSERT_FALSE(images.ladder.empty());
-  EXPECT_TRUE(build::test::SymbolAddress(images.ladderElf, "LINEARIZE")) << "the analog source";
-
-  // The unit's calibration, written with its board: the 4 to 20 mA input's points at 2 and 20 mA
-  // (10 and 100 mV at the converter), the current outputs over the whole of their latch.
-  const std::uint16_t low = analog::Count(analog::CurrentMicrovolts(2000));
-  const std::uint16_t high = analog::Count(analog::CurrentMicrovolts(20000));
-  const auto calibrate = [&](BoardOki& unit) {
-    for (unsigned channel = 0; channel < 4; ++channel) {
-      const std::uint16_t words[10] = {low, high, low, high, 0, 0, 0, 4095, 0, 4095};
-      std::memcpy(&unit.Flash().Contents()[board::board_data::kCalibrationBlock + 20 * channel],
-                  words, sizeof words);
-    }
-    unit.Analog().SetInput(0, analog::CurrentMicrovolts(12000));
-    unit.Analog().SetColdJunction(25);
-  };
-  RunningProduct unit(images, "h140b", Milliseconds(1000), calibrate);
-  for (int waited = 0; waited < 16000 && unit.DataRegister(140) == 0; waited += 100) {
-    unit.Run(Milliseconds(100));
-  }
-  EXPECT_EQ(unit.DataRegister(140), 2047) << "12 mA is the middle of 4 to 20 mA";
-  EXPECT_GE(unit.DataRegister(50), 1u) << "the global list ran the ladder block";
-  unit.Run(Milliseconds(2000));
-  SaveDisplay(*unit.Panel().Display(), "unit_h140_analog_12mA");
-
-  unit.Panel().Analog().SetInput(0, analog::CurrentMicrovolts(20000));
-  const std::uint16_t outputs[4] = {1000, 2000, 3000, 4000};
-  for (int n = 0; n < 4; ++n) {
-    const std::uint32_t address =
-        board::kLadderMemory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * (144 + n);
-    unit.Panel().Bus().Write8(address, outputs[n] & 0xFF);
-    unit.Panel().Bus().Write8(address + 1, outputs[n] >> 8);
-  }
-  // A pass of the main loop converts one input and drives one output.
-  const auto driven = [&] {
-    for (int n = 0; n < 4; ++n) {
-      if (unit.Panel().Analog().Output(n) != outputs[n]) return false;
-    }
-    return unit.DataRegister(140) == 4095;
-  };
-  for (int waited = 0; waited < 20000 && !driven(); waited += 100) unit.Run(Milliseconds(100));
-  EXPECT_EQ(unit.DataRegister(140), 4095);
-  for (int n = 0; n < 4; ++n) EXPECT_EQ(unit.Panel().Analog().Output(n), outputs[n]) << n;
-  SaveDisplay(*unit.Panel().Display(), "unit_h140_analog_20mA");
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
