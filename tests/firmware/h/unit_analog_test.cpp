@@ -19,9 +19,9 @@
 #include "ladder/block/library.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/unit_build.h"
-#include "studio/fblocks/analog_section.h"
 #include "studio/model/application.h"
 #include "studio/objects/object_factory.h"
+#include "tests/studio/build/support/oki_ladder_image.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/support/folders.h"
@@ -42,14 +42,7 @@ std::vector<std::uint8_t> ReadBytes(const Path& path) {
 
 /// The first input 4 to 20 mA into D0140, the four current outputs from D0144 to D0147.
 model::AnalogModuleConfig CurrentLoopAndFourOutputs() {
-  model::AnalogModuleConfig config;
-  fblocks::SetDefaultAnalogChannels(config, kH140, 4, 4, 1);
-  config.inputs.enabled = 1;
-  config.inputs.count = 4;
-  config.inputs.letters[0] = 'A';
-  config.inputs.ranges[0] = 1;
-  config.inputs.numbers[0] = 0;
-  config.inputs.enables[0] = 1;
+  model::AnalogModuleConfig config = build::test::CurrentLoopConfig(kH140);
   config.outputs.operand4[2] = {0, 146};
   config.outputs.operand4[3] = {0, 147};
   return config;
