@@ -216,6 +216,7 @@ TEST_F(PlcComm, KeepsTheAsciiPortsStateAndWritesDataRegistersAsDigits) {
   GetAsciiInfo();
   EXPECT_EQ(RxEnabled1, 1);
   EXPECT_EQ(serialPorts[0].counter, 0);
+  EXPECT_EQ(AsciiRxAfresh1, 1) << "the driver drops what it had of a frame";
   serialPorts[0].plcId = 0;
 
   struct Case {
