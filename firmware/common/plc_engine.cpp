@@ -141,11 +141,21 @@ void TakeRestart(PlcPort& port) {
   port.block = 0;
   port.firstSlot = 0;
   port.attemptsLeft = kAttempts;
-  if (!port.passedOnce) return;
   while (port.block < tables.globalBlockCount && port.block < tables.blockCount) {
     LoadBlock(port);
     port.firstSlot += port.blockWords;
     ++port.block;
+  }
+  // The global blocks keep their slots. The slots after them are the new screen's tags now, whose
+  // values have not been read: they show as unread, not as the old screen's values.
+  const std::span<std::uint8_t> status = tables.memory.tagStatus;
+  const std::uint32_t wholeFrom = (port.firstSlot + 7) / 8;
+  SetBits(status, port.firstSlot, wholeFrom * 8 - port.firstSlot, true);
+  for (std::uint32_t byte = wholeFrom; byte < status.size(); ++byte) status[byte] = 0xFF;
+  if (!port.passedOnce) {
+    port.block = 0;
+    port.firstSlot = 0;
+    return;
   }
   if (port.block < tables.blockCount) return;
   // A list of global blocks alone: their values stand, and the screen waits for nothing.

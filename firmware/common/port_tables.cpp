@@ -40,6 +40,8 @@ void AddBlocks(formats::RecordRun<formats::BlockGroup> list) {
 void InitPortTables() {
   for (int port = 1; port <= kPlcPorts; ++port) {
     TablesOf(port) = PortTables{.memory = board::PortTables(port)};
+    // No tag has been read yet: each shows as unread until its block has been.
+    for (std::uint8_t& bits : TablesOf(port).memory.tagStatus) bits = 0xFF;
   }
   for (const formats::NodeRecord& node : Nodes()) {
     const auto index = static_cast<unsigned>(node.port);
