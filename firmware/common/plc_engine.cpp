@@ -57,22 +57,10 @@ bool Probe(PlcPort& port, std::uint16_t index) {
   return false;
 }
 
-/// The block that poll-list entry `entry` names, or null.
-const formats::BlockRecord* BlockOf(const PlcPort& port, std::uint32_t entry) {
-  const formats::NodeRecord* node =
-      FindNode(static_cast<formats::Port>(port.number), static_cast<std::uint16_t>(entry >> 16));
-  if (node == nullptr) return nullptr;
-  std::uint32_t index = entry & 0xFFFF;
-  for (const formats::BlockRecord& block : node->Blocks()) {
-    if (index-- == 0) return &block;
-  }
-  return nullptr;
-}
-
 /// Loads the block at `port.block` into the port's current block; false when the image lacks it.
 bool LoadBlock(PlcPort& port) {
   const std::uint32_t entry = port.tables->memory.blockList[port.block];
-  const formats::BlockRecord* block = BlockOf(port, entry);
+  const formats::BlockRecord* block = PollBlock(port.number, entry);
   port.node = IndexOf(port, static_cast<std::uint8_t>(entry >> 16));
   if (block == nullptr) {
     port.blockWords = 0;
@@ -141,21 +129,11 @@ void TakeRestart(PlcPort& port) {
   port.block = 0;
   port.firstSlot = 0;
   port.attemptsLeft = kAttempts;
+  if (!port.passedOnce) return;
   while (port.block < tables.globalBlockCount && port.block < tables.blockCount) {
     LoadBlock(port);
     port.firstSlot += port.blockWords;
     ++port.block;
-  }
-  // The global blocks keep their slots. The slots after them are the new screen's tags now, whose
-  // values have not been read: they show as unread, not as the old screen's values.
-  const std::span<std::uint8_t> status = tables.memory.tagStatus;
-  const std::uint32_t wholeFrom = (port.firstSlot + 7) / 8;
-  SetBits(status, port.firstSlot, wholeFrom * 8 - port.firstSlot, true);
-  for (std::uint32_t byte = wholeFrom; byte < status.size(); ++byte) status[byte] = 0xFF;
-  if (!port.passedOnce) {
-    port.block = 0;
-    port.firstSlot = 0;
-    return;
   }
   if (port.block < tables.blockCount) return;
   // A list of global blocks alone: their values stand, and the screen waits for nothing.
