@@ -180,6 +180,7 @@ struct AsciiPort {
   volatile unsigned char& rxEnabled;
   volatile unsigned char& compareCount;
   volatile unsigned char& commTimeOut;
+  volatile unsigned char& rxAfresh;
 };
 
 template <typename T>
@@ -194,7 +195,7 @@ volatile T& Shared(T& variable) {
         Shared(RxEnableBit##n), Shared(Response_Bit##n), Shared(Value_Response_Bit##n), \
         Shared(TXIntDataFlag##n), Shared(TXDataTypeFlag##n), FrameLength##n, NoSend##n, \
         RecFrameLength##n, CurrRxState##n, PrevRxState##n, RxEnabled##n, CompareCnt##n, \
-        CommTimeOut##n                                                                  \
+        CommTimeOut##n, AsciiRxAfresh##n                                                \
   }
 
 AsciiPort AsciiPortOf(int port) { return port == 2 ? ORVEK_ASCII_PORT(2) : ORVEK_ASCII_PORT(1); }
@@ -222,6 +223,8 @@ void KeepAsciiPort(int port) {
     if (ascii.prevRxState == 0 && ascii.currRxState == 1) {
       ascii.rxEnabled = 1;
       serialPorts[port - 1].counter = 0;
+      // The driver drops what it had of a frame before this enabling.
+      ascii.rxAfresh = 1;
     }
     ascii.prevRxState = ascii.currRxState;
   }

@@ -104,7 +104,8 @@ extern "C" void EXEC_ASCIICOM2_LADDER() __attribute__((weak));
   X(unsigned char, CommTimeOut##n)    /* The answer's time ran out */       \
   X(unsigned char, AsciiFrameIn##n)   /* A frame came in */                 \
   X(unsigned char, AsciiFirstSent##n) /* The frame's first byte went out */ \
-  X(unsigned char, AsciiResting##n)   /* The line rests after a frame */
+  X(unsigned char, AsciiResting##n)   /* The line rests after a frame */    \
+  X(unsigned char, AsciiRxAfresh##n)  /* Reception starts again */
 #define ORVEK_DECLARE_ASCII_STATE(type, name) extern "C" volatile type name;
 ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 1)
 ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 2)

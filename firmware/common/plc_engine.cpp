@@ -57,22 +57,10 @@ bool Probe(PlcPort& port, std::uint16_t index) {
   return false;
 }
 
-/// The block that poll-list entry `entry` names, or null.
-const formats::BlockRecord* BlockOf(const PlcPort& port, std::uint32_t entry) {
-  const formats::NodeRecord* node =
-      FindNode(static_cast<formats::Port>(port.number), static_cast<std::uint16_t>(entry >> 16));
-  if (node == nullptr) return nullptr;
-  std::uint32_t index = entry & 0xFFFF;
-  for (const formats::BlockRecord& block : node->Blocks()) {
-    if (index-- == 0) return &block;
-  }
-  return nullptr;
-}
-
 /// Loads the block at `port.block` into the port's current block; false when the image lacks it.
 bool LoadBlock(PlcPort& port) {
   const std::uint32_t entry = port.tables->memory.blockList[port.block];
-  const formats::BlockRecord* block = BlockOf(port, entry);
+  const formats::BlockRecord* block = PollBlock(port.number, entry);
   port.node = IndexOf(port, static_cast<std::uint8_t>(entry >> 16));
   if (block == nullptr) {
     port.blockWords = 0;
