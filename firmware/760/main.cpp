@@ -163,6 +163,8 @@ void LinePassStart() {
 }
 
 void LinePassDevices() {
+  // Every build serves the Ethernet port's PLC nodes, also one whose start leaves the network off.
+  CheckEthComm();
   if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
   if (HasTouch(ThisBuild().input)) board760::Spi_FlushRxFifo();
 }

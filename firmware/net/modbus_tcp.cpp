@@ -177,6 +177,9 @@ void SendModbusSlaveResponse3() {
     return;
   }
 
+  DRV3DEL1S = kSlaveAnswerPeriods;
+  Drv3Del1S = kSlaveAnswerPeriods;
+  Drv3Timeout = 0;
   MaskEthernetInterrupts();
   IsEthernetISR = 1;
   // The panel's last segment to this client: its addresses, ports and numbers hold for the answer.
@@ -196,6 +199,8 @@ void SendModbusSlaveResponse3() {
   }
   IsEthernetISR = 0;
   UnmaskEthernetReceive();
+  Drv3Del1S = kSlaveAnswerPeriods;
+  Drv3Timeout = 0;
 }
 
 }  // namespace orvek::firmware::net

@@ -379,6 +379,16 @@ void TCPSend(const std::uint8_t* data, std::uint16_t length) {
   queued = length;
 }
 
+std::uint8_t TCPSendNow(std::uint16_t entry, const std::uint8_t* data, std::uint16_t length) {
+  if (entry >= kTcpConnections || length == 0) return 1;
+  const TcpConnectionEntry& connection = TcpConns[entry];
+  if (StateOf(connection) != Established || (connection.state & kOutstanding)) return 1;
+  tcpconn = entry;
+  Tcpflags = 0;
+  TCPSend(data, length);
+  return ServeRequests(false);
+}
+
 void TcpAddRcvNxt(std::uint16_t count) {
   if (tcpconn < kTcpConnections) Current().receiveNext = Current().receiveNext + count;
 }

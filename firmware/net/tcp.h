@@ -98,6 +98,10 @@ void TCPBind(std::uint16_t entry, std::uint8_t a1, std::uint8_t a2, std::uint8_t
 void TCPReceive(std::uint16_t entry, TcpCallback callback);
 void TCPConnect(std::uint16_t entry);
 void TCPSend(const std::uint8_t* data, std::uint16_t length);
+/// For a main-loop client, with the controller masked: sends `length` bytes on `entry` at once,
+/// as a service's answer goes out. 0 when they went out; 1 when the connection is not established
+/// or still waits for the acknowledgement of its last segment, or the send failed.
+std::uint8_t TCPSendNow(std::uint16_t entry, const std::uint8_t* data, std::uint16_t length);
 /// Takes `count` more bytes of `tcpconn`'s peer as received, which it sends in a segment of their
 /// own that is then dropped as a repeat.
 void TcpAddRcvNxt(std::uint16_t count);

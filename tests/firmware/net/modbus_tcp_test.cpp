@@ -108,6 +108,16 @@ TEST_F(ModbusTcpSlave, AnswersAReadOfTheEepromRegistersFromTheMainLoopHighByteFi
   Sent().clear();
   SendModbusSlaveResponse3();
   EXPECT_TRUE(Sent().empty()) << "an answer goes once";
+
+  // The answer starts the slave's answer time, which the Ethernet timer counts out once.
+  EXPECT_EQ(Drv3Del1S, kSlaveAnswerPeriods);
+  EXPECT_EQ(Drv3Timeout, 0);
+  const int retries = test::driver3Retries;
+  Port3IsSlave = 1;
+  for (int period = 0; period < 2 * kSlaveAnswerPeriods; ++period) EthernetTimerTick();
+  Port3IsSlave = 0;
+  EXPECT_EQ(Drv3Del1S, 0u);
+  EXPECT_EQ(test::driver3Retries, retries + 1);
 }
 
 TEST_F(ModbusTcpSlave, StoresAWriteLowByteFirstAndServesOtherAreasAtOnce) {
