@@ -158,12 +158,11 @@ void StartRunning() {
 
 namespace orvek::firmware {
 
-void LinePassStart() {
-  if (ThisBuild().ethernetStartUp) net::CheckEthDownload();
-}
+// Every build polls the Ethernet upload and the Ethernet PLC port, also one whose start leaves the
+// network off.
+void LinePassStart() { net::CheckEthDownload(); }
 
 void LinePassDevices() {
-  // Every build serves the Ethernet port's PLC nodes, also one whose start leaves the network off.
   CheckEthComm();
   if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
   if (HasTouch(ThisBuild().input)) board760::Spi_FlushRxFifo();
