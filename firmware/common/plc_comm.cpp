@@ -395,6 +395,16 @@ bool EthernetMasterRuns() {
   return false;
 }
 
+bool EthernetMasterConfigured() {
+  if constexpr (kPlcPorts > 2) {
+    const std::uint8_t plcId = PlcIdOf(3);
+    return hardwareSettings.ports[kPlcPorts - 1] == formats::PortFunction::Plc &&
+           !TablesOf(kPlcPorts).slave && FirstNodeOn(3) != nullptr &&
+           plcId != formats::kPlcAsciiCommunication;
+  }
+  return false;
+}
+
 void CheckEthComm() {
   if (!EthernetMasterRuns()) return;
   PlcPort& port = PlcPortOf(3);

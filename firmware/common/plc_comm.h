@@ -65,6 +65,8 @@ void IbmCommunication();
 void CheckEthComm();
 /// The Ethernet port is started as a PLC master.
 bool EthernetMasterRuns();
+/// The application has the Ethernet port poll PLC nodes: it has nodes there, of a master's driver.
+bool EthernetMasterConfigured();
 /// The Ethernet port's driver hands each complete answer here, from the network's interrupt: the
 /// port's master judges it and starts the next request.
 void ServComPlc3(std::span<const std::uint8_t> answer);
