@@ -2,7 +2,6 @@
 // that runs them with the images the firmware build makes for them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,7 +42,7 @@ struct WrittenValue {
 /// Two Modbus nodes or one on port 1 at 19200 baud, and a screen 1 that shows the values.
 struct PlcApplication {
   std::vector<std::uint8_t> nodes = {1};
-  /// The port of the nodes. On the Ethernet port they are Modbus TCP servers at `plcAddress`.
+  /// The port of the nodes.
   formats::Port port = formats::Port::Com1;
   std::vector<ShownValue> shown;
   std::vector<WrittenValue> writes;  ///< To node 1, before screen 1 shows.
@@ -55,6 +54,7 @@ struct PlcApplication {
   std::uint16_t popup = 0;
   /// The product: the 760 line's, unless another line's panel is to run it.
   std::uint16_t product = 523;
+  /// On the Ethernet port the nodes are Modbus TCP servers at this address and port.
   std::array<std::uint8_t, 4> plcAddress = {};
   std::uint16_t plcPort = 502;
 };
