@@ -85,6 +85,11 @@ void SendRequest() {
 void TakeAnswer() {
   if (answer.length < kHeaderBytes) return;
   const std::uint16_t length = Get16(answer.bytes + 4);
+  // A length that no answer has is not waited for.
+  if (length > kLargestMessage - kHeaderBytes) {
+    answer.length = 0;
+    return;
+  }
   if (answer.length < kHeaderBytes + length) return;
   const bool matches = Get16(answer.bytes) == transaction && Get16(answer.bytes + 2) == 0 &&
                        length >= 2 && answer.bytes[kHeaderBytes] == requestNode;
@@ -115,6 +120,9 @@ bool SendModbusTcpRequest(PlcPort&, std::span<const std::uint8_t> frame) {
   if (frame.size() < 4 || frame.size() - 2 > kLargestMessage - kHeaderBytes) return false;
   const int node = frame[0];
   const auto pdu = std::uint16_t(frame.size() - 2);
+  // The request and its connection are the Ethernet interrupt's too.
+  MaskEthernetInterrupts();
+  IsEthernetISR = 1;
   transaction = std::uint16_t(transaction + 1);
   Put16(request.bytes, transaction);
   Put16(request.bytes + 2, 0);
@@ -123,9 +131,7 @@ bool SendModbusTcpRequest(PlcPort&, std::span<const std::uint8_t> frame) {
   request.length = std::uint16_t(kHeaderBytes + pdu);
   requestNode = std::uint8_t(node);
   requestSent = false;
-
-  MaskEthernetInterrupts();
-  IsEthernetISR = 1;
+  answer.length = 0;
   bool sent = true;
   const std::uint8_t state = Holds(node) ? TcpConns[connectionOf[node]].state : std::uint8_t(Free);
   if (state == Established) {

@@ -34,7 +34,7 @@ const Bytes kPlc = {192, 0, 2, 1};
 /// A Modbus TCP server on the panel's network: accepts the panel's connections and answers reads
 /// of holding registers with `100 * node + address`, writes by their echo.
 struct Server {
-  enum class Mood { Answers, Silent, Refuses };
+  enum class Mood { Answers, Silent, Refuses, Splits, BabblesOnce };
   /// A connection, by the panel's port: the server's next byte and the panel's.
   struct Connection {
     std::uint32_t next;
@@ -79,9 +79,20 @@ struct Server {
     requests.push_back(data);
     connection.expected = theirs + std::uint32_t(data.size());
     if (mood == Mood::Silent) return;
-    const Bytes answer = Answer(data);
-    Reply(from, connection.next, connection.expected, kAck | kPsh, answer);
-    connection.next += std::uint32_t(answer.size());
+    Bytes answer = Answer(data);
+    if (mood == Mood::BabblesOnce) {
+      // A header that claims more than any answer holds.
+      answer = {answer[0], answer[1], 0, 0, 0x03, 0xE8, answer[6], 3};
+      mood = Mood::Answers;
+    }
+    const std::size_t first = mood == Mood::Splits ? 5 : answer.size();
+    Reply(from, connection.next, connection.expected, kAck | kPsh,
+          Bytes(answer.begin(), answer.begin() + long(first)));
+    connection.next += std::uint32_t(first);
+    if (first == answer.size()) return;
+    Reply(from, connection.next, connection.expected, kAck | kPsh,
+          Bytes(answer.begin() + long(first), answer.end()));
+    connection.next += std::uint32_t(answer.size() - first);
   }
 
   static Bytes Answer(const Bytes& request) {
@@ -230,6 +241,20 @@ TEST_F(ModbusTcpMaster, GivesUpANodeThatDoesNotAnswerAndTakesItBackWhenItDoes) {
     EXPECT_TRUE(Attached());
     EXPECT_FALSE(Failed(0));
     EXPECT_EQ(Slot(1), 100 * kNode + 11);
+  }
+}
+
+TEST_F(ModbusTcpMaster, TakesAnAnswerInPiecesAndGetsOverOneThatNoRequestHas) {
+  for (const Server::Mood mood : {Server::Mood::Splits, Server::Mood::BabblesOnce}) {
+    SCOPED_TRACE(int(mood));
+    Load(EthernetNode(kNode));
+    server = {};
+    server.mood = mood;
+    StartPLCComm(start);
+    Run(1000);
+    EXPECT_TRUE(Attached());
+    EXPECT_EQ(Slot(1), 100 * kNode + 11);
+    EXPECT_FALSE(Failed(1));
   }
 }
 
