@@ -163,8 +163,9 @@ namespace orvek::firmware {
 void LinePassStart() { net::CheckEthDownload(); }
 
 void LinePassDevices() {
-  CheckEthComm();
   if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
+  // The touch controller's receive queue is emptied right after the Ethernet PLC port's turn.
+  CheckEthComm();
   if (HasTouch(ThisBuild().input)) board760::Spi_FlushRxFifo();
 }
 
