@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::uint16_t kTypeIp = 0x0800;
 constexpr std::uint16_t kTypeArp = 0x0806;
-constexpr std::uint16_t kShortestFrame = 60;
 constexpr unsigned kTxWaitPolls = 99;
 constexpr std::uint32_t kTcpTimerPeriods = 100;
 

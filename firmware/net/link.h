@@ -10,6 +10,8 @@
 namespace orvek::firmware::net {
 
 inline constexpr unsigned kArpEntries = 256;
+/// The shortest frame that the controller sends; shorter ones are padded to it.
+inline constexpr std::uint16_t kShortestFrame = 60;
 
 struct ArpEntry {
   std::uint8_t ip[4];
