@@ -3,13 +3,17 @@
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
 #include "firmware/common/board.h"
+#include "firmware/common/dh485_link.h"
 #include "firmware/common/port_driver.h"
+#include "firmware/common/serial_ports.h"
 #include "firmware/common/variant.h"
 
 namespace orvek::firmware {
 
 void LineTick() {
   using namespace board760;
+  if (serialPorts[0].plcId == dh485::kPlcId) DH485_Timer_Function();
+  if (serialPorts[1].plcId == dh485::kPlcId) DH485_Timer_Function2();
   // The port-3 driver's delay also times the name client's waits.
   Com3DelayTask();
   if (ThisBuild().input == Input::KeypadWithLeds) RefreshLed();
