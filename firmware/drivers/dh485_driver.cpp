@@ -31,6 +31,10 @@ std::uint16_t at = 0;
 bool damaged = false;
 /// Bytes sent of the frame under way, its first included.
 std::uint16_t sent = 0;
+/// Ticks since the last byte of a frame coming in. A frame cut short would otherwise hold the
+/// link's timers for good: after this long it is dropped.
+std::uint16_t quiet = 0;
+constexpr std::uint16_t kCutFrameTicks = 100;
 
 void Drop() {
   rx = Rx::Idle;
@@ -67,6 +71,7 @@ void FrameEnded() {
 }
 
 void ByteReceived(std::uint8_t byte, bool bad) {
+  quiet = 0;
   switch (rx) {
     case Rx::Idle:
       if (byte == kDle) rx = Rx::Dle;
@@ -188,6 +193,7 @@ void TransmitEmpty() {
 
 void EveryTick() {
   Dh485Link& link = Link();
+  if (rx != Rx::Idle && ++quiet > kCutFrameTicks) Drop();
   if (!link.FRAME_DONE_NETWORK) return;
   link.FRAME_DONE_NETWORK = 0;
   Answer();

@@ -105,6 +105,19 @@ TEST_F(Dh485Driver, ACommandIsAcknowledgedAndRepliedToOnTheNextToken) {
   EXPECT_EQ(NextFrame(), reply);
 }
 
+// A frame cut off after its start holds the link's timers only a while: the silence that follows
+// still ends in the claim.
+TEST_F(Dh485Driver, AFrameCutShortIsDroppedAndTheLinksTimersGoOn) {
+  Line({0x10, 0x02, 0x82, 0x00});
+  EXPECT_EQ(LinkOf(1).DH485_FRAME_DONE, 1);
+  const Bytes claim = NextFrame(20000);
+  EXPECT_EQ(LinkOf(1).DH485_FRAME_DONE, 0);
+  EXPECT_EQ(claim, (Bytes{0x10, 0x02, 0x82, 0x02, 0x82, 0x10, 0x03, 0xA9, 0x19}));
+  Bytes solicit = {0x10, 0x02, 0x83, 0x01, 0x82, 0x82, 0x10, 0x03, 0, 0};
+  CRC_CAL_from_isr(solicit.data(), 9);
+  EXPECT_EQ(NextFrame(), solicit) << "and the scan's slot time runs";
+}
+
 TEST_F(Dh485Driver, AFrameWithABadCheckIsDropped) {
   Bytes solicit = {0x10, 0x02, 0x82, 0x01, 0x81, 0x81, 0x10, 0x03, 0, 0};
   CRC_CAL_from_isr(solicit.data(), 9);
