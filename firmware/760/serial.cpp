@@ -218,6 +218,8 @@ void SetTransmitInterrupt(int port, bool on) {
 
 void BeginFrame(int port) { board760::SetDirectionPort(port); }
 
+bool FirmwareSendsFirstByte() { return false; }
+
 void EndFrame(int port) {
   if (!ThisBuild().rs485) return;
   board760::FrameEnd(port) = 1;
