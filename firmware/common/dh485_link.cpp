@@ -1,12 +1,7 @@
 #include "firmware/common/dh485_link.h"
 
+#include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
-
-extern "C" {
-/// Starts a frame with its first byte; the port driver's transmit routine sends the rest.
-void Load_1st_byte(unsigned char byte);
-void Load_1st_byte2(unsigned char byte);
-}
 
 namespace orvek::firmware::dh485 {
 namespace {

@@ -7,12 +7,6 @@
 #include "firmware/common/plc_engine.h"
 #include "firmware/drivers/driver_names.h"
 
-extern "C" {
-/// The first byte of a frame that `Load_1st_byte` (port 2: `Load_1st_byte2`) handed over.
-extern volatile unsigned char SendFirstByte, FirstDataByte;
-extern volatile unsigned char SendFirstByte2, FirstDataByte2;
-}
-
 namespace {
 
 using namespace orvek::firmware;

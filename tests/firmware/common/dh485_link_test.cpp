@@ -7,16 +7,9 @@
 
 #include <vector>
 
+#include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 #include "tests/firmware/common/fake_board.h"
-
-namespace {
-unsigned char firstByte[2] = {};
-}  // namespace
-
-// The first byte of each frame, which the board's serial entries would send.
-extern "C" void Load_1st_byte(unsigned char byte) { firstByte[0] = byte; }
-extern "C" void Load_1st_byte2(unsigned char byte) { firstByte[1] = byte; }
 
 namespace orvek::firmware::dh485 {
 namespace {
@@ -61,7 +54,8 @@ class Dh485Station : public testing::Test {
     Dh485Link& link = Link();
     if (link.NW_start_count == taken_) return std::nullopt;
     taken_ = link.NW_start_count;
-    Bytes frame = {firstByte[port_ - 1]};
+    // The first byte as the serial entries hand it to the transmitter.
+    Bytes frame = {port_ == 2 ? FirstDataByte2 : FirstDataByte};
     for (unsigned i = 1; i < link.Bytes_to_be_sent; ++i) {
       frame.push_back(link.SPI_TX_ptr != nullptr ? link.SPI_TX_ptr[i] : link.UART1_send_ptr[i - 1]);
     }

@@ -12,16 +12,7 @@
 #include "tests/firmware/common/fake_board.h"
 
 extern "C" {
-// As the board's serial entries start a frame on the 760: the transmitter sends the first byte.
-volatile unsigned char SendFirstByte = 0, FirstDataByte = 0;
-volatile unsigned char SendFirstByte2 = 0, FirstDataByte2 = 0;
-void Load_1st_byte(unsigned char byte) {
-  SendFirstByte = 1;
-  FirstDataByte = byte;
-  orvek::firmware::board::BeginFrame(1);
-  orvek::firmware::board::SetTransmitInterrupt(1, true);
-}
-void Load_1st_byte2(unsigned char) {}
+// The link times of port 1, as the 760 boards' firmware defines the entry.
 void Take_Our_node_address_from_switch() {
   orvek::firmware::dh485::TakeLinkTimes(orvek::firmware::dh485::LinkOf(1));
 }
