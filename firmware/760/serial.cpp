@@ -3,6 +3,7 @@
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/common/board.h"
+#include "firmware/common/dh485_link.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/port_driver.h"
@@ -55,6 +56,14 @@ void ReceiveOnDevice(int port) {
     PLC1ByteReceived();
   } else {
     PLC2ByteReceived();
+  }
+  // A DH-485 driver's whole frame goes to the link layer, in this interrupt.
+  if (state.plcId == dh485::kPlcId && (port == 1 ? comp : comp1) == 1) {
+    if (port == 1) {
+      Service_DH485_frame();
+    } else {
+      Service_DH485_frame2();
+    }
   }
 }
 

@@ -4,7 +4,9 @@
 #include "firmware/760/time_base.h"
 #include "firmware/common/application_area.h"
 #include "firmware/common/board.h"
+#include "firmware/common/dh485_link.h"
 #include "firmware/common/port_driver.h"
+#include "firmware/common/serial_ports.h"
 #include "firmware/common/variant.h"
 #include "firmware/net/link.h"
 #include "firmware/net/tcp.h"
@@ -13,6 +15,8 @@ namespace orvek::firmware {
 
 void LineTick() {
   using namespace board760;
+  if (serialPorts[0].plcId == dh485::kPlcId) DH485_Timer_Function();
+  if (serialPorts[1].plcId == dh485::kPlcId) DH485_Timer_Function2();
   // The port-3 driver's delay also times the name client's waits.
   Com3DelayTask();
   if (ThisBuild().input == Input::KeypadWithLeds) RefreshLed();

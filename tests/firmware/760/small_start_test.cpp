@@ -192,9 +192,10 @@ TEST_P(SmallStart, TheColourKeypadBoardLightsABlankFrame) {
   auto sdram = board_->Sdram().begin() + (kFrame - formats::board760::kSdramBase);
   std::fill_n(sdram, kFrameBytes, 0xA5);
   namespace lcd = formats::board760::lcd;
+  // In steps much shorter than a clear of the frame takes.
   int waited = 0;
-  while (board_->Bus().Read32(lcd::kBase + lcd::kControl) == 0 && waited < 2000) {
-    ASSERT_FALSE(board_->Run(Milliseconds(1)));
+  while (board_->Bus().Read32(lcd::kBase + lcd::kControl) == 0 && waited < 200000) {
+    ASSERT_FALSE(board_->Run(emulator::Microseconds(10)));
     ++waited;
   }
   ASSERT_NE(board_->Bus().Read32(lcd::kBase + lcd::kControl), 0u) << "the display lights";
