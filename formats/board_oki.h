@@ -383,6 +383,37 @@ inline constexpr unsigned kSerialClock = 4;   ///< Port E: their clock.
 inline constexpr unsigned kPowerGoodBit = 9;  ///< Port E.
 }  // namespace line
 
+/// How a unit's LEDs hang on port D: bit n of `LED_0` is LED n.
+enum class LedWiring : std::uint8_t {
+  None,
+  /// Four LEDs on lines 0 to 3, each lit while its line is low.
+  FourLow,
+  /// Two LEDs on lines 0 and 1, lit while low.
+  TwoLow,
+  /// Eight LEDs in two rows of four on lines 0 to 3, lit while low; line 5 high selects row 0
+  /// (LEDs 0 to 3), line 4 high row 1 (LEDs 4 to 7). The tick shows the rows in turn.
+  TwoRowsLow,
+  /// The same rows lit while their line is high, and a row selected while its line is low.
+  TwoRowsHigh,
+};
+inline constexpr unsigned kLedRow0Select = 5;
+inline constexpr unsigned kLedRow1Select = 4;
+
+constexpr unsigned LedCount(LedWiring wiring) {
+  switch (wiring) {
+    case LedWiring::None:
+      return 0;
+    case LedWiring::FourLow:
+      return 4;
+    case LedWiring::TwoLow:
+      return 2;
+    case LedWiring::TwoRowsLow:
+    case LedWiring::TwoRowsHigh:
+      return 8;
+  }
+  return 0;
+}
+
 /// The watchdog: each write of its control register follows the unlock value.
 namespace watchdog {
 inline constexpr std::uint32_t kCounter = 0xB7E00000;

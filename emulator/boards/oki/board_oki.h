@@ -4,6 +4,7 @@
 // its model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ struct OkiModel {
   /// The graphic display's pixels, as its controller's memory lies; none where 0.
   int displayColumns = 0;
   int displayRows = 0;
+  formats::oki::LedWiring leds = formats::oki::LedWiring::FourLow;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
@@ -134,9 +136,10 @@ class BoardOki : public PanelBoard {
   /// Whether digital output `n` is on: outputs 0 to 7 on the latch, 8 to 11 on port C, all
   /// active low.
   bool OutputOn(unsigned n) const;
-  /// Whether LED `n` (0 to 3) on port D is lit; active low.
-  bool LedLit(unsigned n) const;
-  static constexpr unsigned kLeds = 4;
+  /// Whether LED `n` on port D is lit, by the board's wiring; a row of LEDs shows what its
+  /// columns drove while it was last chosen.
+  bool LedLit(std::size_t n) const override;
+  std::size_t Leds() const override { return formats::oki::LedCount(model_.leds); }
 
   bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const override;
 
@@ -148,6 +151,7 @@ class BoardOki : public PanelBoard {
   void SerialLines();
   void UpdateFiq();
   bool HostHook(std::uint32_t address, std::uint32_t instruction);
+  void LedRows(std::uint16_t levels);
 
   const OkiModel& model_;
   StateFolder state_;
@@ -191,6 +195,8 @@ class BoardOki : public PanelBoard {
   RegisterBlock clockGear_{0x10};
 
   std::unique_ptr<BandDisplay> display_;
+  /// The LEDs of the rows, as their columns were while each row was chosen.
+  std::array<bool, 8> rowLeds_{};
 
   BoardHost* host_ = nullptr;
   bool powered_ = false;

@@ -62,6 +62,8 @@ struct Build {
   std::uint16_t portD = 0;
   std::uint16_t portDHigh = 0;
   bool line230 = false;
+  /// Its LEDs stand in rows, which the tick drives in turn on port D's lines.
+  bool ledRows = false;
   /// The board that it runs on: one with its graphic display where it has one.
   const char* board = "h140img";
 };
@@ -79,10 +81,10 @@ const Build kBuilds[] = {
      .board = "h140"},
     {.name = "fwh140c", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
     {.name = "fwh140d", .startDelay = true, .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
-    {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F},
+    {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F, .ledRows = true, .board = "h50"},
     {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10b", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10c", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10b", .portD = 0x3F, .ledRows = true, .board = "h10b"},
+    {.name = "fwh10c", .portD = 0x3F, .ledRows = true, .board = "h10b"},
     {.name = "fwh10d", .portD = 0x03, .portDHigh = 0x03},
     {.name = "fwh10e", .portD = 0x03, .portDHigh = 0x03},
     {.name = "fwh10f", .portD = 0x03, .portDHigh = 0x03},
@@ -220,8 +222,10 @@ TEST_P(UnitBuild, StartsTheLinesOfItsOwnBoard) {
   const std::uint32_t portD = Register(Address(Port::D, board::gpio::kMode));
   EXPECT_EQ(portD & 0x3F, GetParam().portD);
   EXPECT_EQ(portD & kClockEnable, kClockEnable);
-  EXPECT_EQ(Register(Address(Port::D, board::gpio::kOutput)) & GetParam().portD,
-            GetParam().portDHigh);
+  if (!GetParam().ledRows) {
+    EXPECT_EQ(Register(Address(Port::D, board::gpio::kOutput)) & GetParam().portD,
+              GetParam().portDHigh);
+  }
   constexpr std::uint32_t kBuzzer = 1u << board::line::kBuzzerOff;
   const bool buzzerLine = (Register(Address(Port::C, board::gpio::kMode)) & kBuzzer) != 0;
   EXPECT_EQ(buzzerLine, GetParam().line230);
@@ -386,6 +390,25 @@ TEST(H05RetentiveRegisters, AreLoadedFromTheEepromAtStart) {
     EXPECT_EQ(unit.panel_->InternalRam()[registers + 242 + i - board::kInternalRamBase],
               std::uint8_t(0x11 * (i + 1)))
         << i;
+  }
+}
+
+// The units whose LEDs stand in rows show each row in turn, a tick each: every LED keeps what
+// `LED_0` says.
+TEST(UnitLeds, RowsOfLedsShowEveryBitOfTheirByte) {
+  for (const int build : {8, 10, 11}) {
+    AnyUnit unit(kBuilds[build]);
+    SCOPED_TRACE(unit.build_.name);
+    unit.Install(0);
+    unit.StartRunning();
+    const std::uint32_t leds = BuildSymbol(unit.build_.name, "orvek::firmware::LED_0");
+    ASSERT_NE(leds, 0u);
+    ASSERT_EQ(unit.panel_->Leds(), 8u);
+    for (const std::uint8_t lit : {0x81, 0x5A, 0x00}) {
+      unit.panel_->InternalRam()[leds - board::kInternalRamBase] = lit;
+      unit.Run(Milliseconds(5));
+      for (unsigned n = 0; n < 8; ++n) EXPECT_EQ(unit.panel_->LedLit(n), (lit >> n & 1) != 0) << n;
+    }
   }
 }
 
