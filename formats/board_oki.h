@@ -97,6 +97,23 @@ inline constexpr std::uint8_t kOn = 0xAF;
 inline constexpr std::uint8_t kDefaultContrast = 0x28;
 }  // namespace display
 
+/// The 230 line's touch screen on the later boot loader's boards: a resistive controller driven
+/// bit by bit, its clock on port E line 0, its answer on line 1, the command on line 2 and its
+/// select (low) on port D line 4. A command byte goes out first bit first on rising clock edges;
+/// 16 bits come back, each after a clock pulse: a 12-bit reading in the top bits.
+namespace touch {
+inline constexpr unsigned kClockLine = 0;    ///< Port E.
+inline constexpr unsigned kAnswerLine = 1;   ///< Port E.
+inline constexpr unsigned kCommandLine = 2;  ///< Port E.
+inline constexpr unsigned kSelectLine = 4;   ///< Port D.
+inline constexpr std::uint8_t kReadX = 0xD5;
+inline constexpr std::uint8_t kReadY = 0x95;
+inline constexpr std::uint8_t kReadBattery = 0xAD;
+/// The calibration that the boot loader keeps in flash: four 16-bit values, the X and Y spans
+/// and offsets.
+inline constexpr std::uint32_t kCalibration = 0x7F800;
+}  // namespace touch
+
 /// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.
 namespace flash {
 inline constexpr std::uint32_t kUnlockAddress1 = 0xAAA;

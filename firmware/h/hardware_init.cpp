@@ -47,6 +47,10 @@ void HardwareInit() {
   const UnitHardware& hardware = ThisUnit().hardware;
   if (hardware.line230) {
     BootCheck();
+    if (ThisUnit().touch) {
+      LoadTouchCalibration();
+      InitTchScr();
+    }
     MakeOutput(Port::C, 1u << line::kBuzzerOff);
     SetLine(Port::C, line::kBuzzerOff, true);
   }

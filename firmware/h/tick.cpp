@@ -97,6 +97,7 @@ void TenMilliseconds() {
   // The 230 line answers an invalid key with its buzzer.
   if (ThisUnit().hardware.line230) InvalidKeyBeep(timeBase.beep.count, timeBase.beep.flag, Beeper);
   KeyScan();
+  if (HasTouch(ThisBuild().input)) TchScanNew();
   PlcPortsTenMilliseconds();
   if (--stepsToSecond == 0) {
     stepsToSecond = kStepsPerSecond;

@@ -78,13 +78,15 @@ constexpr OkiModel kModels[] = {
      .productCodes = k230Products,
      .displayColumns = 192,
      .displayRows = 64,
-     .leds = board::LedWiring::None},
+     .leds = board::LedWiring::None,
+     .touch = true},
     {.id = "230",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230Products,
      .displayColumns = 64,
      .displayRows = 192,
-     .leds = board::LedWiring::None},
+     .leds = board::LedWiring::None,
+     .touch = true},
 };
 
 }  // namespace
@@ -181,8 +183,10 @@ void BoardOki::Build() {
   }
 
   interrupts_.OnFiqEnable([this] { UpdateFiq(); });
+  if (model_.touch) touch_ = std::make_unique<BitTouchController>(gpio_);
   gpio_.Listen([this](Port port, std::uint16_t levels) {
     if (port == Port::D) LedRows(levels);
+    if (touch_ && (port == Port::D || port == Port::E)) touch_->Lines();
     if (port == Port::D || port == Port::E) SerialLines();
   });
   core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {
@@ -234,6 +238,9 @@ void BoardOki::MakeNewBoard() {
   PutWord(flash, kIrqVector, kIrqForward);
   PutWord(flash, kFiqVector, kFiqForward);
   PutFactoryFonts(flash, model_.flash->fonts);
+  // The touch boards carry the later boot loader, which marks itself.
+  if (model_.touch)
+    PutWord(flash, board::board_data::kBootMarker, board::board_data::kBootMarkerSet);
 
   namespace data = board::board_data;
   const std::uint32_t portA = board::gpio::Address(Port::A, board::gpio::kInput);

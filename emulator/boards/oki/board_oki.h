@@ -14,6 +14,7 @@
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/oki/analog_board.h"
 #include "emulator/boards/oki/band_display.h"
+#include "emulator/boards/oki/bit_touch.h"
 #include "emulator/boards/oki/gpio.h"
 #include "emulator/boards/oki/interrupts.h"
 #include "emulator/boards/oki/pulse_outputs.h"
@@ -45,6 +46,8 @@ struct OkiModel {
   int displayColumns = 0;
   int displayRows = 0;
   formats::oki::LedWiring leds = formats::oki::LedWiring::FourLow;
+  /// The 230's touch screen, on the later boot loader's controller (its marker in flash).
+  bool touch = false;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
@@ -129,6 +132,8 @@ class BoardOki : public PanelBoard {
   AnalogBoard& Analog() { return analog_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
+  /// The touch screen's controller, where the board has one.
+  BitTouchController* TouchScreen() { return touch_.get(); }
   /// The graphic display, where the board has one.
   const BandDisplay* Display() const { return display_.get(); }
   /// The external output latch of the h140.
@@ -195,6 +200,7 @@ class BoardOki : public PanelBoard {
   RegisterBlock clockGear_{0x10};
 
   std::unique_ptr<BandDisplay> display_;
+  std::unique_ptr<BitTouchController> touch_;
   /// The LEDs of the rows, as their columns were while each row was chosen.
   std::array<bool, 8> rowLeds_{};
 

@@ -412,6 +412,32 @@ TEST(UnitLeds, RowsOfLedsShowEveryBitOfTheirByte) {
   }
 }
 
+// The 230's touch screen on its later controller: a touch held over many slots is posted once,
+// as (x << 16) | y scaled by the calibration that the boot loader keeps at 0x7F800; a touch
+// after its release is posted again.
+TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
+  AnyUnit unit(kBuilds[0]);
+  ASSERT_STREQ(unit.build_.name, "fw230c");
+  // Spans of 125 and 24 without offsets: the places are the controller's readings / 8.
+  const std::uint16_t calibration[] = {125, 0, 24, 0, 4};
+  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
+              sizeof calibration);
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  BitTouchController& touch = *unit.panel_->TouchScreen();
+  touch.Press(200 * 8, 150 * 8);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(unit.RamWord(buffer), 200u << 16 | 150u);
+  EXPECT_EQ(unit.RamWord(buffer + 4), kNoKeyCode) << "held, not posted again";
+  touch.Release();
+  unit.Run(Milliseconds(100));
+  touch.Press(40 * 8, 300 * 8);
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 300u);
+}
+
 // The 230 line's buzzer, on port C line 4, answers an invalid key with three sounds of 60 ms,
 // 60 ms apart, which the application's beeper coils allow.
 TEST(Unit230Buzzer, SoundsThreeTimesForAnInvalidKey) {
