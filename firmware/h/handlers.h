@@ -32,6 +32,9 @@ void InitTchScr();
 void LoadTouchCalibration();
 std::uint32_t TchCMD(std::uint8_t command);
 void TchScanNew();
+/// The calibration that a touch held at the start asks for; a completed one restarts the board
+/// for its boot loader to keep.
+void TchCaliberation230();
 
 }  // namespace orvek::firmware::boardh
 

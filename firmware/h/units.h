@@ -53,6 +53,8 @@ struct UnitVariant {
   const WaitTexts* ownTexts = nullptr;
   /// The touch calibration at start and the battery status in the loop.
   bool touch = false;
+  /// The calibration says what it waits for, besides its crosses.
+  bool calibrationTexts = false;
   /// The h05: its retentive system registers come from the EEPROM, and the loop sends the
   /// display's contrast again when asked.
   bool retentiveSystemRegisters = false;

@@ -240,7 +240,7 @@ inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumn
 inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE, kFourColumns);
 
 inline constexpr UnitVariant kTouch230 = {
-    .hardware = k230Hardware, .touch = true, .bandDisplay = true};
+    .hardware = k230Hardware, .touch = true, .calibrationTexts = true, .bandDisplay = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,

@@ -14,12 +14,13 @@ class BitTouchController {
  public:
   explicit BitTouchController(Gpio& gpio) : gpio_(gpio) {}
 
-  /// A finger at these 12-bit readings; a screen that nothing presses reads 0.
+  /// A finger at these 12-bit readings.
   void Press(std::uint16_t x, std::uint16_t y) {
     x_ = x;
     y_ = y;
   }
-  void Release() { Press(0, 0); }
+  /// An untouched screen reads X low and Y high.
+  void Release() { Press(0, kUntouchedY); }
   void SetBattery(std::uint16_t reading) { battery_ = reading; }
 
   /// The board's lines after a change.
@@ -29,7 +30,8 @@ class BitTouchController {
   std::uint16_t Reading(std::uint8_t command) const;
 
   Gpio& gpio_;
-  std::uint16_t x_ = 0, y_ = 0, battery_ = 0;
+  static constexpr std::uint16_t kUntouchedY = 0x0FFF;
+  std::uint16_t x_ = 0, y_ = kUntouchedY, battery_ = 0;
   bool selected_ = false;
   bool clock_ = false;
   std::uint8_t command_ = 0;

@@ -361,6 +361,18 @@ bool BoardOki::OutputOn(unsigned n) const {
   return !gpio_.Level(Port::C, n - kFirstTableOutput);
 }
 
+LcdPicture BoardOki::Picture() const {
+  if (!display_) return {};
+  LcdPicture picture{.width = display_->Columns(), .height = display_->Rows()};
+  picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(display_->Dark(x, y) ? raster::kBlackRgb : raster::kWhiteRgb);
+    }
+  }
+  return picture;
+}
+
 bool BoardOki::LedLit(std::size_t n) const {
   using board::LedWiring;
   if (n >= Leds()) return false;

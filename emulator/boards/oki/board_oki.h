@@ -132,6 +132,8 @@ class BoardOki : public PanelBoard {
   AnalogBoard& Analog() { return analog_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
+  /// The graphic display's glass, dark pixels black on white; empty without a display.
+  LcdPicture Picture() const override;
   /// The touch screen's controller, where the board has one.
   BitTouchController* TouchScreen() { return touch_.get(); }
   /// The graphic display, where the board has one.

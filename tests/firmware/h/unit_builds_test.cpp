@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "emulator/boards/oki/board_oki.h"
+#include "emulator/bootloader/boot_loader.h"
 #include "formats/board_oki.h"
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 
 namespace orvek::emulator::oki {
@@ -436,6 +438,57 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
   touch.Press(40 * 8, 300 * 8);
   unit.Run(Milliseconds(100));
   EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 300u);
+}
+
+// A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
+// that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
+// them at 0x7F800 for the next start. Two points that give no span change nothing.
+TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
+  struct Case {
+    std::uint16_t ax, ay, bx, by;
+    std::uint16_t kept[4];
+  };
+  for (const Case c : {Case{100, 100, 400, 300, {300, 3, 200, 0xFFF7}},
+                       Case{100, 100, 100, 300, {125, 0, 24, 0}}}) {
+    AnyUnit unit(kBuilds[0]);
+    const std::uint16_t before[] = {125, 0, 24, 0, 4};
+    auto flash = unit.panel_->Flash().Contents();
+    std::memcpy(&flash[board::touch::kCalibration], before, sizeof before);
+    unit.Download(formats::kOkiFlashMap.firmware,
+                  ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin"));
+    unit.Install(0);
+    BootLoader loader(*unit.panel_);
+    BitTouchController& touch = *unit.panel_->TouchScreen();
+    const auto hold = [&](std::uint16_t x, std::uint16_t y) {
+      touch.Press(std::uint16_t(x * 8), std::uint16_t(y * 8));
+      unit.Run(Milliseconds(300));
+      touch.Release();
+      unit.Run(Milliseconds(300));
+    };
+    touch.Press(200 * 8, 200 * 8);
+    unit.Start();
+    unit.Run(Milliseconds(300));
+    touch.Release();
+    unit.Run(Milliseconds(300));
+    if (c.bx != c.ax) firmware::test::SaveDisplay(*unit.panel_, "unit_230c_calibration");
+    hold(c.ax, c.ay);
+    // B is let go once the boot loader has kept the calibration, before the next start looks.
+    touch.Press(std::uint16_t(c.bx * 8), std::uint16_t(c.by * 8));
+    for (int step = 0; step < 60 && flash[board::touch::kCalibration] == before[0]; ++step) {
+      unit.Run(Milliseconds(5));
+    }
+    touch.Release();
+    unit.Run(Milliseconds(3000));
+    std::uint16_t kept[4];
+    std::memcpy(kept, &flash[board::touch::kCalibration], sizeof kept);
+    EXPECT_EQ(std::vector<std::uint16_t>(kept, kept + 4),
+              std::vector<std::uint16_t>(c.kept, c.kept + 4));
+    if (c.bx == c.ax) continue;
+    const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+    touch.Press(c.ax * 8, c.ay * 8);
+    unit.Run(Milliseconds(200));
+    EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
+  }
 }
 
 // The 230 line's buzzer, on port C line 4, answers an invalid key with three sounds of 60 ms,
