@@ -71,8 +71,14 @@ struct Build {
 };
 
 const Build kBuilds[] = {
-    {.name = "fw230c", .line230 = true, .board = "230c"},
-    {.name = "fw230", .refused = 0, .line230 = true, .board = "230"},
+    // The touch units' controller select, line 4, idles high.
+    {.name = "fw230c", .portD = 0x10, .portDHigh = 0x10, .line230 = true, .board = "230c"},
+    {.name = "fw230",
+     .refused = 0,
+     .portD = 0x10,
+     .portDHigh = 0x10,
+     .line230 = true,
+     .board = "230"},
     {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
     {.name = "fwh05", .board = "h05"},
     {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140b"},
