@@ -15,7 +15,8 @@
 /// it.
 extern "C" {
 extern unsigned int NewTime;
-extern unsigned char LedRow;
+/// The LED row that the refresh drives next.
+unsigned char LedRow = 0;
 }
 
 namespace orvek::firmware::boardh {

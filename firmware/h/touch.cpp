@@ -10,7 +10,8 @@
 #include "raster/shapes.h"
 
 extern "C" {
-extern unsigned char BootVer;
+/// Which boot loader the board carries, from its marker: 0 the first, 2 the later one.
+unsigned char BootVer = 0;
 /// The stored calibration: spans and offsets of X and Y.
 unsigned short Xdiff2 = 1;
 unsigned short Xoffset2 = 0;
