@@ -90,3 +90,20 @@ function(orvek_arm_prelink)
     COMMAND ${ARM_LD} -r --force-group-allocation -T ${script} -o ${arg_OUTPUT} ${arg_OBJECTS}
     COMMENT "Linking ${name}" VERBATIM)
 endfunction()
+
+# orvek_model_object(folder name objects...)
+# One object of a model folder: the objects pre-linked into one, added to `shipped_objects`.
+function(orvek_model_object folder name)
+  orvek_arm_prelink(OUTPUT ${folder}/${name} OBJECTS ${ARGN})
+  set(shipped_objects ${shipped_objects} ${folder}/${name} PARENT_SCOPE)
+endfunction()
+
+# orvek_build_objects(folder stem build)
+# A build's three objects in a model folder, named from `stem`: "one" of the caller's `one`
+# objects, "two" of its `two`, "three" of its `shared` and the build's own.
+function(orvek_build_objects folder stem build)
+  orvek_model_object(${folder} ${stem}one.o ${one})
+  orvek_model_object(${folder} ${stem}two.o ${two})
+  orvek_model_object(${folder} ${stem}three.o ${shared} ${${build}})
+  set(shipped_objects ${shipped_objects} PARENT_SCOPE)
+endfunction()

@@ -108,8 +108,19 @@ void ServePcLink(int port) {
   }
 }
 
+/// The transmitter has room: the relay or the port's driver sends its next byte.
+void Transmitted(int port) {
+  if (State(port).mode != PortMode::Device) return;
+  if (passThrough) {
+    PassThroughTransmit(port);
+  } else if (port == 1) {
+    PLC1trmit();
+  } else {
+    PLC2trmit();
+  }
+}
+
 void ServeDevice(int port) {
-  SerialPort& state = State(port);
   const std::uint32_t status = UartReg(port, uart::kMaskedInterrupts);
   if (status & uart::kReceiveInterrupt) {
     UartReg(port, uart::kInterruptClear) = uart::kReceiveInterrupt;
@@ -118,14 +129,7 @@ void ServeDevice(int port) {
   }
   if (status & uart::kTransmitInterrupt) {
     UartReg(port, uart::kInterruptClear) = uart::kTransmitInterrupt;
-    if (state.mode != PortMode::Device) return;
-    if (passThrough) {
-      PassThroughTransmit(port);
-    } else if (port == 1) {
-      PLC1trmit();
-    } else {
-      PLC2trmit();
-    }
+    Transmitted(port);
   }
 }
 
@@ -286,15 +290,30 @@ int TakeReceived(int port) {
   return static_cast<int>(UartReg(port, uart::kData) & 0xFF);
 }
 
+// This UART raises its transmit interrupt only as its transmitter gains room, never for a
+// transmitter that stands empty. So a transmitter let in with room and nothing raised would wait
+// for ever: what its interrupt would do is done here, once, as the frame's first byte.
 void SetTransmitInterrupt(int port, bool on) {
-  if (on) {
-    SetBits(Wiring(port).base + uart::kInterruptMask, uart::kTransmitInterrupt);
-  } else {
+  if (!on) {
     ClearBits(Wiring(port).base + uart::kInterruptMask, uart::kTransmitInterrupt);
+    return;
   }
+  const board::InterruptsHeld held;
+  SetBits(Wiring(port).base + uart::kInterruptMask, uart::kTransmitInterrupt);
+  static volatile std::uint8_t starting[2] = {};
+  volatile std::uint8_t& busy = starting[port == 2 ? 1 : 0];
+  if (busy || (UartReg(port, uart::kRawInterrupts) & uart::kTransmitInterrupt) ||
+      (UartReg(port, uart::kFlags) & uart::kTransmitFull)) {
+    return;
+  }
+  busy = 1;
+  Transmitted(port);
+  busy = 0;
 }
 
 void BeginFrame(int port) { board285::SetDirectionPort(port); }
+
+bool FirmwareSendsFirstByte() { return true; }
 
 void EndFrame(int port) { (port == 2 ? TXFrameEnd2 : TXFrameEnd1) = 1; }
 

@@ -45,8 +45,8 @@ extern "C" {
 
 using namespace orvek::firmware::board285;
 
-// A flat map of the 4 GB in 1-MB sections, uncached; the tick's interrupt switches it on from its
-// own stack in internal RAM, so that nothing runs in between.
+// A flat map of the 4 GB in 1-MB sections, uncached, switched on here at start-up, before any
+// interrupt is let in: the map is flat, so the code runs on at the same addresses.
 void MMUEnable() {
   auto* table = reinterpret_cast<volatile std::uint32_t*>(kTranslationTable);
   for (std::uint32_t i = 0; i < kSections; ++i) table[i] = kSectionDescriptor + (i << 20);

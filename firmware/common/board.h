@@ -107,10 +107,14 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
-/// Lets a port's transmitter interrupt when it is empty, or stops it.
+/// Lets a port's transmitter interrupt when it has room, or stops it. Let in with room, the
+/// transmit entry runs at once: the board makes it so where its UART would not raise it.
 void SetTransmitInterrupt(int port, bool on);
 /// Before a frame's first byte: a board that switches its line's direction turns it to sending.
 void BeginFrame(int port);
+/// Whether the firmware sends the first byte of a driver's frame itself (`Load_1st_byte`), as the
+/// 285/545 boards do; elsewhere the driver's transmit entry sends it from `FirstDataByte`.
+bool FirmwareSendsFirstByte();
 /// After a frame's last byte: the line goes back to listening once that byte has left.
 void EndFrame(int port);
 /// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.

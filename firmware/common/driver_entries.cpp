@@ -32,6 +32,19 @@ void StartTransmitter(int port, const DriverTiming& timing, bool firstByte) {
 
 void KickStart(int port, const DriverTiming& timing) { StartTransmitter(port, timing, true); }
 
+void LoadFirstByte(int port, std::uint8_t byte, volatile unsigned char& handed,
+                   volatile unsigned char& first) {
+  if (board::FirmwareSendsFirstByte()) {
+    board::BeginFrame(port);
+    board::SendNow(port, byte);
+  } else {
+    first = byte;
+    handed = 1;
+    board::BeginFrame(port);
+  }
+  board::SetTransmitInterrupt(port, true);
+}
+
 DriverTiming TimingOf(int port) {
   if (port == 2) {
     return {reinterpret_cast<volatile unsigned short&>(Drv2Del1S),
@@ -99,19 +112,13 @@ volatile unsigned char SendFirstByte2 = 0, FirstDataByte2 = 0;
 unsigned char MPIonComm1 = 0, MPI187kCom2 = 0;
 unsigned char TimeSpan1 = 0, TimeSpan2 = 0;
 
-/// Hands the first byte of a frame to the transmit interrupt.
+/// A frame's first byte, sent or handed to the transmit interrupt as the board's drivers expect.
 void Load_1st_byte(unsigned char byte) {
-  SendFirstByte = 1;
-  FirstDataByte = byte;
-  orvek::firmware::board::BeginFrame(1);
-  orvek::firmware::board::SetTransmitInterrupt(1, true);
+  orvek::firmware::LoadFirstByte(1, byte, SendFirstByte, FirstDataByte);
 }
 
 void Load_1st_byte2(unsigned char byte) {
-  SendFirstByte2 = 1;
-  FirstDataByte2 = byte;
-  orvek::firmware::board::BeginFrame(2);
-  orvek::firmware::board::SetTransmitInterrupt(2, true);
+  orvek::firmware::LoadFirstByte(2, byte, SendFirstByte2, FirstDataByte2);
 }
 
 void ClearTxd1() { orvek::firmware::HoldLineLow(1, true); }

@@ -156,6 +156,10 @@ void ReopenAfterTransfer() {
       case GroupType::WhileSystemBit:
         group.active = 0;
         break;
+      case GroupType::PrintSnapshot:
+        // A group that logs across the transfer goes on in a new page of its own.
+        if (group.active) Store_Header(g);
+        break;
       default:
         break;
     }

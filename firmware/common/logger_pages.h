@@ -57,6 +57,8 @@ void ClearPageAndPositions();
 void CompletePrevPage();
 /// A group starts logging into a new page.
 void Open(int g);
+/// A page opens at the group's write position, for a group that logs on.
+void Store_Header(int g);
 void Checktimings(int g);
 void Checkbittask(int g);
 

@@ -49,6 +49,12 @@ extern volatile unsigned char TempFlag2;
 /// out, and the transmit interrupt sends the rest.
 void KickStart1();
 void KickStart2();
+/// A frame's first byte from a driver that sends the rest from its transmit entry: handed to it
+/// in `SendFirstByte` and `FirstDataByte`, or sent at once where the board's firmware sends it.
+void Load_1st_byte(unsigned char byte);
+void Load_1st_byte2(unsigned char byte);
+extern volatile unsigned char SendFirstByte, FirstDataByte;
+extern volatile unsigned char SendFirstByte2, FirstDataByte2;
 /// The same for the generated ASCII code.
 /// The generated source passes the data's address, which the interrupt transmitter does not need.
 void ASCII_Transmit1_760(unsigned int address);

@@ -227,6 +227,8 @@ void SetTransmitInterrupt(int port, bool on) {
 void BeginFrame(int) {}
 void EndFrame(int) {}
 
+bool FirmwareSendsFirstByte() { return false; }
+
 void SilencePort(int port) {
   SetLevel(port == 1 ? interrupts::Port1 : interrupts::Port2, 0);
   if (port == 1) Port1(uart::kInterruptEnable) = 0;

@@ -11,7 +11,6 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "formats/application_header.h"
 #include "platform/os/files.h"
-#include "raster/palette.h"
 #include "studio/model/application.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/objects/text_kinds.h"
@@ -108,29 +107,6 @@ class Line285Download : public testing::TestWithParam<Build> {
                                    request);
   }
 
-  /// Whether screen 1 stands: its text's first letters black on white, and nothing of the
-  /// firmware's own screens above it.
-  bool ShowsScreenOne() const {
-    const emulator::LcdPicture picture = board_->Picture();
-    const auto pixel = [&](int x, int y) {
-      const int frameX = GetParam().upright ? 319 - y : x;
-      const int frameY = GetParam().upright ? x : y;
-      return picture.pixels[static_cast<std::size_t>(frameY * 320 + frameX)];
-    };
-    bool ink = false;
-    for (int y = kTextRect.top; y <= kTextRect.bottom; ++y) {
-      for (int x = kTextRect.left; x < kTextRect.left + 40; ++x) {
-        ink = ink || pixel(x, y) == raster::kBlackRgb;
-      }
-    }
-    for (int y = 0; y < kTextRect.top; ++y) {
-      for (int x = 0; x < 240; ++x) {
-        if (pixel(x, y) == raster::kBlackRgb) return false;
-      }
-    }
-    return ink;
-  }
-
   orvek::test::TemporaryHome home_;
   orvek::test::TemporaryFolder state_;
   std::unique_ptr<emulator::line285::Board285> board_;
@@ -144,21 +120,28 @@ TEST_P(Line285Download, AllFourPartsReachABlankBoardAndItsApplicationRuns) {
   const model::Application app = Project(GetParam());
   const transfer::DownloadRequest request = Request(app);
   ASSERT_OK(Download(request, app.productId));
-  bool shown = false;
+  // Screen 1 as it stands on the board's frame, the same on every build: black text on the
+  // panel's white, turned a quarter on the upright builds.
+  const std::string name = std::string("download_285_") + GetParam().board;
+  const Path baseline =
+      Path(ORVEK_285_BASELINES) /
+      (GetParam().upright ? "screen_one_upright.png" : "screen_one_landscape.png");
+  testing::AssertionResult shown = testing::AssertionFailure();
   for (int step = 0; step < 300 && !shown; ++step) {
     link_->Run(100ms);
-    shown = ShowsScreenOne();
+    shown = firmware::test::MatchesBaseline(*board_, baseline);
   }
-  firmware::test::SaveDisplay(*board_, std::string("download_285_") + GetParam().board);
-  EXPECT_TRUE(shown) << "screen 1 did not show after the download";
+  firmware::test::SaveDisplay(*board_, name);
+  EXPECT_TRUE(shown) << "after the download; the display is in build/pictures";
 }
 
 TEST_P(Line285Download, AProjectOfTheOtherModelIsRefused) {
   const Build& build = GetParam();
-  if (!FLayout(build)) GTEST_SKIP() << "one board of each model is enough";
   const model::Application app = Project(build);
   const transfer::DownloadRequest request = Request(app);
-  const model::ProductId other = build.board[0] == '5' ? 641 : 681;
+  // The other model's product of the same layout.
+  const bool colour = build.board[0] == '5';
+  const model::ProductId other = FLayout(build) ? (colour ? 641 : 681) : (colour ? 513 : 521);
   EXPECT_EQ(orvek::test::RefusalText(Download(request, other)),
             "Selected model is not matching with unit connected on IBM port.");
 }

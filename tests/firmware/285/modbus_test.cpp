@@ -72,12 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Ports, ModbusMaster285, testing::Values(1, 2),
 
 constexpr int kSelf = 7;
 
-// The slave answers a poll program's reads and writes of its data registers.
-TEST(ModbusSlave285, AnswersAPollProgramsReadsAndWrites) {
+// The slave answers a poll program's reads and writes of its data registers, on either port.
+class ModbusSlave285 : public testing::TestWithParam<int> {};
+
+TEST_P(ModbusSlave285, AnswersAPollProgramsReadsAndWrites) {
+  const formats::Port port = GetParam() == 2 ? formats::Port::Com2 : formats::Port::Com1;
   orvek::test::TemporaryHome home;
   const test::ApplicationImages images = test::BuildApplicationImages(
-      home, test::MakeApplication({.slaveAddress = kSelf, .product = kProduct}));
-  test::RunningPanel panel(images, true);
+      home, test::MakeApplication({.port = port, .slaveAddress = kSelf, .product = kProduct}));
+  test::RunningPanel panel(images, true, GetParam());
   panel.Run(4500);
   orvek::test::TemporaryFolder folder;
   const auto poll = [&](std::vector<std::string> options) {
@@ -108,6 +111,9 @@ TEST(ModbusSlave285, AnswersAPollProgramsReadsAndWrites) {
             std::string::npos);
   EXPECT_NE(poll({"-t", "4", "-r", "50010"}).find("[50010]: \t4660"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, ModbusSlave285, testing::Values(1, 2),
+                         [](const auto& info) { return "Port" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace orvek::firmware

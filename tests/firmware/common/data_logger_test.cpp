@@ -347,14 +347,71 @@ TEST_F(DataLogger, AnUploadSendsTheRamPageAndTheAreaOfItsSizeCode) {
     const formats::FlashMap* map;
     std::uint32_t lengths[4];
   };
-  for (const Case& each : {Case{&formats::kLargeFlashMap, {2359296, 5505024, 10747904, 21233664}},
-                           Case{&formats::kSmallFlashMap, {524288, 786432, 1310720, 2359296}}}) {
+  for (const Case& each :
+       {Case{&formats::kLargeFlashMap, {2359296, 5505024, 10747904, 21233664}},
+        Case{&formats::kSmallFlashMap, {524288, 786432, 1310720, 2359296}},
+        Case{&formats::kLine285FLayoutFlashMap, {0x80000, 786432, 1310720, 2359296}}}) {
     Board().variant.flash = each.map;
     for (std::uint8_t code = 0; code < 4; ++code) {
       loggerSizeCode = code;
       EXPECT_EQ(DetectLogDataLength(), each.lengths[code]) << int{code};
     }
   }
+}
+
+// The 285/545 boards' area ends at 0x370000 on their 4-MB chip: code 0 gives the 256 KB from
+// 0x330000, which the wrap action writes again at the second transfer; code 1 the 512 KB from
+// 0x2F0000, half used once the pointer stands at 0x330000.
+TEST_F(DataLogger, The285AreaLiesBelow0x370000ByItsSizeCode) {
+  Board().variant.flash = &formats::kLine285FLayoutFlashMap;
+  Board().deviceCode = static_cast<std::uint8_t>(formats::FlashDevice::FourMegabytes);
+  Board().eraseBlockSize = formats::EraseBlockSize(formats::FlashDevice::FourMegabytes);
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 0, 1);
+  logger::LoggerState& state = *logger::State();
+  EXPECT_EQ(state.FlashlogPtr, 0x330000u);
+  for (int transfer = 1; transfer <= 2; ++transfer) {
+    SCOPED_TRACE(transfer);
+    Second();  // Logs the second's count in D0000.
+    Board().erasedBlocks.clear();
+    ClearMemOk = Guard::Go;
+    ASSERT_TRUE(logger::TrRAMtoFLASH());
+    EXPECT_EQ(Board().erasedBlocks.front(), 0x330000u);
+    EXPECT_EQ(state.FlashlogPtr, 0x370000u);
+    EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
+    EXPECT_EQ(Fill(), 100);
+    EXPECT_TRUE(logger::LogInfo[0].active) << "the wrap action logs on";
+  }
+  EXPECT_EQ(FirstValues(2, 1).front(), seconds_) << "the second transfer wrote over the first";
+
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 1, 0);
+  EXPECT_EQ(state.FlashlogPtr, 0x2F0000u);
+  state.FlashlogPtr = 0x330000;
+  EXPECT_EQ(logger::FlashStatus(), 50);
+  EXPECT_EQ(Fill(), 50);
+}
+
+// A group that prints its values and logs across a transfer goes on in its page under a new
+// head at the page's start; its count, when it stops, lands in that head and nowhere else.
+TEST_F(DataLogger, APrintingGroupLoggingAcrossATransferGoesOnUnderANewHead) {
+  Start({{.type = GroupType::PrintSnapshot, .seconds = 1, .tags = 2}});
+  SetSystemCoil(18, true);
+  Second();
+  ASSERT_TRUE(logger::LogInfo[0].active);
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  const logger::LoggerState& state = *logger::State();
+  EXPECT_TRUE(logger::LogInfo[0].active);
+  EXPECT_EQ(state.PageON & 1, 1);
+  EXPECT_EQ(state.LogRecordPtr[0], 5u);
+  const std::uint8_t* page = Board().loggerRam.data();
+  EXPECT_EQ(page[0], 26) << "a head at the page's start";
+  Board().loggerRam[7] = 0xEE;
+  const std::vector<std::uint8_t> before(Board().loggerRam.begin() + 10, Board().loggerRam.end());
+  Second();  // The request is over: the group stops.
+  EXPECT_FALSE(logger::LogInfo[0].active);
+  EXPECT_EQ(page[7] | page[8] << 8 | page[9] << 16, 0) << "the head's count";
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), Board().loggerRam.begin() + 10))
+      << "nothing written past the head";
 }
 
 TEST_F(DataLogger, ErasesAndCopiesOnlyWithTheGoValueAndNothingOnAnUnknownFlash) {
@@ -396,14 +453,16 @@ TEST_F(DataLogger, AGroupWithoutAnOpenPageWritesNoCountIntoAnotherGroup) {
   ClearMemOk = Guard::Go;
   ASSERT_TRUE(logger::TrRAMtoFLASH());
   Second();
-  Second();  // The snapshot's group closes: it has no page in the fresh RAM page.
+  Second();  // The snapshot's group closes its fresh page, which holds no record.
   EXPECT_FALSE(logger::LogInfo[0].active);
   logger::RefreshStop_Logging();
   const std::uint8_t* second = Board().loggerRam.data() + kPage / 2;
   const std::vector<LoggedPage> pages = Walk(second, kPage / 2, 2);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].records.size(), 2u);
-  EXPECT_TRUE(Walk(Board().loggerRam.data(), kPage / 2, 2).empty());
+  const std::vector<LoggedPage> first = Walk(Board().loggerRam.data(), kPage / 2, 2);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(first[0].records.empty());
 }
 
 TEST_F(DataLogger, GroupNumbersOutsideTheGroupsStartAndStopNothing) {

@@ -60,6 +60,9 @@ void ResetBoard() {
 
 const Variant& ThisBuild() { return test::Board().variant; }
 
+/// Line breaks are timed by the tick, which the host does not run.
+void HoldLineLow(int, bool) {}
+
 namespace board {
 
 using test::Board;
@@ -107,6 +110,7 @@ int TakeReceived(int port) {
 }
 void BeginFrame(int port) { Board().inFrame[port - 1] = true; }
 void EndFrame(int port) { Board().inFrame[port - 1] = false; }
+bool FirmwareSendsFirstByte() { return Board().firmwareSendsFirstByte; }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
 void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
 void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {

@@ -62,6 +62,8 @@ struct FakeBoard {
   bool pcLinkMode[2] = {true, true};  ///< As the ports were last opened.
   LineSettings lines[2];
   bool transmitInterrupt[2] = {};
+  /// As the 285/545 boards: `Load_1st_byte` sends the byte itself.
+  bool firmwareSendsFirstByte = false;
   std::uint32_t interruptsHeld = 0;                    ///< How deep the holds nest now.
   std::map<int, std::deque<std::uint8_t>> clockReads;  ///< Read before `clock`.
   std::uint8_t clock[7] = {};                          ///< Packed BCD, as the chip holds it.

@@ -4,6 +4,7 @@
 
 #include "firmware/common/application_area.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/port_driver.h"
 #include "formats/application_header.h"
 #include "tests/firmware/common/fake_board.h"
 
@@ -140,6 +141,26 @@ TEST_F(PassThrough, RelaysABurstLongerThanItsBuffersWhole) {
     }
     Drains(to);
     EXPECT_EQ(Board().sent[to - 1], burst);
+  }
+}
+
+// A driver's first byte: handed to the transmit interrupt where the driver sends it, sent at once
+// where the firmware sends it; the line turned to sending before it either way.
+TEST(DriverFrames, TheFirstByteIsSentWhereTheBoardsFirmwareSendsIt) {
+  for (const bool firmwareSends : {false, true}) {
+    SCOPED_TRACE(firmwareSends);
+    test::ResetBoard();
+    Board().firmwareSendsFirstByte = firmwareSends;
+    SendFirstByte2 = 0;
+    FirstDataByte2 = 0;
+    Load_1st_byte2(0x10);
+    EXPECT_TRUE(Board().inFrame[1]);
+    EXPECT_TRUE(Board().transmitInterrupt[1]);
+    EXPECT_EQ(Board().sentOutsideFrames[1], 0u);
+    EXPECT_EQ(Board().sent[1],
+              firmwareSends ? std::vector<std::uint8_t>{0x10} : std::vector<std::uint8_t>{});
+    EXPECT_EQ(SendFirstByte2, firmwareSends ? 0 : 1);
+    EXPECT_EQ(FirstDataByte2, firmwareSends ? 0 : 0x10);
   }
 }
 

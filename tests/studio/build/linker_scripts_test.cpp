@@ -232,7 +232,9 @@ TEST(OkiLadderImage, LinksItsAnalogSourceWithTheAnalogBoardOfItsModelFolder) {
 
 // The 285/545 board keeps the firmware's length word at 0x4FFF0, the ladder's at 0x3A0000 and the
 // logger's pages from RAM 0x04018000; its stacks lie under the hand-over cells, from 0x60006000.
-// An image that would reach one of them fails its link instead of running into it.
+// An image that would reach one of them fails its link instead of running into it, by the scripts
+// that Orvek32 writes and by those of the project's own build of the line's firmware, in both of
+// its places.
 TEST_F(LinkerScripts, A285ImageThatPassesItsAreaFailsItsLink) {
   struct Case {
     const char* what;
@@ -261,6 +263,15 @@ TEST_F(LinkerScripts, A285ImageThatPassesItsAreaFailsItsLink) {
           LinkerScript(LinkerMap::Sharp285, form, LinkedImage::Firmware,
                        {.modelCode = stem, .libraryFolders = PanelToolchain().libraryFolders});
       const std::string failures = Link("link.txt", script,
+                                        {stem + "one.o", stem + "two.o", stem + "three.o",
+                                         "Datareg.o", "TUKCOIL.o", "-o", "firmware.elf"});
+      EXPECT_EQ(failures.empty(), c.fits) << failures;
+    }
+    for (const char* origin : {"0x00010000", "0x00380000"}) {
+      SCOPED_TRACE(origin);
+      const std::vector<std::uint8_t> shipped = orvek::test::Must(
+          os::ReadFile(Path(ORVEK_285_SCRIPTS) / (std::string("fw285_") + origin + ".ld")));
+      const std::string failures = Link("fw285.ld", {shipped.begin(), shipped.end()},
                                         {stem + "one.o", stem + "two.o", stem + "three.o",
                                          "Datareg.o", "TUKCOIL.o", "-o", "firmware.elf"});
       EXPECT_EQ(failures.empty(), c.fits) << failures;

@@ -114,7 +114,10 @@ model::Application MakeApplication(const PlcApplication& plan) {
   model::Screen& shown = app.screens.InsertScreenSorted(std::move(screen));
   if (plan.slaveAddress != 0) {
     AddNode(app, plan.slaveAddress, formats::kPlcModbusRtuSlave, plan);
-    app.nodes.FindOwnPanelNode()->address = plan.slaveAddress;
+    // The own node keeps the panel's address on port 1, and on port 2 among its special values.
+    model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+    own.address = plan.slaveAddress;
+    if (plan.port == formats::Port::Com2) own.special[0] = plan.slaveAddress;
   }
   for (const std::uint8_t address :
        plan.slaveAddress == 0 ? plan.nodes : std::vector<std::uint8_t>{}) {
@@ -364,6 +367,27 @@ void SaveDisplay(emulator::PanelBoard& board, const std::string& name) {
     }
   }
   image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+testing::AssertionResult MatchesBaseline(const emulator::PanelBoard& board, const Path& baseline) {
+  const QImage image(QString::fromStdString(baseline.string()));
+  if (image.isNull()) return testing::AssertionFailure() << "no picture in " << baseline;
+  const emulator::LcdPicture picture = board.Picture();
+  if (image.width() != picture.width || image.height() != picture.height) {
+    return testing::AssertionFailure()
+           << "the baseline is " << image.width() << " x " << image.height() << " pixels";
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const raster::Rgb rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+      if ((image.pixel(x, y) & 0xFFFFFF) !=
+          (qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)) & 0xFFFFFF)) {
+        return testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") differs from " << baseline.filename();
+      }
+    }
+  }
+  return testing::AssertionSuccess();
 }
 
 RawLine::RawLine(const Path& port) {

@@ -2,6 +2,8 @@
 // that runs them with the images the firmware build makes for them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +50,7 @@ struct PlcApplication {
   std::vector<WrittenValue> writes;  ///< To node 1, before screen 1 shows.
   std::uint32_t responseTimeoutMs = 100;
   std::uint8_t retries = 1;
-  /// As the panel is a slave on port 1 instead, at this address.
+  /// As the panel is a slave on `port` instead, at this address.
   std::uint8_t slaveAddress = 0;
   /// A popup screen of this number with the text `kPopupText` at `kPopupTextRect`; 0 for none.
   std::uint16_t popup = 0;
@@ -142,6 +144,9 @@ bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::s
                const raster::Font& font);
 /// Saves a board's display as a PNG picture under build/pictures.
 void SaveDisplay(emulator::PanelBoard& board, const std::string& name);
+/// Whether a board's display is the picture of a baseline file, pixel for pixel; the failure
+/// names the first pixel that differs.
+testing::AssertionResult MatchesBaseline(const emulator::PanelBoard& board, const Path& baseline);
 
 /// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
 class RawLine {
