@@ -97,6 +97,23 @@ inline constexpr std::uint8_t kOn = 0xAF;
 inline constexpr std::uint8_t kDefaultContrast = 0x28;
 }  // namespace display
 
+/// The 230 line's touch screen on the later boot loader's boards: a resistive controller driven
+/// bit by bit, its clock on port E line 0, its answer on line 1, the command on line 2 and its
+/// select (low) on port D line 4. A command byte goes out first bit first on rising clock edges;
+/// 16 bits come back, each after a clock pulse: a 12-bit reading in the top bits.
+namespace touch {
+inline constexpr unsigned kClockLine = 0;    ///< Port E.
+inline constexpr unsigned kAnswerLine = 1;   ///< Port E.
+inline constexpr unsigned kCommandLine = 2;  ///< Port E.
+inline constexpr unsigned kSelectLine = 4;   ///< Port D.
+inline constexpr std::uint8_t kReadX = 0xD5;
+inline constexpr std::uint8_t kReadY = 0x95;
+inline constexpr std::uint8_t kReadBattery = 0xAD;
+/// The calibration that the boot loader keeps in flash: four 16-bit values, the X and Y spans
+/// and offsets.
+inline constexpr std::uint32_t kCalibration = 0x7F800;
+}  // namespace touch
+
 /// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.
 namespace flash {
 inline constexpr std::uint32_t kUnlockAddress1 = 0xAAA;
@@ -383,6 +400,37 @@ inline constexpr unsigned kSerialData = 3;    ///< Port E: data of the EEPROM an
 inline constexpr unsigned kSerialClock = 4;   ///< Port E: their clock.
 inline constexpr unsigned kPowerGoodBit = 9;  ///< Port E.
 }  // namespace line
+
+/// How a unit's LEDs hang on port D: bit n of `LED_0` is LED n.
+enum class LedWiring : std::uint8_t {
+  None,
+  /// Four LEDs on lines 0 to 3, each lit while its line is low.
+  FourLow,
+  /// Two LEDs on lines 0 and 1, lit while low.
+  TwoLow,
+  /// Eight LEDs in two rows of four on lines 0 to 3, lit while low; line 5 high selects row 0
+  /// (LEDs 0 to 3), line 4 high row 1 (LEDs 4 to 7). The tick shows the rows in turn.
+  TwoRowsLow,
+  /// The same rows lit while their line is high, and a row selected while its line is low.
+  TwoRowsHigh,
+};
+inline constexpr unsigned kLedRow0Select = 5;
+inline constexpr unsigned kLedRow1Select = 4;
+
+constexpr unsigned LedCount(LedWiring wiring) {
+  switch (wiring) {
+    case LedWiring::None:
+      return 0;
+    case LedWiring::FourLow:
+      return 4;
+    case LedWiring::TwoLow:
+      return 2;
+    case LedWiring::TwoRowsLow:
+    case LedWiring::TwoRowsHigh:
+      return 8;
+  }
+  return 0;
+}
 
 /// The watchdog: each write of its control register follows the unlock value.
 namespace watchdog {

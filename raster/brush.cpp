@@ -81,17 +81,27 @@ uint8_t BandHatchColumn(Pattern pattern, int column) {
   return hatch.repeat[static_cast<unsigned>(column - 1) % hatch.period];
 }
 
-void FillBandHatch(const Canvas& canvas, const Rect& area, Pattern pattern, bool solid) {
+namespace {
+
+/// The band hatch's columns from `origin` on, set bits in `ink`, the others in `paper`.
+void FillBandColumns(const Canvas& canvas, const Rect& area, Pattern pattern, int origin,
+                     Colour ink, Colour paper) {
   constexpr uint32_t kFourTimes = 0x01010101;
   const Rect visible = area.Intersection(canvas.Bounds());
   for (int x = visible.left; x <= visible.right; ++x) {
-    const uint8_t column = solid ? 0xFF : BandHatchColumn(pattern, x - area.left);
+    const uint8_t column = BandHatchColumn(pattern, x - origin);
     const uint32_t bits = std::rotr(column * kFourTimes, visible.top & (kTileSize - 1));
     for (int y = visible.top; y <= visible.bottom; y += kMaxColumnPixels) {
       const int count = std::min(kMaxColumnPixels, visible.bottom - y + 1);
-      canvas.PaintColumn(x, y, count, bits, kBlack, kWhiteShade);
+      canvas.PaintColumn(x, y, count, bits, ink, paper);
     }
   }
+}
+
+}  // namespace
+
+void FillBandHatch(const Canvas& canvas, const Rect& area, Pattern pattern, bool solid) {
+  FillBandColumns(canvas, area, pattern, area.left, kBlack, solid ? kBlack : kWhiteShade);
 }
 
 Brush MonochromeBrush(Colour shade, Pattern pattern) {
@@ -107,6 +117,11 @@ void FillPattern(const Canvas& canvas, const Rect& area, const Brush& brush) {
   const Tile* tile = TileOf(brush.pattern);
   if (tile == nullptr) {
     canvas.Fill(area, brush.colour);
+    return;
+  }
+  if (brush.bands) {
+    FillBandColumns(canvas, area, brush.pattern, brush.bandOrigin.value_or(area.left),
+                    brush.patternColour, brush.colour);
     return;
   }
 

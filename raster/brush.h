@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "raster/canvas.h"
 
@@ -36,6 +37,11 @@ struct Brush {
   Colour colour = 0;
   Pattern pattern = Pattern::None;
   Colour patternColour = 0;
+  /// The 1-bit panels drawn in bands take their hatches column by column (`BandHatchColumn`),
+  /// counted from the shape's first filled column, in place of the tiles.
+  bool bands = false;
+  /// That column, where a shape is filled a column at a time; else the filled area's left.
+  std::optional<int> bandOrigin;
 };
 
 /// The objects of a monochrome panel store shades: 0 is black, this is white, and a fill may

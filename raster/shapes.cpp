@@ -122,6 +122,13 @@ void DrawRoundRectangle(const Canvas& canvas, const Rect& area, Colour pen,
 void DrawRoundedBox(const Canvas& canvas, const Rect& area, Size corners, Colour pen,
                     const std::optional<Brush>& brush) {
   if (area.IsEmpty()) return;
+  if (brush && brush->bands && !brush->bandOrigin) {
+    // Filled a column at a time; the outline takes the first column.
+    Brush columns = *brush;
+    columns.bandOrigin = area.left + 1;
+    DrawRoundedBox(canvas, area, corners, pen, columns);
+    return;
+  }
   corners.width = std::clamp(corners.width, 1, area.Width());
   corners.height = std::clamp(corners.height, 1, area.Height());
 
@@ -151,8 +158,10 @@ void DrawPolygon(const Canvas& canvas, std::span<const Point> points, Colour pen
   if (brush) {
     Rect area;
     for (const Point& point : points) area = area.Union(Rect::Between(point, point));
+    Brush columns = *brush;
+    if (columns.bands && !columns.bandOrigin) columns.bandOrigin = area.left;
     area = area.Intersection(canvas.Bounds());
-    for (int x = area.left; x <= area.right; ++x) FillPolygonColumn(canvas, points, x, *brush);
+    for (int x = area.left; x <= area.right; ++x) FillPolygonColumn(canvas, points, x, columns);
   }
   DrawPolyline(canvas, points, pen);
   DrawLine(canvas, points.back(), points.front(), pen);

@@ -174,7 +174,7 @@ QImage EmulatedPanel::UnitFace() const {
   row(Face::kInputsRow, data::kInputs, QColor(80, 220, 80), [&](unsigned n) { return inputs_[n]; });
   row(Face::kOutputsRow, data::kOutputs, QColor(250, 160, 40),
       [&](unsigned n) { return unit_->OutputOn(n); });
-  row(Face::kLedsRow, oki::BoardOki::kLeds, QColor(240, 60, 60),
+  row(Face::kLedsRow, static_cast<unsigned>(unit_->Leds()), QColor(240, 60, 60),
       [&](unsigned n) { return unit_->LedLit(n); });
   // The glass: dark pixels on a light green ground, blank while the display is off.
   if (const oki::BandDisplay* display = unit_->Display()) {
@@ -263,7 +263,7 @@ void EmulatedPanel::ReleaseKeys() {
   if (Keys()) Keys()->ReleaseAll();
 }
 
-std::size_t EmulatedPanel::Leds() const { return panel_ ? panel_->Leds() : oki::BoardOki::kLeds; }
+std::size_t EmulatedPanel::Leds() const { return panel_ ? panel_->Leds() : unit_->Leds(); }
 
 bool EmulatedPanel::LedLit(std::size_t led) const {
   return panel_ ? panel_->LedLit(led) : unit_->LedLit(unsigned(led));

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "emulator/boards/oki/board_oki.h"
 #include "emulator/bootloader/loader_board.h"
 #include "formats/board_oki.h"
@@ -66,6 +68,7 @@ class LoaderOki final : public LoaderBoard {
   }
 
   HandOver TakeHandOver() override {
+    KeepTouchCalibration();
     std::uint8_t& command = Ram(board::hand_over::kRequest);
     std::uint8_t& port = Ram(board::hand_over::kPort);
     HandOver handOver{.command = command};
@@ -82,6 +85,20 @@ class LoaderOki final : public LoaderBoard {
   }
 
  private:
+  /// A calibration that the firmware finished before its restart goes into flash, once: the
+  /// spans and offsets, the marker and the two points.
+  void KeepTouchCalibration() {
+    if (board_.TouchScreen() == nullptr) return;
+    constexpr std::uint32_t kRecordBytes = 18;
+    constexpr std::uint32_t kMarker = 8;
+    std::uint8_t* record = &Ram(board::hand_over::kTouchCalibration);
+    if (record[kMarker] != kCalibrationMarker || record[kMarker + 1] != 0) return;
+    const std::span<std::uint8_t> flash = board_.Flash().Contents();
+    std::copy_n(record, kRecordBytes, flash.begin() + board::touch::kCalibration);
+    record[kMarker] = 0;
+  }
+  static constexpr std::uint8_t kCalibrationMarker = 4;
+
   std::uint8_t& Ram(std::uint32_t address) {
     return board_.InternalRam()[address - board::kInternalRamBase];
   }

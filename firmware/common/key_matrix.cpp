@@ -8,6 +8,16 @@ constexpr unsigned kSecondCoded = 4;
 constexpr unsigned kBothCoded = 0;
 
 std::uint32_t previousKey = kNoKey;
+bool touchedBefore = false;
+
+void Append(KeypadBuffer& buffer, std::uint32_t code) {
+  if (buffer.writePtr >= kKeyBufferLength) return;
+  buffer.writePtrAccess = 1;
+  buffer.entries[buffer.writePtr] = code;
+  if (buffer.writePtr < kKeyBufferLength - 1) {
+    buffer.writePtr = static_cast<std::uint8_t>(buffer.writePtr + 1);
+  }
+}
 
 }  // namespace
 
@@ -48,14 +58,22 @@ void PostMatrixKey(std::uint32_t code) {
   KeypadBuffer& buffer = KeyBuffer;
   if (code == kNoKey) {
     if (buffer.writePtr == 1 && buffer.pressDun != 0) buffer.entries[0] = kNoKey;
-  } else if (code != previousKey && buffer.writePtr < kKeyBufferLength) {
-    buffer.writePtrAccess = 1;
-    buffer.entries[buffer.writePtr] = code;
-    if (buffer.writePtr < kKeyBufferLength - 1) {
-      buffer.writePtr = static_cast<std::uint8_t>(buffer.writePtr + 1);
-    }
+  } else if (code != previousKey) {
+    Append(buffer, code);
   }
   previousKey = code;
+}
+
+void PostTouchKey(std::uint32_t code, bool pressed) {
+  KeypadBuffer& buffer = KeyBuffer;
+  constexpr std::uint8_t kTaken = 0xFF;
+  if (code == kNoKey) {
+    if (buffer.writePtr == 1 && buffer.pressDun == kTaken) buffer.entries[0] = kNoKey;
+  } else if (code != previousKey && !touchedBefore) {
+    Append(buffer, code);
+  }
+  previousKey = code;
+  touchedBefore = pressed;
 }
 
 }  // namespace orvek::firmware

@@ -45,4 +45,9 @@ class KeyDebounce {
 /// only one; any other code that differs from the last one is appended while there is room.
 void PostMatrixKey(std::uint32_t code);
 
+/// Hands a touch scan's code to the key buffer: the release (`kNoKey`) ends the key being served
+/// when it is the only one and has been taken; a position is appended only on the first scan
+/// that sees it pressed after one that did not, so that a held touch is posted once.
+void PostTouchKey(std::uint32_t code, bool pressed);
+
 }  // namespace orvek::firmware

@@ -344,8 +344,11 @@ void DrawShape(const ObjectState& state, const RenderTarget& target, std::uint32
   const ObjectRecord& record = *state.record;
   const raster::Rect rect = RectOf(record);
   const auto& part = record.Part<formats::ShapePart>();
-  const raster::Brush brush{state.background, static_cast<raster::Pattern>(part.pattern),
-                            part.patternColour};
+  // The 1-bit panels drawn in bands lay their hatches column by column.
+  const raster::Brush brush{.colour = state.background,
+                            .pattern = static_cast<raster::Pattern>(part.pattern),
+                            .patternColour = part.patternColour,
+                            .bands = ThisBuild().display.format == PixelFormat::Mono1};
   const formats::FillAnimation* fill = FillOf(record);
   if (fill == nullptr) {
     DrawShapeOf(record.kind, target.canvas, rect, state.foreground, brush);

@@ -26,6 +26,16 @@ void PulseOutputPeriod(int channel);
 /// Once a 10-ms slot: the key matrix of a unit that has one, into the key buffer.
 void KeyScan();
 
+/// The 230 line's touch screen on the later controller: its select line at start, the stored
+/// calibration, one bit-driven reading, and the scan of each 10-ms slot.
+void InitTchScr();
+void LoadTouchCalibration();
+std::uint32_t TchCMD(std::uint8_t command);
+void TchScanNew();
+/// The calibration that a touch held at the start asks for; a completed one restarts the board
+/// for its boot loader to keep.
+void TchCaliberation230();
+
 }  // namespace orvek::firmware::boardh
 
 extern "C" {

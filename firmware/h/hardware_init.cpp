@@ -10,10 +10,8 @@
 
 extern "C" {
 extern unsigned char ModelTuk;
-/// The LED row that the refresh drives next.
-unsigned char LedRow = 0;
-/// Which boot loader the board carries, from its marker: 0 the first, 2 the later one.
-unsigned char BootVer = 0;
+extern unsigned char LedRow;
+extern unsigned char BootVer;
 }
 
 namespace orvek::firmware::boardh {
@@ -47,6 +45,10 @@ void HardwareInit() {
   const UnitHardware& hardware = ThisUnit().hardware;
   if (hardware.line230) {
     BootCheck();
+    if (ThisUnit().touch) {
+      LoadTouchCalibration();
+      InitTchScr();
+    }
     MakeOutput(Port::C, 1u << line::kBuzzerOff);
     SetLine(Port::C, line::kBuzzerOff, true);
   }

@@ -15,6 +15,8 @@
 /// it.
 extern "C" {
 extern unsigned int NewTime;
+/// The LED row that the refresh drives next.
+unsigned char LedRow = 0;
 }
 
 namespace orvek::firmware::boardh {
@@ -41,12 +43,34 @@ void Beeper(bool on) {
   }
 }
 
-/// The four LEDs on port D's lines 0 to 3 follow bits 0 to 3 of `LED_0`, active low; the port's
-/// other lines keep their levels.
+/// Port D's LED lines show `LED_0` as the unit's wiring has them; the port's other lines keep
+/// their levels. Rows of LEDs take turns, a tick each.
 void RefreshLed() {
-  constexpr std::uint32_t kLeds = 0x0F;
-  const std::uint32_t others = Reg(gpio::Address(Port::D, gpio::kInput)) & ~kLeds;
-  Reg(gpio::Address(Port::D, gpio::kOutput)) = others | (~std::uint32_t{LED_0} & kLeds);
+  using formats::oki::LedWiring;
+  const LedWiring wiring = ThisUnit().hardware.leds;
+  if (wiring == LedWiring::None) return;
+  const std::uint32_t output = gpio::Address(Port::D, gpio::kOutput);
+  const std::uint32_t leds = LED_0;
+  if (wiring == LedWiring::FourLow || wiring == LedWiring::TwoLow) {
+    const std::uint32_t mask = wiring == LedWiring::FourLow ? 0x0F : 0x03;
+    Reg(output) = (Reg(gpio::Address(Port::D, gpio::kInput)) & ~mask) | (~leds & mask);
+    return;
+  }
+  constexpr std::uint32_t kColumns = 0x0F;
+  constexpr std::uint32_t kRow0 = 1u << formats::oki::kLedRow0Select;
+  constexpr std::uint32_t kRow1 = 1u << formats::oki::kLedRow1Select;
+  const bool first = LedRow == 0;
+  LedRow = first ? 1 : 0;
+  const std::uint32_t columns = (first ? leds : leds >> 4) & kColumns;
+  const std::uint32_t others =
+      Reg(gpio::Address(Port::D, gpio::kInput)) & ~(kColumns | kRow0 | kRow1);
+  if (wiring == LedWiring::TwoRowsLow) {
+    Reg(output) = others | (first ? kRow0 : kRow1) | (~columns & kColumns);
+  } else {
+    // Every LED goes out before the next row is chosen.
+    Reg(output) = others | kRow0 | kRow1;
+    Reg(output) = others | (first ? kRow1 : kRow0) | columns;
+  }
 }
 
 /// Counts down and reports the step that reaches 0.
@@ -74,6 +98,7 @@ void TenMilliseconds() {
   // The 230 line answers an invalid key with its buzzer.
   if (ThisUnit().hardware.line230) InvalidKeyBeep(timeBase.beep.count, timeBase.beep.flag, Beeper);
   KeyScan();
+  if (HasTouch(ThisBuild().input)) TchScanNew();
   PlcPortsTenMilliseconds();
   if (--stepsToSecond == 0) {
     stepsToSecond = kStepsPerSecond;

@@ -88,6 +88,7 @@ void StartUp() {
   RunLadder(formats::ExecuteLogicCommand::Initialise);
   timeBase.ladder = ExecuteLogic;
   HardwareInit();
+  if (unit.touch) TchCaliberation230();
   if (unit.retentiveSystemRegisters) {
     Read_Ret_Sys_Reg();
     SendContrast();

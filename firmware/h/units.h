@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "formats/board_oki.h"
+
 namespace orvek::firmware::boardh {
 
 /// When the digital I/O is set up in the board start, if the unit's product has I/O blocks.
@@ -24,6 +26,8 @@ struct UnitHardware {
   std::uint8_t portDHigh = 0;
   /// The LED rows: their counter starts at row 0, and the LEDs are put out first.
   bool ledRows = false;
+  /// How `RefreshLed` shows `LED_0` on port D, every tick.
+  formats::oki::LedWiring leds = formats::oki::LedWiring::FourLow;
   bool stopLedGlowing = false;
 };
 
@@ -49,6 +53,8 @@ struct UnitVariant {
   const WaitTexts* ownTexts = nullptr;
   /// The touch calibration at start and the battery status in the loop.
   bool touch = false;
+  /// The calibration says what it waits for, besides its crosses.
+  bool calibrationTexts = false;
   /// The h05: its retentive system registers come from the EEPROM, and the loop sends the
   /// display's contrast again when asked.
   bool retentiveSystemRegisters = false;
@@ -77,12 +83,14 @@ void ServeContrastRequest();
 
 inline constexpr UnitHardware kH140Hardware = {
     .beeperLine = true, .io = IoStart::AfterClock, .portDOutputs = 0x0F, .portDHigh = 0x0F};
-inline constexpr UnitHardware kH05Hardware = {.io = IoStart::None};
+inline constexpr UnitHardware kH05Hardware = {.io = IoStart::None,
+                                              .leds = formats::oki::LedWiring::None};
 inline constexpr UnitHardware kH50Hardware = {.beeperLine = true,
                                               .io = IoStart::BeforeClock,
                                               .portDOutputs = 0x3F,
                                               .portDHigh = 0x0F,
-                                              .ledRows = true};
+                                              .ledRows = true,
+                                              .leds = formats::oki::LedWiring::TwoRowsLow};
 inline constexpr UnitHardware kH10Hardware = {.io = IoStart::AfterClock,
                                               .portDOutputs = 0x03,
                                               .portDHigh = 0x03,
@@ -93,6 +101,12 @@ inline constexpr UnitHardware kLateH10Hardware = [] {
   hardware.stopLedGlowing = false;
   return hardware;
 }();
+/// An h10 board start with another LED wiring; rows of LEDs take port D's lines 0 to 5.
+constexpr UnitHardware WithLeds(UnitHardware hardware, formats::oki::LedWiring leds) {
+  hardware.leds = leds;
+  if (leds == formats::oki::LedWiring::TwoRowsHigh) hardware.portDOutputs = 0x3F;
+  return hardware;
+}
 inline constexpr UnitHardware k230Hardware = {.line230 = true, .io = IoStart::BeforeClock};
 
 /// The upright 230 panel's own lines, broken for its 64-pixel width.

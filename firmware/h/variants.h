@@ -240,7 +240,7 @@ inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumn
 inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE, kFourColumns);
 
 inline constexpr UnitVariant kTouch230 = {
-    .hardware = k230Hardware, .touch = true, .bandDisplay = true};
+    .hardware = k230Hardware, .touch = true, .calibrationTexts = true, .bandDisplay = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
@@ -253,7 +253,12 @@ inline constexpr UnitVariant kHeadlessH140 = {
     .hardware = kH140Hardware, .headless = true, .bandDisplay = true};
 inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
 inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware};
-inline constexpr UnitVariant kLateH10 = {.hardware = kLateH10Hardware};
-inline constexpr UnitVariant kOlderH10 = {.hardware = kLateH10Hardware, .olderLoop = true};
+using formats::oki::LedWiring;
+inline constexpr UnitVariant kH10b = {.hardware = WithLeds(kH10Hardware, LedWiring::TwoRowsHigh)};
+inline constexpr UnitVariant kH10c = {.hardware =
+                                          WithLeds(kLateH10Hardware, LedWiring::TwoRowsHigh)};
+inline constexpr UnitVariant kH10d = {.hardware = WithLeds(kLateH10Hardware, LedWiring::TwoLow)};
+inline constexpr UnitVariant kOlderH10 = {.hardware = WithLeds(kLateH10Hardware, LedWiring::None),
+                                          .olderLoop = true};
 
 }  // namespace orvek::firmware::boardh

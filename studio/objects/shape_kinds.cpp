@@ -14,7 +14,11 @@ namespace {
 
 raster::Brush BrushOf(const plugins::PluginCanvas& canvas, Rgb colour, std::uint8_t pattern,
                       Rgb patternColour) {
-  return {canvas.Code(colour), static_cast<raster::Pattern>(pattern), canvas.Code(patternColour)};
+  // The 1-bit panels lay their hatches column by column in their bands, as they draw them.
+  return {.colour = canvas.Code(colour),
+          .pattern = static_cast<raster::Pattern>(pattern),
+          .patternColour = canvas.Code(patternColour),
+          .bands = canvas.colours == raster::ColourModel::Monochrome};
 }
 
 formats::FillAnimation FillRecord(const ShapeFill& fill) {

@@ -8,6 +8,7 @@
 #include "raster/bar.h"
 #include "raster/brush.h"
 #include "raster/canvas.h"
+#include "raster/shapes.h"
 
 namespace orvek::raster {
 namespace {
@@ -101,6 +102,28 @@ TEST(BandSurface, TakesTheHatchesColumnByColumnFromTheShapesLeftEdgeInTheBandsOw
       EXPECT_EQ(BandHatchColumn(hatch.pattern, x), hatch.columns[x])
           << int(hatch.pattern) << " column " << x;
     }
+  }
+}
+
+// A screen object's hatch on a band panel: code 5 over a rectangle's four inside columns, from
+// its first filled column, whatever the column's place on the screen; a rounded box the same.
+TEST(BandSurface, AShapesHatchStartsAtItsFirstFilledColumn) {
+  for (const int left : {6, 9}) {
+    UnitFrame frame;
+    BandSurface surface(frame.bytes, 192, {192, 64});
+    const Canvas canvas(surface, surface.Bounds());
+    const Brush brush{
+        .colour = 1, .pattern = Pattern::DenseGrid, .patternColour = kBlack, .bands = true};
+    DrawRectangle(canvas, Rect::Between({left, 8}, {left + 5, 23}), kBlack, brush);
+    const auto at = static_cast<std::size_t>(left + 1 + 192 * 1);
+    EXPECT_EQ((std::array{frame.bytes[at], frame.bytes[at + 1], frame.bytes[at + 2],
+                          frame.bytes[at + 3]}),
+              (std::array<std::uint8_t, 4>{0x55 | 0x01, 0xFF, 0x55 | 0x01, 0xFF}))
+        << left << ": the outline's top row in bit 0";
+    frame.bytes.fill(0);
+    DrawRoundRectangle(canvas, Rect::Between({left, 16}, {left + 40, 31}), kBlack, brush);
+    EXPECT_EQ(frame.bytes[static_cast<std::size_t>(left + 21 + 192 * 2)], 0x55 | 0x01);
+    EXPECT_EQ(frame.bytes[static_cast<std::size_t>(left + 22 + 192 * 2)], 0xFF);
   }
 }
 

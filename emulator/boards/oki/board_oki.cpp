@@ -39,6 +39,8 @@ constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 90
 constexpr std::uint16_t k230Products[] = {512, 601, 602, 603, 604, 605};
 /// The 05 family.
 constexpr std::uint16_t kH05Products[] = {508, 801, 802, 803, 804};
+/// The 50 family.
+constexpr std::uint16_t kH50Products[] = {505, 881, 882, 883, 884, 885, 886, 887, 888};
 
 // The graphic units: the 230's glass of 192 × 64, which the upright build fills as 64 columns of
 // 24 bands, and the I/O units' 128 × 64.
@@ -63,17 +65,28 @@ constexpr OkiModel kModels[] = {
      .flash = &formats::kOkiFlashMap,
      .productCodes = kH05Products,
      .displayColumns = 128,
-     .displayRows = 64},
+     .displayRows = 64,
+     .leds = board::LedWiring::None},
+    // The character units, whose displays are not modelled: their LED rows.
+    {.id = "h50",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = kH50Products,
+     .leds = board::LedWiring::TwoRowsLow},
+    {.id = "h10b", .flash = &formats::kOkiFlashMap, .leds = board::LedWiring::TwoRowsHigh},
     {.id = "230c",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230Products,
      .displayColumns = 192,
-     .displayRows = 64},
+     .displayRows = 64,
+     .leds = board::LedWiring::None,
+     .touch = true},
     {.id = "230",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230Products,
      .displayColumns = 64,
-     .displayRows = 192},
+     .displayRows = 192,
+     .leds = board::LedWiring::None,
+     .touch = true},
 };
 
 }  // namespace
@@ -170,7 +183,10 @@ void BoardOki::Build() {
   }
 
   interrupts_.OnFiqEnable([this] { UpdateFiq(); });
-  gpio_.Listen([this](Port port, std::uint16_t) {
+  if (model_.touch) touch_ = std::make_unique<BitTouchController>(gpio_);
+  gpio_.Listen([this](Port port, std::uint16_t levels) {
+    if (port == Port::D) LedRows(levels);
+    if (touch_ && (port == Port::D || port == Port::E)) touch_->Lines();
     if (port == Port::D || port == Port::E) SerialLines();
   });
   core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {
@@ -222,6 +238,9 @@ void BoardOki::MakeNewBoard() {
   PutWord(flash, kIrqVector, kIrqForward);
   PutWord(flash, kFiqVector, kFiqForward);
   PutFactoryFonts(flash, model_.flash->fonts);
+  // The touch boards carry the later boot loader, which marks itself.
+  if (model_.touch)
+    PutWord(flash, board::board_data::kBootMarker, board::board_data::kBootMarkerSet);
 
   namespace data = board::board_data;
   const std::uint32_t portA = board::gpio::Address(Port::A, board::gpio::kInput);
@@ -342,7 +361,41 @@ bool BoardOki::OutputOn(unsigned n) const {
   return !gpio_.Level(Port::C, n - kFirstTableOutput);
 }
 
-bool BoardOki::LedLit(unsigned n) const { return n < kLeds && !gpio_.Level(Port::D, n); }
+LcdPicture BoardOki::Picture() const {
+  if (!display_) return {};
+  LcdPicture picture{.width = display_->Columns(), .height = display_->Rows()};
+  picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back(display_->Dark(x, y) ? raster::kBlackRgb : raster::kWhiteRgb);
+    }
+  }
+  return picture;
+}
+
+bool BoardOki::LedLit(std::size_t n) const {
+  using board::LedWiring;
+  if (n >= Leds()) return false;
+  if (model_.leds == LedWiring::TwoRowsLow || model_.leds == LedWiring::TwoRowsHigh) {
+    return rowLeds_[n];
+  }
+  return !gpio_.Level(Port::D, static_cast<unsigned>(n));
+}
+
+void BoardOki::LedRows(std::uint16_t levels) {
+  using board::LedWiring;
+  const bool low = model_.leds == LedWiring::TwoRowsLow;
+  if (!low && model_.leds != LedWiring::TwoRowsHigh) return;
+  // A row is chosen by its select line: high for the rows lit low, low for those lit high.
+  const bool row0 = ((levels >> board::kLedRow0Select) & 1) == (low ? 1 : 0);
+  const bool row1 = ((levels >> board::kLedRow1Select) & 1) == (low ? 1 : 0);
+  if (row0 == row1) return;
+  const unsigned first = row0 ? 0 : 4;
+  for (unsigned column = 0; column < 4; ++column) {
+    const bool high = (levels >> column) & 1;
+    rowLeds_[first + column] = low ? !high : high;
+  }
+}
 
 void BoardOki::StartProcessor(std::uint32_t address) {
   core_.Reset();

@@ -4,6 +4,7 @@
 // its model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/oki/analog_board.h"
 #include "emulator/boards/oki/band_display.h"
+#include "emulator/boards/oki/bit_touch.h"
 #include "emulator/boards/oki/gpio.h"
 #include "emulator/boards/oki/interrupts.h"
 #include "emulator/boards/oki/pulse_outputs.h"
@@ -43,6 +45,9 @@ struct OkiModel {
   /// The graphic display's pixels, as its controller's memory lies; none where 0.
   int displayColumns = 0;
   int displayRows = 0;
+  formats::oki::LedWiring leds = formats::oki::LedWiring::FourLow;
+  /// The 230's touch screen, on the later boot loader's controller (its marker in flash).
+  bool touch = false;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
@@ -127,6 +132,10 @@ class BoardOki : public PanelBoard {
   AnalogBoard& Analog() { return analog_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
+  /// The graphic display's glass, dark pixels black on white; empty without a display.
+  LcdPicture Picture() const override;
+  /// The touch screen's controller, where the board has one.
+  BitTouchController* TouchScreen() { return touch_.get(); }
   /// The graphic display, where the board has one.
   const BandDisplay* Display() const { return display_.get(); }
   /// The external output latch of the h140.
@@ -134,9 +143,10 @@ class BoardOki : public PanelBoard {
   /// Whether digital output `n` is on: outputs 0 to 7 on the latch, 8 to 11 on port C, all
   /// active low.
   bool OutputOn(unsigned n) const;
-  /// Whether LED `n` (0 to 3) on port D is lit; active low.
-  bool LedLit(unsigned n) const;
-  static constexpr unsigned kLeds = 4;
+  /// Whether LED `n` on port D is lit, by the board's wiring; a row of LEDs shows what its
+  /// columns drove while it was last chosen.
+  bool LedLit(std::size_t n) const override;
+  std::size_t Leds() const override { return formats::oki::LedCount(model_.leds); }
 
   bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const override;
 
@@ -148,6 +158,7 @@ class BoardOki : public PanelBoard {
   void SerialLines();
   void UpdateFiq();
   bool HostHook(std::uint32_t address, std::uint32_t instruction);
+  void LedRows(std::uint16_t levels);
 
   const OkiModel& model_;
   StateFolder state_;
@@ -191,6 +202,9 @@ class BoardOki : public PanelBoard {
   RegisterBlock clockGear_{0x10};
 
   std::unique_ptr<BandDisplay> display_;
+  std::unique_ptr<BitTouchController> touch_;
+  /// The LEDs of the rows, as their columns were while each row was chosen.
+  std::array<bool, 8> rowLeds_{};
 
   BoardHost* host_ = nullptr;
   bool powered_ = false;

@@ -320,7 +320,7 @@ TEST_F(RunningH140Image, LightsItsFourLedsByTheLowBitsOfTheLedByte) {
   StartRunning();
   const std::uint32_t leds = ImageSymbol("orvek::firmware::LED_0");
   ASSERT_NE(leds, 0u);
-  for (unsigned n = 0; n < BoardOki::kLeds; ++n) EXPECT_FALSE(panel_->LedLit(n)) << n;
+  for (unsigned n = 0; n < panel_->Leds(); ++n) EXPECT_FALSE(panel_->LedLit(n)) << n;
   panel_->InternalRam()[leds - board::kInternalRamBase] = 0xF5;
   Run(Milliseconds(1));
   EXPECT_TRUE(panel_->LedLit(0));

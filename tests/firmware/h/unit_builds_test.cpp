@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "emulator/boards/oki/board_oki.h"
+#include "emulator/bootloader/boot_loader.h"
 #include "formats/board_oki.h"
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 
 namespace orvek::emulator::oki {
@@ -62,13 +64,21 @@ struct Build {
   std::uint16_t portD = 0;
   std::uint16_t portDHigh = 0;
   bool line230 = false;
+  /// Its LEDs stand in rows, which the tick drives in turn on port D's lines.
+  bool ledRows = false;
   /// The board that it runs on: one with its graphic display where it has one.
   const char* board = "h140img";
 };
 
 const Build kBuilds[] = {
-    {.name = "fw230c", .line230 = true, .board = "230c"},
-    {.name = "fw230", .refused = 0, .line230 = true, .board = "230"},
+    // The touch units' controller select, line 4, idles high.
+    {.name = "fw230c", .portD = 0x10, .portDHigh = 0x10, .line230 = true, .board = "230c"},
+    {.name = "fw230",
+     .refused = 0,
+     .portD = 0x10,
+     .portDHigh = 0x10,
+     .line230 = true,
+     .board = "230"},
     {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
     {.name = "fwh05", .board = "h05"},
     {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140b"},
@@ -79,10 +89,10 @@ const Build kBuilds[] = {
      .board = "h140"},
     {.name = "fwh140c", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
     {.name = "fwh140d", .startDelay = true, .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
-    {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F},
+    {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F, .ledRows = true, .board = "h50"},
     {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10b", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10c", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10b", .portD = 0x3F, .ledRows = true, .board = "h10b"},
+    {.name = "fwh10c", .portD = 0x3F, .ledRows = true, .board = "h10b"},
     {.name = "fwh10d", .portD = 0x03, .portDHigh = 0x03},
     {.name = "fwh10e", .portD = 0x03, .portDHigh = 0x03},
     {.name = "fwh10f", .portD = 0x03, .portDHigh = 0x03},
@@ -220,8 +230,10 @@ TEST_P(UnitBuild, StartsTheLinesOfItsOwnBoard) {
   const std::uint32_t portD = Register(Address(Port::D, board::gpio::kMode));
   EXPECT_EQ(portD & 0x3F, GetParam().portD);
   EXPECT_EQ(portD & kClockEnable, kClockEnable);
-  EXPECT_EQ(Register(Address(Port::D, board::gpio::kOutput)) & GetParam().portD,
-            GetParam().portDHigh);
+  if (!GetParam().ledRows) {
+    EXPECT_EQ(Register(Address(Port::D, board::gpio::kOutput)) & GetParam().portD,
+              GetParam().portDHigh);
+  }
   constexpr std::uint32_t kBuzzer = 1u << board::line::kBuzzerOff;
   const bool buzzerLine = (Register(Address(Port::C, board::gpio::kMode)) & kBuzzer) != 0;
   EXPECT_EQ(buzzerLine, GetParam().line230);
@@ -386,6 +398,102 @@ TEST(H05RetentiveRegisters, AreLoadedFromTheEepromAtStart) {
     EXPECT_EQ(unit.panel_->InternalRam()[registers + 242 + i - board::kInternalRamBase],
               std::uint8_t(0x11 * (i + 1)))
         << i;
+  }
+}
+
+// The units whose LEDs stand in rows show each row in turn, a tick each: every LED keeps what
+// `LED_0` says.
+TEST(UnitLeds, RowsOfLedsShowEveryBitOfTheirByte) {
+  for (const int build : {8, 10, 11}) {
+    AnyUnit unit(kBuilds[build]);
+    SCOPED_TRACE(unit.build_.name);
+    unit.Install(0);
+    unit.StartRunning();
+    const std::uint32_t leds = BuildSymbol(unit.build_.name, "orvek::firmware::LED_0");
+    ASSERT_NE(leds, 0u);
+    ASSERT_EQ(unit.panel_->Leds(), 8u);
+    for (const std::uint8_t lit : {0x81, 0x5A, 0x00}) {
+      unit.panel_->InternalRam()[leds - board::kInternalRamBase] = lit;
+      unit.Run(Milliseconds(5));
+      for (unsigned n = 0; n < 8; ++n) EXPECT_EQ(unit.panel_->LedLit(n), (lit >> n & 1) != 0) << n;
+    }
+  }
+}
+
+// The 230's touch screen on its later controller: a touch held over many slots is posted once,
+// as (x << 16) | y scaled by the calibration that the boot loader keeps at 0x7F800; a touch
+// after its release is posted again.
+TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
+  AnyUnit unit(kBuilds[0]);
+  ASSERT_STREQ(unit.build_.name, "fw230c");
+  // Spans of 125 and 24 without offsets: the places are the controller's readings / 8.
+  const std::uint16_t calibration[] = {125, 0, 24, 0, 4};
+  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
+              sizeof calibration);
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  BitTouchController& touch = *unit.panel_->TouchScreen();
+  touch.Press(200 * 8, 150 * 8);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(unit.RamWord(buffer), 200u << 16 | 150u);
+  EXPECT_EQ(unit.RamWord(buffer + 4), kNoKeyCode) << "held, not posted again";
+  touch.Release();
+  unit.Run(Milliseconds(100));
+  touch.Press(40 * 8, 300 * 8);
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 300u);
+}
+
+// A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
+// that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
+// them at 0x7F800 for the next start. Two points that give no span change nothing.
+TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
+  struct Case {
+    std::uint16_t ax, ay, bx, by;
+    std::uint16_t kept[4];
+  };
+  for (const Case c : {Case{100, 100, 400, 300, {300, 3, 200, 0xFFF7}},
+                       Case{100, 100, 100, 300, {125, 0, 24, 0}}}) {
+    AnyUnit unit(kBuilds[0]);
+    const std::uint16_t before[] = {125, 0, 24, 0, 4};
+    auto flash = unit.panel_->Flash().Contents();
+    std::memcpy(&flash[board::touch::kCalibration], before, sizeof before);
+    unit.Download(formats::kOkiFlashMap.firmware,
+                  ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin"));
+    unit.Install(0);
+    BootLoader loader(*unit.panel_);
+    BitTouchController& touch = *unit.panel_->TouchScreen();
+    const auto hold = [&](std::uint16_t x, std::uint16_t y) {
+      touch.Press(std::uint16_t(x * 8), std::uint16_t(y * 8));
+      unit.Run(Milliseconds(300));
+      touch.Release();
+      unit.Run(Milliseconds(300));
+    };
+    touch.Press(200 * 8, 200 * 8);
+    unit.Start();
+    unit.Run(Milliseconds(300));
+    touch.Release();
+    unit.Run(Milliseconds(300));
+    if (c.bx != c.ax) firmware::test::SaveDisplay(*unit.panel_, "unit_230c_calibration");
+    hold(c.ax, c.ay);
+    // B is let go once the boot loader has kept the calibration, before the next start looks.
+    touch.Press(std::uint16_t(c.bx * 8), std::uint16_t(c.by * 8));
+    for (int step = 0; step < 60 && flash[board::touch::kCalibration] == before[0]; ++step) {
+      unit.Run(Milliseconds(5));
+    }
+    touch.Release();
+    unit.Run(Milliseconds(3000));
+    std::uint16_t kept[4];
+    std::memcpy(kept, &flash[board::touch::kCalibration], sizeof kept);
+    EXPECT_EQ(std::vector<std::uint16_t>(kept, kept + 4),
+              std::vector<std::uint16_t>(c.kept, c.kept + 4));
+    if (c.bx == c.ax) continue;
+    const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+    touch.Press(c.ax * 8, c.ay * 8);
+    unit.Run(Milliseconds(200));
+    EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
   }
 }
 

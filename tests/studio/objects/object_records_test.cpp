@@ -302,6 +302,23 @@ void LoadCommon(const PanelObject& object, ObjectEditBuffer& buffer) {
   buffer.colourAnimation = object.colourAnimation;
 }
 
+// Orvek32 draws a 1-bit unit's hatch as the unit does: code 5 from the first filled column, in
+// the bytes of the unit's bands (a set bit dark, the top row in bit 0).
+TEST(Shapes, AOneBitPanelsHatchIsTheUnitsBandBytes) {
+  ShapeObject box(ObjectTypeCode::Rectangle);
+  box.rect = {0, 0, 5, 15};
+  box.pattern = 5;
+  box.patternColour = 0x000000;
+  const raster::PixelImage image = RenderObject(box, raster::ColourModel::Monochrome, 0xFFFFFF);
+  const std::uint8_t columns[] = {0x55, 0xFF, 0x55, 0xFF};
+  for (int x = 1; x <= 4; ++x) {
+    for (int y = 1; y <= 7; ++y) {
+      const bool dark = (columns[x - 1] >> y & 1) != 0;
+      EXPECT_EQ(image.At(x, y) == 0, dark) << x << ", " << y;
+    }
+  }
+}
+
 TEST(ObjectEditBuffer, AKindBuiltFromTheSettingsItLoadedIsItsCopy) {
   const model::Application app =
       model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");

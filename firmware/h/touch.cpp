@@ -1,0 +1,246 @@
+// The 230 line's touch screen on its later controller, driven bit by bit: X and Y are read on
+// alternate 10-ms slots and the battery once every 1,000 evaluations; a position that two
+// readings agree on within 2 counts is scaled by the stored calibration and posted as a key.
+#include "firmware/common/board.h"
+#include "firmware/common/key_matrix.h"
+#include "firmware/common/messages.h"
+#include "firmware/h/handlers.h"
+#include "firmware/h/registers.h"
+#include "firmware/h/units.h"
+#include "raster/shapes.h"
+
+extern "C" {
+/// Which boot loader the board carries, from its marker: 0 the first, 2 the later one.
+unsigned char BootVer = 0;
+/// The stored calibration: spans and offsets of X and Y.
+unsigned short Xdiff2 = 1;
+unsigned short Xoffset2 = 0;
+unsigned short Ydiff2 = 1;
+unsigned short Yoffset2 = 0;
+/// 0x55 while a calibration reads the controller itself: the scan leaves the lines alone.
+volatile unsigned char CalibrationFlag = 0;
+/// The battery's reading, scaled to 0 to 200.
+volatile unsigned int BatVoltage = 0;
+}
+
+namespace orvek::firmware::boardh {
+namespace {
+
+namespace pins = formats::oki::touch;
+
+constexpr std::uint16_t kLowest = 10;
+constexpr std::uint16_t kHighest = 450;
+constexpr std::uint16_t kBatteryEvery = 1000;
+constexpr std::uint16_t kNoPosition = 0xFFFF;
+
+/// The scan's state: 1 reads X, 2 reads Y, 3 the battery.
+std::uint8_t state = 1;
+std::uint16_t batteryDelay = 1;
+std::uint16_t xSample = 0, ySample = 0;      // this scan's readings
+std::uint16_t xPrevious = 0, yPrevious = 0;  // the scan's before
+std::uint16_t xAccepted = 0, yAccepted = 0;
+
+void Clock(bool high) { SetLine(Port::E, pins::kClockLine, high); }
+
+std::uint16_t Word(std::uint32_t address) {
+  const auto* bytes = reinterpret_cast<const volatile std::uint8_t*>(kFlashWindow + address);
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+bool Near(std::uint16_t a, std::uint16_t b) { return (a > b ? a - b : b - a) <= 2; }
+
+/// `span` × value / `diff` − offset, the offset signed, and 0 for a place left of the edge.
+std::uint16_t Scaled(std::uint16_t value, unsigned span, std::uint16_t diff, std::uint16_t offset) {
+  const int scaled = static_cast<int>(span * value / diff) - static_cast<std::int16_t>(offset);
+  return static_cast<std::uint16_t>(scaled > 0 ? scaled : 0);
+}
+
+void Evaluate() {
+  state = 1;
+  // A reading counts once the one before it agrees within 2 counts.
+  if (Near(xSample, xPrevious)) xAccepted = xSample;
+  if (Near(ySample, yPrevious)) yAccepted = ySample;
+  xPrevious = xSample;
+  yPrevious = ySample;
+  const bool pressed = xAccepted >= kLowest && xAccepted <= kHighest && yAccepted >= kLowest &&
+                       yAccepted <= kHighest;
+  std::uint16_t x = kNoPosition, y = kNoPosition;
+  if (pressed) {
+    x = Scaled(xAccepted, 125, Xdiff2, Xoffset2);
+    y = Scaled(yAccepted, 24, Ydiff2, Yoffset2);
+  }
+  PostTouchKey(std::uint32_t{x} << 16 | y, pressed);
+}
+
+/// Slots of the tick waited for one reading, for a cross, and for a touch at the start.
+constexpr std::uint32_t kCrossSlots = 644;
+constexpr std::uint32_t kPressSlots = 15;
+constexpr int kReleaseTries = 30;
+constexpr std::uint16_t kRecordMarker = 4;
+
+/// Waits up to `slots` slots of the tick for `seen`, keeping the watchdog fed.
+template <typename Seen>
+bool WaitFor(std::uint32_t slots, Seen seen) {
+  const std::uint32_t start = board::TenMilliseconds();
+  while (board::TenMilliseconds() - start < slots) {
+    board::ToggleWdi();
+    if (seen()) return true;
+  }
+  return false;
+}
+
+bool Pressed() { return xAccepted > 9 && yAccepted <= 500; }
+bool Lifted() { return xAccepted <= 10 && yAccepted >= 500; }
+
+bool WaitForRelease() {
+  for (int tries = 0; tries < kReleaseTries; ++tries) {
+    if (WaitFor(kPressSlots, Lifted)) return true;
+  }
+  return false;
+}
+
+struct RawPoint {
+  std::uint16_t x = 0, y = 0;
+};
+
+/// A touch inside the box within 644 slots, then three readings of the controller's own, their
+/// mean the point; none when the time runs out.
+bool ReadCross(RawPoint& point) {
+  const bool inside = WaitFor(kCrossSlots, [] {
+    return xAccepted >= kLowest && xAccepted <= kHighest && yAccepted >= kLowest &&
+           yAccepted <= kHighest;
+  });
+  if (!inside) return false;
+  CalibrationFlag = 0x55;
+  unsigned x = 0, y = 0;
+  for (int reading = 0; reading < 3; ++reading) {
+    x += TchCMD(pins::kReadX) >> 3;
+    y += TchCMD(pins::kReadY) >> 3;
+  }
+  CalibrationFlag = 0;
+  point = {static_cast<std::uint16_t>(x / 3), static_cast<std::uint16_t>(y / 3)};
+  return true;
+}
+
+void Cross(int x, int y) {
+  const raster::Canvas screen = board::Screen();
+  raster::DrawLine(screen, {x - 4, y}, {x + 4, y}, MessageInk());
+  raster::DrawLine(screen, {x, y - 4}, {x, y + 4}, MessageInk());
+  board::draw_buff();
+}
+
+void Say(std::uint8_t row, const char* text) {
+  if (!ThisUnit().calibrationTexts) return;
+  ShowText({0, row, formats::FontSize::Font5x7}, text);
+  board::draw_buff();
+}
+
+constexpr const char* kMode = "Touchscreen Calibration Mode...";
+constexpr const char* kPressCross = "Press at center of the cross...";
+
+/// The second controller's two-point calibration, which a touch held at the start asks for.
+void TSCalibrationNew() {
+  if (!WaitFor(kPressSlots, Pressed)) return;
+  Say(0, kMode);
+  Say(2, "Release the touchscreen...    ");
+  if (!WaitForRelease()) return;
+  Say(2, kPressCross);
+  Cross(35, 42);
+  RawPoint a, b;
+  if (!ReadCross(a)) return;
+  ClearScreen();
+  Say(0, kMode);
+  Say(2, "Release the touchscreen...      ");
+  if (!WaitForRelease()) return;
+  Say(2, "                                ");
+  Say(5, kPressCross);
+  Cross(160, 18);
+  if (!ReadCross(b)) return;
+  ClearScreen();
+  board::draw_buff();
+  board::ToggleWdi();
+  // Points that give no span, or a reversed one, would divide by zero or scale backwards: the
+  // calibration stays as it was.
+  if (b.x <= a.x || b.y <= a.y) return;
+  const std::uint16_t dx = static_cast<std::uint16_t>(b.x - a.x);
+  const std::uint16_t dy = static_cast<std::uint16_t>(b.y - a.y);
+  // A maps to (38, 21) and B to (163, 45), the crosses' places.
+  const std::uint16_t record[] = {dx,
+                                  static_cast<std::uint16_t>(b.x * 125 / dx - 163),
+                                  dy,
+                                  static_cast<std::uint16_t>(a.y * 24 / dy - 21),
+                                  kRecordMarker,
+                                  a.x,
+                                  a.y,
+                                  b.x,
+                                  b.y};
+  auto* kept =
+      reinterpret_cast<volatile std::uint16_t*>(formats::oki::hand_over::kTouchCalibration);
+  for (std::size_t i = 0; i < std::size(record); ++i) kept[i] = record[i];
+  board::Restart();
+}
+
+}  // namespace
+
+void TchCaliberation230() {
+  if (BootVer == 2) TSCalibrationNew();
+}
+
+void InitTchScr() {
+  MakeOutput(Port::D, 1u << pins::kSelectLine);
+  SetLine(Port::D, pins::kSelectLine, true);
+}
+
+void LoadTouchCalibration() {
+  if (BootVer != 2) return;
+  Xdiff2 = Word(pins::kCalibration);
+  Xoffset2 = Word(pins::kCalibration + 2);
+  Ydiff2 = Word(pins::kCalibration + 4);
+  Yoffset2 = Word(pins::kCalibration + 6);
+  if (Xdiff2 == 0) Xdiff2 = 1;
+  if (Ydiff2 == 0) Ydiff2 = 1;
+}
+
+std::uint32_t TchCMD(std::uint8_t command) {
+  MakeOutput(Port::E, 1u << pins::kClockLine | 1u << pins::kCommandLine);
+  MakeInput(Port::E, 1u << pins::kAnswerLine);
+  MakeOutput(Port::D, 1u << pins::kSelectLine);
+  Clock(false);
+  SetLine(Port::D, pins::kSelectLine, false);
+  for (int bit = 7; bit >= 0; --bit) {
+    SetLine(Port::E, pins::kCommandLine, (command >> bit & 1) != 0);
+    Clock(true);
+    Clock(false);
+  }
+  std::uint32_t answer = 0;
+  for (int bit = 0; bit < 16; ++bit) {
+    Clock(true);
+    Clock(false);
+    answer = answer << 1 | (Reg(gpio::Address(Port::E, gpio::kInput)) >> pins::kAnswerLine & 1);
+  }
+  SetLine(Port::D, pins::kSelectLine, true);
+  return answer >> 4;
+}
+
+void TchScanNew() {
+  if (BootVer != 2 || CalibrationFlag != 0) return;
+  if (state == 1) {
+    xSample = static_cast<std::uint16_t>(TchCMD(pins::kReadX) >> 3);
+    state = 2;
+    return;
+  }
+  if (state == 2) {
+    ySample = static_cast<std::uint16_t>(TchCMD(pins::kReadY) >> 3);
+    state = 3;
+    if (--batteryDelay != 0) {
+      Evaluate();
+      return;
+    }
+    batteryDelay = kBatteryEvery;
+    return;
+  }
+  BatVoltage = ((TchCMD(pins::kReadBattery) >> 5) * 200) >> 8;
+  Evaluate();
+}
+
+}  // namespace orvek::firmware::boardh
