@@ -9,10 +9,10 @@
 
 namespace orvek::firmware::trend {
 
-/// A moment of the span as the tags give it; years have two digits.
+/// A moment of the span as the tags give it, 16 bits a field; years have two digits.
 struct Moment {
-  std::uint8_t day = 0, month = 0, year = 0;
-  std::uint8_t hour = 0, minute = 0, second = 0;
+  std::uint16_t day = 0, month = 0, year = 0;
+  std::uint16_t hour = 0, minute = 0, second = 0;
 };
 
 /// Days of `month` (1 to 12); February has 29 in a year divisible by 4.
@@ -45,7 +45,7 @@ struct PenPlot {
 /// last wrapped, then those after, then the RAM page. Each record is drawn one interval to the
 /// right of its time, joined to the point before it; the first point of a day is a short level
 /// stroke. 16-bit values plot as unsigned numbers, 32-bit integers by their value and reals as
-/// they are.
+/// they are, and a real that is no number at the low limit.
 void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, PenCanvas& canvas);
 
 /// Draws a historical trend object whole on the screen: its frame, grid and labels, then each pen

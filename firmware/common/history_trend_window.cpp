@@ -34,10 +34,12 @@ class PenLines final : public PenCanvas {
   raster::Colour colour_;
 };
 
+/// One end of the span: the low 16 bits of six of its tags.
 Moment SpanEnd(const formats::HistoryTrendSpan& span, std::size_t first) {
-  std::uint8_t fields[6];
+  std::uint16_t fields[6];
   for (std::size_t i = 0; i < 6; ++i) {
-    fields[i] = static_cast<std::uint8_t>(ReadDataFromTagTable(span.tags[first + i].operand).value);
+    fields[i] =
+        static_cast<std::uint16_t>(ReadDataFromTagTable(span.tags[first + i].operand).value);
   }
   return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
 }
@@ -45,11 +47,13 @@ Moment SpanEnd(const formats::HistoryTrendSpan& span, std::size_t first) {
 /// One label of the span: three numbers of two digits, between colons (a time) or slashes (a
 /// date).
 void DispXlables(const raster::Canvas& canvas, const formats::HistoryTrendLabels& labels,
-                 const formats::TrendLabelAt& at, std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                 const formats::TrendLabelAt& at, std::uint16_t a, std::uint16_t b, std::uint16_t c,
                  bool date, raster::Colour paper) {
   const raster::Font font = FontOf(formats::FontSizeOf(labels.fontSize));
-  raster::DrawText(canvas, {at.x, at.y}, MomentLabel(a, b, c, date).View(), font, labels.colour,
-                   paper);
+  // A valid span's fields have two digits.
+  const trend::Label label = MomentLabel(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                                         static_cast<std::uint8_t>(c), date);
+  raster::DrawText(canvas, {at.x, at.y}, label.View(), font, labels.colour, paper);
 }
 
 void DrawXLabels(const raster::Canvas& canvas, const formats::HistoryTrendLabels& labels,
@@ -67,11 +71,8 @@ void UnicodeHisttrend_Window(const ObjectRecord& record, const raster::Canvas& c
                              raster::Colour screenBackground) {
   const raster::Rect area{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
   const auto& frame = record.Part<formats::TrendFrame>();
-  const std::uint8_t* after = formats::EndOf(frame);
-  const std::uint8_t* end = formats::StartOf(record) + record.Size();
   const formats::HistoryTrendParts parts =
-      after <= end ? formats::FindHistoryTrendParts({after, static_cast<std::size_t>(end - after)})
-                   : formats::HistoryTrendParts{};
+      formats::FindHistoryTrendParts(formats::AfterFrame(record, frame));
   if (!parts.Valid()) {
     canvas.Fill(area, screenBackground);
     return;
@@ -129,39 +130,70 @@ namespace orvek::firmware {
 
 namespace {
 
-/// What the window's look depends on besides its head: the span's and the limits' tags, the
+/// What a window's look depends on besides its head: its span's and its limits' tags, the
 /// language and the asks to start afresh.
-std::uint32_t HistoryTrendKey(const formats::ObjectRecord& record) {
-  std::uint32_t key = TrendRedraws();
-  key = key * 31 + SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language));
+struct Look {
+  std::uint32_t tags[formats::HistoryTrendSpan::kTags + 2] = {};
+  std::uint16_t language = 0;
+  std::uint8_t redraws = 0;
+  bool operator==(const Look&) const = default;
+};
+
+/// The look of each window as it was last drawn. A screen holds one; its popups may add some.
+struct Shown {
+  const formats::ObjectRecord* record = nullptr;
+  std::uint32_t used = 0;  ///< When it was last asked for, to give a new window the oldest entry.
+  Look look;
+};
+constexpr std::size_t kWindows = 4;
+Shown shown[kWindows];
+std::uint32_t asks = 0;
+
+Look LookOf(const formats::ObjectRecord& record) {
+  Look look{.language = SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language)),
+            .redraws = TrendRedraws()};
+  std::uint32_t* tag = look.tags;
   const auto& frame = record.Part<formats::TrendFrame>();
   if (frame.limits == formats::TrendLimits::FromTags) {
-    key = key * 31 + ReadDataFromTagTable(frame.yMinTag.operand).value;
-    key = key * 31 + ReadDataFromTagTable(frame.yMaxTag.operand).value;
+    *tag++ = ReadDataFromTagTable(frame.yMinTag.operand).value;
+    *tag++ = ReadDataFromTagTable(frame.yMaxTag.operand).value;
   }
-  const std::uint8_t* after = formats::EndOf(frame);
-  const std::uint8_t* end = formats::StartOf(record) + record.Size();
-  if (after > end) return key;
   const formats::HistoryTrendParts parts =
-      formats::FindHistoryTrendParts({after, static_cast<std::size_t>(end - after)});
-  if (!parts.Valid()) return key;
-  for (const formats::TagParameter& tag : parts.span->tags) {
-    key = key * 31 + ReadDataFromTagTable(tag.operand).value;
+      formats::FindHistoryTrendParts(formats::AfterFrame(record, frame));
+  if (!parts.Valid()) return look;
+  for (const formats::TagParameter& span : parts.span->tags) {
+    *tag++ = ReadDataFromTagTable(span.operand).value;
   }
-  return key;
+  return look;
+}
+
+/// Whether the window's look differs from the one it was last drawn with, which it then takes.
+bool LookChanged(const formats::ObjectRecord& record) {
+  const Look now = LookOf(record);
+  Shown* oldest = &shown[0];
+  for (Shown& entry : shown) {
+    if (entry.record == &record) {
+      entry.used = ++asks;
+      const bool changed = entry.look != now;
+      entry.look = now;
+      return changed;
+    }
+    if (entry.used < oldest->used) oldest = &entry;
+  }
+  *oldest = {.record = &record, .used = ++asks, .look = now};
+  return true;
 }
 
 }  // namespace
 
 bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   const formats::ObjectRecord& record = *state.record;
+  const bool changed = LookChanged(record);
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank(),
                         .background = state.background,
-                        .foreground = state.foreground,
-                        .value = HistoryTrendKey(record)};
-  if (last.drawn && last.blank == now.blank && last.background == now.background &&
-      last.value == now.value) {
+                        .foreground = state.foreground};
+  if (last.drawn && last.blank == now.blank && last.background == now.background && !changed) {
     return false;
   }
   last = now;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "firmware/common/messages.h"
@@ -12,6 +15,7 @@
 #include "formats/system_tags.h"
 #include "formats/trend_records.h"
 #include "raster/frame_surface.h"
+#include "raster/shapes.h"
 #include "raster/text.h"
 #include "tests/firmware/common/logger_fixture.h"
 
@@ -149,9 +153,201 @@ TEST_F(HistoryTrend, TheNewestDayPlotsAfterTheLargestAreaHasWrapped) {
   EXPECT_LT(lines.drawn[0].x1, lines.drawn[2].x1);
 }
 
+/// Logged pages laid into the RAM part of group 0 as the logger leaves them, with values that the
+/// case's generator gives, record by record.
+class RamPages {
+ public:
+  RamPages(std::uint32_t valueBytes, std::uint32_t perRecord)
+      : valueBytes_(valueBytes), perRecord_(perRecord) {}
+
+  template <typename Value>
+  void Page(const Moment& at, std::uint32_t records, Value value) {
+    const auto byte = [](std::uint16_t field) { return static_cast<std::uint8_t>(field); };
+    formats::LoggedPageHead head{.day = byte(at.day),
+                                 .month = byte(at.month),
+                                 .year = byte(at.year),
+                                 .hour = byte(at.hour),
+                                 .minute = byte(at.minute),
+                                 .second = byte(at.second)};
+    head.SetCount(records * perRecord_);
+    std::uint8_t* part = Board().loggerRam.data();
+    std::memcpy(part + at_, &head, sizeof head);
+    at_ += sizeof head;
+    for (std::uint32_t n = 0; n < records * perRecord_; ++n) {
+      const std::uint32_t raw = value();
+      std::memcpy(part + at_, &raw, valueBytes_);
+      at_ += valueBytes_;
+    }
+  }
+
+ private:
+  std::uint32_t valueBytes_, perRecord_;
+  std::size_t at_ = 0;
+};
+
+/// Values that wander up and down by a few steps at a time, past both limits now and then.
+struct Wander {
+  std::uint32_t seed;
+  int value, low, high, step;
+  std::uint32_t operator()() {
+    seed = seed * 1664525u + 1013904223u;
+    value += static_cast<int>(seed >> 16) % (2 * step + 1) - step;
+    value = value < low ? low : value > high ? high : value;
+    return static_cast<std::uint32_t>(value);
+  }
+};
+
+/// Reals that jump anywhere between -40 and 140, with an infinity of either sign now and then.
+struct Jumps {
+  std::uint32_t seed;
+  std::uint32_t operator()() {
+    seed = seed * 1664525u + 1013904223u;
+    const std::uint32_t pick = seed >> 8;
+    if (pick % 97 == 0) return std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity());
+    if (pick % 89 == 0)
+      return std::bit_cast<std::uint32_t>(-std::numeric_limits<float>::infinity());
+    return std::bit_cast<std::uint32_t>(static_cast<float>(pick % 18000) / 100.0f - 40.0f);
+  }
+};
+
+/// The pixels of one pen's lines on a frame of 160 x 120, the plot from (10, 10) to (150, 110)
+/// with 140 points across the span.
+std::vector<std::uint16_t> PenPicture(const Moment& start, const Moment& end, std::uint8_t tag,
+                                      float min, float max) {
+  std::vector<std::uint16_t> frame(160 * 120, 0);
+  raster::FrameSurface<std::uint16_t> surface(frame.data(), {160, 120});
+  const raster::Canvas canvas(surface, surface.Bounds());
+  struct Ink final : trend::PenCanvas {
+    explicit Ink(const raster::Canvas& canvas) : canvas(canvas) {}
+    void Line(int x0, int y0, int x1, int y1) override {
+      raster::DrawLine(canvas, {x0, y0}, {x1, y1}, 1);
+    }
+    const raster::Canvas& canvas;
+  } ink(canvas);
+  const trend::PenPlot pen{
+      .left = 10,
+      .top = 10,
+      .right = 150,
+      .bottom = 110,
+      .pixelsPerSecond = static_cast<float>(141) / static_cast<float>(CalcHistSpan(start, end)),
+      .group = 0,
+      .tag = tag,
+      .min = min,
+      .max = max};
+  trend::SearchinMemory(start, end, pen, ink);
+  return frame;
+}
+
+std::uint64_t Fingerprint(const std::vector<std::uint16_t>& frame) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const std::uint16_t pixel : frame) hash = (hash ^ pixel) * 1099511628211ull;
+  return hash;
+}
+
+Moment On(std::uint8_t day, std::uint8_t hour, std::uint8_t minute = 0, std::uint8_t second = 0) {
+  return At(hour, minute, second, day);
+}
+
+// The fingerprints are those of the pictures that the window drew when it joined every record to
+// the one before it with a line of its own.
+TEST_F(HistoryTrend, DrawsEachPictureAsJoiningEveryRecordToTheOneBeforeIt) {
+  struct Case {
+    const char* name;
+    GroupSpec group;
+    void (*pages)(RamPages&);
+    Moment start, end;
+    std::uint8_t tag;
+    float min, max;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {"a day of a record a second, its pages out of order and past the window",
+       {.type = GroupType::ByTasks, .seconds = 1, .tags = 1},
+       [](RamPages& pages) {
+         Wander wander{.seed = 7, .value = 50, .low = -10, .high = 130, .step = 3};
+         pages.Page(On(26, 0), 30000, wander);
+         pages.Page(On(26, 8, 20), 20000, wander);
+         pages.Page(On(26, 6), 1000, wander);
+         pages.Page(On(26, 16), 29000, wander);
+         pages.Page(On(25, 16), 5000, wander);
+       },
+       On(26, 0),
+       On(26, 23, 59, 59),
+       0,
+       0,
+       100,
+       3806909878847199317ull},
+      {"three days of two reals every 7 s, the second tag",
+       {.type = GroupType::ByTasks, .seconds = 7, .tags = 2, .valueKind = 2},
+       [](RamPages& pages) {
+         Jumps jumps{.seed = 3};
+         pages.Page(On(25, 11), 2000, jumps);
+         pages.Page(On(26, 0, 0, 3), 12000, jumps);
+         pages.Page(On(27, 2), 3000, jumps);
+       },
+       On(25, 12),
+       On(27, 6),
+       1,
+       0,
+       100,
+       11185530678859119285ull},
+      {"double words, a record wider than a pixel",
+       {.type = GroupType::ByTasks, .seconds = 1, .tags = 1, .valueKind = 1},
+       [](RamPages& pages) {
+         Wander wander{.seed = 11, .value = 0, .low = -1000, .high = 1000, .step = 400};
+         pages.Page(On(26, 10), 40, wander);
+         pages.Page(On(26, 10, 0, 50), 40, wander);
+       },
+       On(26, 10, 0, 5),
+       On(26, 10, 1, 10),
+       0,
+       -500,
+       500,
+       6188476531859059555ull},
+      {"events, each page's records at its moment",
+       {.type = GroupType::Events, .tags = 1},
+       [](RamPages& pages) {
+         Wander wander{.seed = 5, .value = 40, .low = 0, .high = 100, .step = 30};
+         pages.Page(On(26, 10), 5, wander);
+         pages.Page(On(26, 10, 0, 30), 300, wander);
+         pages.Page(On(26, 10, 0, 45), 1, wander);
+       },
+       On(26, 10),
+       On(26, 10, 1),
+       0,
+       0,
+       100,
+       15951172094379113923ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start({c.group});
+    std::fill(Board().loggerRam.begin(), Board().loggerRam.end(), 0);
+    const std::uint32_t valueBytes = c.group.valueKind == 0 ? 2 : 4;
+    RamPages pages(valueBytes, c.group.tags + (c.group.type == GroupType::Events ? 1u : 0u));
+    c.pages(pages);
+    const std::vector<std::uint16_t> picture = PenPicture(c.start, c.end, c.tag, c.min, c.max);
+    EXPECT_EQ(Fingerprint(picture), c.fingerprint)
+        << std::count_if(picture.begin(), picture.end(), [](std::uint16_t p) { return p != 0; })
+        << " pixels";
+  }
+}
+
+TEST_F(HistoryTrend, ARealThatIsNoNumberPlotsAtTheLowLimit) {
+  Start({{.type = GroupType::ByTasks, .seconds = 1, .tags = 1, .valueKind = 2}});
+  const float values[] = {50, std::numeric_limits<float>::quiet_NaN(), 25};
+  int next = 0;
+  RamPages(4, 1).Page(At(10, 0, 0), 3,
+                      [&] { return std::bit_cast<std::uint32_t>(values[next++]); });
+  Lines lines;
+  trend::SearchinMemory(At(10, 0, 0), At(10, 0, 59), Pen(0, 0), lines);
+  EXPECT_EQ(lines.drawn,
+            (std::vector<Drawn>{{10, 60, 11, 60}, {11, 60, 12, 110}, {12, 110, 13, 85}}));
+}
+
 /// A historical trend of 200 x 150 pixels whose span comes from D0010 to D0021, with one pen on
 /// the second tag of group 1.
-test::Bytes TrendObject(std::uint8_t penColour) {
+test::Bytes TrendObject(std::uint8_t penColour, std::uint32_t yMax = 100) {
   formats::ObjectRecord head;
   head.kind = formats::ObjectTypeCode::HistoryTrend;
   head.rect = {0, 0, 199, 149};
@@ -164,7 +360,7 @@ test::Bytes TrendObject(std::uint8_t penColour) {
                             .gridColour = 2,
                             .yLabels = 0,
                             .yMin = 0,
-                            .yMax = 100,
+                            .yMax = yMax,
                             .plotPoints = 149};
   test::Append(body, frame);
   test::Append(body, formats::HistoryTrendHead{.nonDataColour = 3, .messageColour = 4});
@@ -186,8 +382,8 @@ class HistoryTrendWindow : public test::LoggerTest {
     for (const int field : fields) SetRegister(n++, static_cast<std::uint16_t>(field));
   }
 
-  std::vector<std::uint16_t> Drawn(std::uint8_t penColour) {
-    const test::Bytes object = TrendObject(penColour);
+  std::vector<std::uint16_t> Drawn(std::uint8_t penColour, std::uint32_t yMax = 100) {
+    const test::Bytes object = TrendObject(penColour, yMax);
     std::vector<std::uint16_t> frame(200 * 150, 0);
     raster::FrameSurface<std::uint16_t> surface(frame.data(), {200, 150});
     const raster::Canvas canvas(surface, surface.Bounds());
@@ -228,6 +424,17 @@ TEST_F(HistoryTrendWindow, DrawsItsPenOverAValidSpanAndSaysWhichLimitsAreWrong) 
   const std::vector<std::uint16_t> refused = Drawn(5);
   EXPECT_EQ(refused, Drawn(6));
   EXPECT_EQ(StripOf(refused), Strip(trend::kInvalidXLimits));
+  // A day tag of 282 is no day of December, though its low byte would be.
+  SetSpan({26 + 256, 12, 26, 10, 0, 0, 26, 12, 26, 10, 0, 59});
+  EXPECT_EQ(StripOf(Drawn(5)), Strip(trend::kInvalidXLimits));
+
+  // Equal Y limits: no pen, and the Y axis's message, also when the span is wrong too.
+  for (const int endMonth : {12, 13}) {
+    SetSpan({26, 12, 26, 10, 0, 0, 26, endMonth, 26, 10, 0, 59});
+    const std::vector<std::uint16_t> flat = Drawn(5, 0);
+    EXPECT_EQ(flat, Drawn(6, 0)) << endMonth;
+    EXPECT_EQ(StripOf(flat), Strip(trend::kInvalidYLimits)) << endMonth;
+  }
 }
 
 TEST_F(HistoryTrendWindow, RedrawsWhenItsSpanChangesOrTheTrendsStartAfreshAndOnlyThen) {
@@ -244,6 +451,20 @@ TEST_F(HistoryTrendWindow, RedrawsWhenItsSpanChangesOrTheTrendsStartAfreshAndOnl
   EXPECT_FALSE(RenderObject(state, last, target));
   SetRegister(21, 58);  // The end's second.
   EXPECT_TRUE(RenderObject(state, last, target));
+  EXPECT_FALSE(RenderObject(state, last, target));
+  // Moves that a weighted sum of the tags would not see: an hour on and 31 minutes back, a minute
+  // on and 31 seconds back.
+  SetRegister(19, 12);  // The end's hour.
+  SetRegister(14, 45);
+  EXPECT_TRUE(RenderObject(state, last, target));
+  SetRegister(13, 11);
+  SetRegister(14, 14);
+  EXPECT_TRUE(RenderObject(state, last, target)) << "10:45:00 to 11:14:00";
+  SetRegister(15, 40);
+  EXPECT_TRUE(RenderObject(state, last, target));
+  SetRegister(14, 15);
+  SetRegister(15, 9);
+  EXPECT_TRUE(RenderObject(state, last, target)) << "11:14:40 to 11:15:09";
   EXPECT_FALSE(RenderObject(state, last, target));
   // "Update Historical Trend" (s0012) restarts logging and draws the trends afresh, once.
   SetSystemCoil(static_cast<unsigned>(formats::SystemBit::UpdateHistoricalTrend), true);
