@@ -14,6 +14,11 @@ inline void PrintFigure(const char* name, double value, const char* unit) {
   std::printf(value >= 1000 ? "%s %.0f %s\n" : "%s %.3g %s\n", name, value, unit);
 }
 
+/// Prints the line of a figure that was not reached within `limit`.
+inline void PrintMissedFigure(const char* name, double limit, const char* unit) {
+  std::printf("%s >%.0f %s\n", name, limit, unit);
+}
+
 /// The median wall time of `runs` calls of `work`, in seconds.
 template <typename Work>
 double MedianSeconds(int runs, Work&& work) {

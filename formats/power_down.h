@@ -25,8 +25,8 @@ struct PowerDownSlot {
   std::uint8_t history[kSavedHistoryRecords * kSavedHistoryRecordBytes];
   Le16 historyCount;  ///< At most `kSavedHistoryRecords`.
   std::uint8_t counters[kRetentiveCounterBytes];
-  Le16 historyShown;  ///< The window's top record: below `kSavedHistoryRecords`.
-  Le32 check;         ///< `SlotCheck` of the bytes before it.
+  Le16 historyNext;  ///< The record that the next alarm writes: below `kSavedHistoryRecords`.
+  Le32 check;        ///< `SlotCheck` of the bytes before it.
   /// The application that the history's records belong to: its area's length word and check
   /// byte when the slot was saved. Written before `check`; erased in a slot of a firmware that
   /// did not keep them.
@@ -42,7 +42,7 @@ struct PowerDownSlot {
 static_assert(kIsRecordOf<PowerDownSlot, 0x320>);
 static_assert(offsetof(PowerDownSlot, historyCount) == 0x21C);
 static_assert(offsetof(PowerDownSlot, counters) == 0x21E);
-static_assert(offsetof(PowerDownSlot, historyShown) == 0x2E6);
+static_assert(offsetof(PowerDownSlot, historyNext) == 0x2E6);
 static_assert(offsetof(PowerDownSlot, check) == 0x2E8);
 static_assert(offsetof(PowerDownSlot, applicationLength) == 0x2EC);
 

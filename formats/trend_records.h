@@ -61,24 +61,31 @@ struct RealTimePen {
 };
 static_assert(kIsRecordOf<RealTimePen, 14>);
 
-/// The real-time trend's part after its frame: its span of time across the plot, its grid and
-/// its X labels, then its pens. The X labels and pens follow as `RealTimeLabels` and
-/// `RealTimePens` read them.
+/// The real-time trend's part after its frame: its kind of values and its message colour; then
+/// its span of time across the plot, a constant (`Le32`, seconds) or the tag that gives it
+/// (`TagParameter`); then `RealTimeTrendAxis`, its X labels and its pens, as
+/// `FindRealTimeTrendParts` reads them.
 struct RealTimeTrendHead {
-  std::uint8_t dataType = 0;  ///< 0 16-bit, 1 32-bit integers, 2 reals.
-  std::uint8_t spanFromTag = 0;
+  /// The longest span that the window plots, a second short of a day.
+  static constexpr std::uint32_t kLongestSpan = 86399;
+
+  std::uint8_t dataType = 0;     ///< 0 16-bit, 1 32-bit integers, 2 reals.
+  std::uint8_t spanFromTag = 0;  ///< 0: the span is a constant; else a tag's value.
   std::uint8_t messageColour = 0;
+};
+static_assert(kIsRecordOf<RealTimeTrendHead, 3>);
+
+/// After the span: the grid and the X axis.
+struct RealTimeTrendAxis {
   std::uint8_t grid = 1;
-  Le32 span;                 ///< Seconds across the plot, while `spanFromTag` is 0.
-  TagParameter spanTag;      ///< While `spanFromTag` is not 0.
   std::uint8_t xLabels = 0;  ///< 1: labels of the time under the plot.
   std::uint8_t majors = 4;   ///< Divisions of the X axis; one label more.
 };
-static_assert(kIsRecordOf<RealTimeTrendHead, 22>);
+static_assert(kIsRecordOf<RealTimeTrendAxis, 3>);
 
 /// When `xLabels` is 1: how the labels are written; `majors` + 1 positions follow.
 struct RealTimeLabels {
-  std::uint8_t secondsShown = 1;  ///< 0: hour and minute only.
+  std::uint8_t timeFormat = 0;  ///< 0: hour, minute and second; other: hour and minute.
   std::uint8_t zero = 0;
   std::uint8_t font = 0;
   std::uint8_t colour = 0;
@@ -108,6 +115,9 @@ inline std::span<const PictureAddress> TrendPicturesAt(std::span<const std::uint
 /// lies whole within them.
 struct RealTimeTrendParts {
   const RealTimeTrendHead* head = nullptr;
+  const Le32* span = nullptr;             ///< The constant span, when it has one.
+  const TagParameter* spanTag = nullptr;  ///< Else the tag that gives it.
+  const RealTimeTrendAxis* axis = nullptr;
   const RealTimeLabels* labels = nullptr;  ///< Null when none are drawn.
   std::span<const TrendLabelAt> labelsAt;  ///< `majors` + 1 of them, with the labels.
   std::span<const RealTimePen> pens;
@@ -120,11 +130,23 @@ inline RealTimeTrendParts FindRealTimeTrendParts(std::span<const std::uint8_t> b
   std::size_t at = 0;
   const auto fits = [&](std::size_t size) { return bytes.size() - at >= size; };
   if (!fits(sizeof(RealTimeTrendHead))) return {};
-  RealTimeTrendParts parts;
-  parts.head = &RecordAt<RealTimeTrendHead>(bytes.data());
+  const auto& head = RecordAt<RealTimeTrendHead>(bytes.data());
   at += sizeof(RealTimeTrendHead);
-  if (parts.head->xLabels == 1) {
-    const std::size_t count = parts.head->majors + 1u;
+  RealTimeTrendParts parts;
+  if (head.spanFromTag == 0) {
+    if (!fits(sizeof(Le32))) return {};
+    parts.span = &RecordAt<Le32>(bytes.data() + at);
+    at += sizeof(Le32);
+  } else {
+    if (!fits(sizeof(TagParameter))) return {};
+    parts.spanTag = &RecordAt<TagParameter>(bytes.data() + at);
+    at += sizeof(TagParameter);
+  }
+  if (!fits(sizeof(RealTimeTrendAxis))) return {};
+  parts.axis = &RecordAt<RealTimeTrendAxis>(bytes.data() + at);
+  at += sizeof(RealTimeTrendAxis);
+  if (parts.axis->xLabels == 1) {
+    const std::size_t count = parts.axis->majors + 1u;
     if (!fits(sizeof(RealTimeLabels) + count * sizeof(TrendLabelAt))) return {};
     parts.labels = &RecordAt<RealTimeLabels>(bytes.data() + at);
     at += sizeof(RealTimeLabels);
@@ -139,6 +161,7 @@ inline RealTimeTrendParts FindRealTimeTrendParts(std::span<const std::uint8_t> b
   parts.pens = ArrayAt<RealTimePen>(bytes.data() + at, count);
   const std::size_t written = pens.count * sizeof(RealTimePen);
   if (fits(written)) parts.pictures = TrendPicturesAt(bytes.subspan(at + written));
+  parts.head = &head;
   return parts;
 }
 

@@ -187,13 +187,13 @@ void FillTrendScreen(Plan& plan, model::Screen& screen) {
   }
 }
 
-model::Application MakeApplication(const orvek::test::TemporaryHome& home, const Layout& layout) {
-  const model::ProductId kProduct = layout.product;
+/// A new project for the layout's product, with the registers D0000 to D0009 of its own node as
+/// tags.
+Plan NewPlan(const orvek::test::TemporaryHome& home, const Layout& layout) {
   Plan plan{.layout = layout};
-  plan.app = model::NewApplication(kProduct, layout.orientation, {2026, 12, 28, 9, 0, 0},
+  plan.app = model::NewApplication(layout.product, layout.orientation, {2026, 12, 28, 9, 0, 0},
                                    "English (United States)");
-  plan.app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-  plan.library.emplace(home.WorkingFolder(), objects::LibraryKindOf(kProduct));
+  plan.library.emplace(home.WorkingFolder(), objects::LibraryKindOf(layout.product));
   (void)objects::CreateNewApplicationScreens(plan.app, *plan.library, {});
   model::NetworkNode& own = *plan.app.nodes.FindOwnPanelNode();
   const model::BlockId block =
@@ -208,6 +208,12 @@ model::Application MakeApplication(const orvek::test::TemporaryHome& home, const
                                         plan.app.nodes)
                        .id;
   }
+  return plan;
+}
+
+model::Application MakeApplication(const orvek::test::TemporaryHome& home, const Layout& layout) {
+  Plan plan = NewPlan(home, layout);
+  plan.app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   for (const std::uint16_t number : {1, 2}) {
     model::Screen screen;
     screen.number = number;
@@ -325,27 +331,53 @@ class FrameWrites : public emulator::BusDevice {
 constexpr unsigned kScreenRegister = 5;
 constexpr unsigned kScanTimeRegister = 17;  // In 100-us ticks.
 
-/// Runs the panel from power-up until it shows `screen` and its display has stood still for
-/// 300 ms: an Ethernet build first tries for some seconds to find a cable.
-bool RunUntilShown(Panel& panel, std::uint16_t screen) {
-  constexpr double kStep = 10;
-  const emulator::PanelTime limit = panel.Board().Now() + emulator::Milliseconds(30000);
+/// Runs the panel in steps of `step` ms until `done` holds or `limit` ms have gone; false when
+/// the panel stopped or the time ran out first.
+template <typename Done>
+bool RunUntil(Panel& panel, double step, double limit, Done&& done) {
+  for (double waited = 0; !done(); waited += step) {
+    if (waited >= limit || !panel.Run(step)) return false;
+  }
+  return true;
+}
+
+/// Runs the panel in steps of `step` ms until its display has stood still for 300 ms, or until
+/// `stop` holds then; the moment of its last change, or none when the panel stopped or `limit`
+/// ms went by.
+template <typename Stop>
+std::optional<emulator::PanelTime> RunUntilStill(Panel& panel, double step, double limit,
+                                                 Stop&& stop) {
+  const emulator::PanelTime end =
+      panel.Board().Now() + emulator::Microseconds(static_cast<std::uint64_t>(limit * 1000));
   std::uint64_t last = Fingerprint(panel.Board());
   emulator::PanelTime lastChange = panel.Board().Now();
-  while (panel.Board().Now() < limit) {
-    if (!panel.Run(kStep)) return false;
+  while (panel.Board().Now() < end) {
+    if (!panel.Run(step)) return std::nullopt;
     const std::uint64_t now = Fingerprint(panel.Board());
     if (now != last) {
       last = now;
       lastChange = panel.Board().Now();
     }
-    if (panel.SystemRegister(kScreenRegister) == screen &&
-        panel.Board().Now() - lastChange >= emulator::Milliseconds(300)) {
-      return true;
+    if (panel.Board().Now() - lastChange >= emulator::Milliseconds(300) && stop()) {
+      return lastChange;
     }
   }
-  std::fprintf(stderr, "the panel did not show screen %u\n", unsigned(screen));
-  return false;
+  return std::nullopt;
+}
+
+double MillisecondsSince(Panel& panel, emulator::PanelTime start) {
+  return static_cast<double>(panel.Board().Now() - start) /
+         static_cast<double>(emulator::Milliseconds(1));
+}
+
+/// Runs the panel from power-up until it shows `screen` and its display has stood still for
+/// 300 ms: an Ethernet build first tries for some seconds to find a cable.
+bool RunUntilShown(Panel& panel, std::uint16_t screen) {
+  const bool shown = RunUntilStill(panel, 10, 30000, [&panel, screen] {
+                       return panel.SystemRegister(kScreenRegister) == screen;
+                     }).has_value();
+  if (!shown) std::fprintf(stderr, "the panel did not show screen %u\n", unsigned(screen));
+  return shown;
 }
 
 /// Touches the button, then follows the display until it shows the new screen as it settles:
@@ -359,57 +391,43 @@ double ScreenChange(Panel& panel, const Layout& layout, std::uint16_t to) {
   const bool vertical = layout.orientation == formats::Orientation::Vertical;
   touch.Touch(vertical ? emulator::TouchPoint{panel.Board().Model().width - 1 - middle.y, middle.x}
                        : emulator::TouchPoint{middle.x, middle.y});
-  double waited = 0;
-  while (panel.SystemRegister(kScreenRegister) != to && waited < 2000) {
-    if (!panel.Run(kStep)) return -1;
-    waited += kStep;
-  }
+  const bool changed = RunUntil(
+      panel, kStep, 2000, [&panel, to] { return panel.SystemRegister(kScreenRegister) == to; });
   touch.Release();
-  if (panel.SystemRegister(kScreenRegister) != to) {
+  if (!changed) {
     std::fprintf(stderr, "the button did not change the screen\n");
     return -1;
   }
   const emulator::PanelTime start = panel.Board().Now();
-  // The display as it changes, step by step, until it has stood still for 300 ms.
-  std::uint64_t last = Fingerprint(panel.Board());
-  emulator::PanelTime lastChange = start;
-  while (panel.Board().Now() - lastChange < emulator::Milliseconds(300)) {
-    if (!panel.Run(kStep)) return -1;
-    const std::uint64_t now = Fingerprint(panel.Board());
-    if (now != last) {
-      last = now;
-      lastChange = panel.Board().Now();
-    }
-  }
-  return static_cast<double>(lastChange - start) / static_cast<double>(emulator::Milliseconds(1));
+  const std::optional<emulator::PanelTime> settled =
+      RunUntilStill(panel, kStep, 10000, [] { return true; });
+  if (!settled) return -1;
+  return static_cast<double>(*settled - start) / static_cast<double>(emulator::Milliseconds(1));
+}
+
+/// Whether the display shows the trends' window colour at `point`: each trend draws its message
+/// strip last, in that colour.
+bool ShowsTrendWindow(Panel& panel, raster::Point point) {
+  const emulator::LcdPicture picture = panel.Board().Lcd().Picture();
+  const raster::Rgb rgb =
+      picture.pixels[static_cast<std::size_t>(point.y * picture.width + point.x)];
+  const raster::Colour code =
+      raster::ColourCodeOf(objects::ColoursOf(kLarge.product), kTrendWindow);
+  return raster::ToRgb555(rgb) == raster::Color16Bit[code];
 }
 
 /// Changes to the screen of four trends by its number, as a task or the PLC does, and follows
 /// the display until the last trend's message strip, which it draws last, shows: in ms.
 double TrendScreenChange(Panel& panel) {
-  constexpr double kStep = 0.5;
-  const raster::Point strip = {5 + 395 + 195, 5 + 295 + 285};
   const emulator::PanelTime start = panel.Board().Now();
   panel.SetSystemRegister(kScreenRegister, kTrendScreen);
-  const auto shown = [&panel, strip] {
-    const emulator::LcdPicture picture = panel.Board().Lcd().Picture();
-    const raster::Rgb rgb =
-        picture.pixels[static_cast<std::size_t>(strip.y * picture.width + strip.x)];
-    const raster::Colour code =
-        raster::ColourCodeOf(objects::ColoursOf(kLarge.product), kTrendWindow);
-    return raster::ToRgb555(rgb) == raster::Color16Bit[code];
-  };
-  double waited = 0;
-  while (!shown() && waited < 2000) {
-    if (!panel.Run(kStep)) return -1;
-    waited += kStep;
-  }
-  if (!shown()) {
+  if (!RunUntil(panel, 0.5, 2000, [&panel] {
+        return ShowsTrendWindow(panel, {5 + 395 + 195, 5 + 295 + 285});
+      })) {
     std::fprintf(stderr, "the trends did not show\n");
     return -1;
   }
-  return static_cast<double>(panel.Board().Now() - start) /
-         static_cast<double>(emulator::Milliseconds(1));
+  return MillisecondsSince(panel, start);
 }
 
 /// The largest logger area, code 3: 20 MB, eighty pages of one group's records of one tag.
@@ -421,24 +439,7 @@ constexpr std::uint32_t kLoggerStateInBatteryRam = 0x10000 + formats::kLoggerRam
 /// A project that logs D0000 each second into the whole largest area, and a screen with a
 /// historical trend of it over the whole of 2026, whose span its power-on tasks write.
 model::Application MakeHistoryApplication(const orvek::test::TemporaryHome& home) {
-  Plan plan{.layout = kLarge};
-  plan.app = model::NewApplication(kLarge.product, kLarge.orientation, {2026, 12, 28, 9, 0, 0},
-                                   "English (United States)");
-  plan.library.emplace(home.WorkingFolder(), objects::LibraryKindOf(kLarge.product));
-  (void)objects::CreateNewApplicationScreens(plan.app, *plan.library, {});
-  model::NetworkNode& own = *plan.app.nodes.FindOwnPanelNode();
-  const model::BlockId block =
-      own.blocks.Append({.start = "D0000", .size = 10, .registerPrefix = "D"}).id;
-  for (int n = 0; n < 10; ++n) {
-    char address[8];
-    std::snprintf(address, sizeof address, "D%04d", n);
-    plan.data[n] = plan.app.tags
-                       .InsertTagSorted(model::InitTagRecord(formats::DataKind::Register,
-                                                             formats::TagAccess::ReadWrite, address,
-                                                             0, address, 2, 0, own, "D", block),
-                                        plan.app.nodes)
-                       .id;
-  }
+  Plan plan = NewPlan(home, kLarge);
   model::LoggerConfiguration& logger = plan.app.logger;
   logger.groupCount = 1;
   logger.memoryIndex = kFullLogger;
@@ -521,33 +522,23 @@ void FillLoggerArea(emulator::Board760& board) {
               state.size() * sizeof(std::uint32_t));
 }
 
+/// How long the panel waits for the historical trend, past the watchdog's eight seconds.
+constexpr double kHistoryLimit = 10000;
+
 /// Changes to the historical trend's screen and follows the display until its message strip,
-/// which it draws last, shows: in ms, or negative when it did not within ten seconds, past the
-/// watchdog's eight.
+/// which it draws last, shows: in ms, or negative when it did not within `kHistoryLimit`.
 double HistoryTrendDraw(Panel& panel) {
-  constexpr double kStep = 1;
-  const raster::Point strip = {400, 592};
   const emulator::PanelTime start = panel.Board().Now();
   panel.SetSystemRegister(kScreenRegister, kHistoryScreen);
-  const raster::Colour code =
-      raster::ColourCodeOf(objects::ColoursOf(kLarge.product), kTrendWindow);
-  const auto shown = [&panel, strip, code] {
-    const emulator::LcdPicture picture = panel.Board().Lcd().Picture();
-    const raster::Rgb rgb =
-        picture.pixels[static_cast<std::size_t>(strip.y * picture.width + strip.x)];
-    return raster::ToRgb555(rgb) == raster::Color16Bit[code];
-  };
-  double waited = 0;
-  while (!shown() && waited < 10000) {
-    if (!panel.Run(kStep)) return -1;
-    waited += kStep;
-  }
-  if (!shown() || panel.SystemRegister(kScreenRegister) != kHistoryScreen) {
+  if (!RunUntil(panel, 1, kHistoryLimit,
+                [&panel] {
+                  return ShowsTrendWindow(panel, {400, 592});
+                }) ||
+      panel.SystemRegister(kScreenRegister) != kHistoryScreen) {
     std::fprintf(stderr, "the historical trend was not drawn within 10 s\n");
     return -1;
   }
-  return static_cast<double>(panel.Board().Now() - start) /
-         static_cast<double>(emulator::Milliseconds(1));
+  return MillisecondsSince(panel, start);
 }
 
 }  // namespace
@@ -625,5 +616,9 @@ int main() {
   bench::PrintFigure("panel.screen_change_ms_fw760g", greyChange, "ms");
   bench::PrintFigure("panel.idle_pass_ms", longest / 10.0, "ms");
   bench::PrintFigure("panel.idle_frame_writes", static_cast<double>(frameWrites.Count()), "writes");
-  if (history >= 0) bench::PrintFigure("panel.history_trend_ms", history, "ms");
+  if (history >= 0) {
+    bench::PrintFigure("panel.history_trend_ms", history, "ms");
+  } else {
+    bench::PrintMissedFigure("panel.history_trend_ms", bench::kHistoryLimit, "ms");
+  }
 }

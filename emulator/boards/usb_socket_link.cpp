@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -108,7 +109,13 @@ std::size_t UsbSocketLink::Poll() {
     ++taken;
     switch (usblink::Message{message[0]}) {
       case usblink::Message::Out:
-        host_.Send(UsbHost::Packet(message.begin() + 1, message.begin() + length));
+        // No bus carries a bulk packet longer than the endpoint's: a longer message goes as
+        // several.
+        if (length == 1) host_.Send({});
+        for (ssize_t at = 1; at < length; at += ssize_t(usblink::kPacketBytes)) {
+          const ssize_t end = std::min(length, at + ssize_t(usblink::kPacketBytes));
+          host_.Send(UsbHost::Packet(message.begin() + at, message.begin() + end));
+        }
         break;
       case usblink::Message::In:
         host_.RequestIn();

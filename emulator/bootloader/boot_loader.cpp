@@ -185,7 +185,8 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
         port_ = port;
         BeginPart(byte);
       } else if (PcLinkCommand{byte} == PcLinkCommand::NetworkSettings &&
-                 map_.networkSettings.size != 0) {
+                 map_.networkSettings.size != 0 && port != LoaderBoard::kUsbPort) {
+        // As the firmware, the loader takes network settings over a serial port only.
         port_ = port;
         BeginSettings();
       } else if (byte == formats::kEndOfSession && FirmwareValid()) {

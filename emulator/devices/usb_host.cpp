@@ -85,6 +85,8 @@ void UsbHost::BeginEnumeration() {
   controls_ = {
       {Request(GetDescriptor, DescriptorValue(Device), 64, true), true},
       {Request(SetAddress, kAddress, 0, false)},
+      {Request(GetDescriptor, DescriptorValue(Device), 18, true), true},
+      // The configuration's head, then all of it as long as the head says.
       {Request(GetDescriptor, DescriptorValue(Configuration), 9, true), true},
       {Request(GetDescriptor, DescriptorValue(Configuration), 255, true), true},
       {Request(GetDescriptor, DescriptorValue(String, 2), 255, true), true},
@@ -157,7 +159,15 @@ void UsbHost::StepControl() {
     return;
   }
   if (control.keep) descriptors_.push_back(controlData_);
+  const bool configurationHead =
+      control.setup.request == usb::Request::GetDescriptor &&
+      control.setup.value.Get() == DescriptorValue(usb::DescriptorType::Configuration) &&
+      control.setup.length.Get() == 9;
   controls_.pop_front();
+  if (configurationHead && controlData_.size() >= 4 && !controls_.empty()) {
+    controls_.front().setup.length =
+        formats::Le16(std::uint16_t(controlData_[2] | controlData_[3] << 8));
+  }
   setupSent_ = false;
   if (controls_.empty()) ControlDone();
 }

@@ -119,6 +119,12 @@ std::uint16_t ColourEntry(std::uint32_t index) { return raster::Color16Bit[index
 void InitScreen() {
   const DisplayVariant& display = ThisBuild().display;
   const BoardVariant& board = ThisBoard();
+  if (board.clearsFrameFirst) {
+    // Its 16-bit frame straight, as nothing draws on it yet.
+    raster::FrameSurface<std::uint16_t> frame(reinterpret_cast<std::uint16_t*>(board.frame),
+                                              display.frame);
+    frame.Fill(frame.Bounds(), MessagePaper());
+  }
   switch (display.format) {
     case PixelFormat::Palette8:
       UseFrame(paletteScreen, paletteFrame, display, board.frame);

@@ -29,6 +29,8 @@ constexpr std::uint8_t kPlcIdReceiveOnly = 171;
 constexpr std::uint8_t kPlcIdReadsItself = 77;
 
 const UartWiring& Wiring(int port) { return kUarts[port == 2 ? 1 : 0]; }
+/// The port engine's mark that a frame has ended, which the tick turns the line back on.
+volatile unsigned char& FrameEnd(int port) { return port == 2 ? TXFrameEnd2 : TXFrameEnd1; }
 SerialPort& State(int port) { return serialPorts[port == 2 ? 1 : 0]; }
 volatile std::uint32_t& UartReg(int port, std::uint32_t offset) {
   return Reg(Wiring(port).base + offset);
@@ -99,7 +101,7 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
 void SetDirectionPort(int port) {
   if (!ThisBuild().rs485) return;
   // A new frame: the turn back that the last one left pending would cut it off.
-  (port == 2 ? TXFrameEnd2 : TXFrameEnd1) = 0;
+  FrameEnd(port) = 0;
   SetPin(gpio::C, Wiring(port).enablePinC, true);
   ClearBits(Wiring(port).base + uart::kInterruptEnable, uart::kReceiveInterrupt);
 }
@@ -211,7 +213,7 @@ bool FirmwareSendsFirstByte() { return false; }
 
 void EndFrame(int port) {
   if (!ThisBuild().rs485) return;
-  (port == 2 ? TXFrameEnd2 : TXFrameEnd1) = 1;
+  board760::FrameEnd(port) = 1;
 }
 
 void SilencePort(int port) { ClearBits(Wiring(port).base + uart::kInterruptEnable, 0x0F); }

@@ -23,7 +23,9 @@ namespace {
 
 using formats::PcLinkCommand;
 
-/// Where the PC's commands have got to; only a restart goes back to `Idle`.
+/// Where the PC's commands have got to. A restart goes back to `Idle`, and so does a command that
+/// `Idle` takes while a handshake waits for its next packet: a PC gone before it had finished
+/// leaves the next one to start again.
 enum class Activity : std::uint8_t {
   Idle = 0,
   UploadAsked = 1,
@@ -91,10 +93,14 @@ void ShowUsbText(TextPlace place, std::string_view text) {
   ShowText(place, text, MessagePaper(), raster::kBlack);
 }
 
+// From the main loop: the USB interrupt's handlers select endpoints of their own, so they wait
+// until endpoint 1 has its packet.
 void SendLength(std::uint32_t length) {
   const std::uint8_t bytes[4] = {std::uint8_t(length), std::uint8_t(length >> 8),
                                  std::uint8_t(length >> 16), std::uint8_t(length >> 24)};
+  INT_Disable(source::kUsb);
   USB_EP1Tx(bytes);
+  INT_Enable(source::kUsb);
 }
 
 [[noreturn]] void StartUsbDownload(std::uint8_t command) {
@@ -132,10 +138,26 @@ void StartLoggedData() {
 
 void SendPacket(const std::uint8_t* bytes) { USB_EP1Tx({bytes, kPacket}); }
 
+bool StartsAnExchange(std::span<const std::uint8_t> packet) {
+  return packet.size() == 1 &&
+         (formats::IsDownloadCommand(packet[0]) || IsOne(packet, PcLinkCommand::Upload) ||
+          IsOne(packet, PcLinkCommand::EraseLogger));
+}
+
+bool AwaitsHandshake(Activity activity) {
+  return activity == Activity::UploadAsked || activity == Activity::Confirmed ||
+         activity == Activity::EraseAsked;
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> USB_Command(std::span<const std::uint8_t> packet) {
   hostActivity = hostActivity + 1;
+  if (AwaitsHandshake(_bUsbActivityStatus) && StartsAnExchange(packet)) {
+    _bUsbUploadInProgress = 0;
+    ClearLogAtPowerOn = 0;
+    _bUsbActivityStatus = Activity::Idle;
+  }
   switch (_bUsbActivityStatus) {
     case Activity::Idle:
       if (packet.size() == 1 && formats::IsDownloadCommand(packet[0])) StartUsbDownload(packet[0]);
@@ -143,7 +165,7 @@ std::optional<std::uint8_t> USB_Command(std::span<const std::uint8_t> packet) {
         _bUsbActivityStatus = Activity::UploadAsked;
         return formats::AnswerTo(PcLinkCommand::Upload, formats::Speaker::Firmware);
       }
-      // The erase is answered as on a serial port, and starts with the packet that follows.
+      // The erase is answered as on a serial port, and starts with the handshake word.
       if (IsOne(packet, PcLinkCommand::EraseLogger)) {
         _bUsbActivityStatus = Activity::EraseAsked;
         ClearLogAtPowerOn = 1;
@@ -182,7 +204,7 @@ std::optional<std::uint8_t> USB_Command(std::span<const std::uint8_t> packet) {
       if (IsOne(packet, formats::kEndOfSession)) board::Restart();
       break;
     case Activity::EraseAsked:
-      if (ClearLogAtPowerOn) EraseAndRestart();
+      if (ClearLogAtPowerOn && std::ranges::equal(packet, formats::kTevoWord)) EraseAndRestart();
       break;
   }
   return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
+#include "firmware/common/board.h"
 #include "firmware/common/usb_descriptors.h"
 #include "firmware/common/variant.h"
 
@@ -48,10 +49,17 @@ void USB_ClearOutInterrupts() {
   UsbReg(usb::kOutInterruptEnable) = kOutEndpoints;
 }
 
+/// Waits, a bounded time with the watchdog kicked, while endpoint 0's control shows any of `bits`;
+/// a controller that never clears them is given up.
+void WaitWhileControl(std::uint32_t bits) {
+  for (std::uint32_t poll = 0; poll < kPolls && (UsbReg(usb::kInControl) & bits); ++poll) {
+    if (poll % 0x1000 == 0) board::ToggleWdi();
+  }
+}
+
 void USB_AcknRx() {
   UsbReg(usb::kInControl) = ep0::kServicedOutPacketReady;
-  while (UsbReg(usb::kInControl) & (ep0::kOutPacketReady | ep0::kInPacketReady)) {
-  }
+  WaitWhileControl(ep0::kOutPacketReady | ep0::kInPacketReady);
 }
 
 bool WaitUntilTaken() {
@@ -68,11 +76,13 @@ void Fill(unsigned endpoint, const std::uint8_t* bytes, std::size_t count) {
   }
 }
 
-/// Sends `answer` on endpoint 0 in packets of its size, the last marked as the data's end. A host
-/// that stops taking them is given up packet by packet.
-void USB_EP0Tx(std::span<const std::uint8_t> answer) {
+/// Sends `answer` on endpoint 0 in packets of its size, the last marked as the data's end. An
+/// answer shorter than the host asked for that fills its last packet ends with an empty one, or
+/// the host would wait for more. A host that stops taking them is given up packet by packet.
+void USB_EP0Tx(std::span<const std::uint8_t> answer, std::size_t asked) {
+  const bool emptyLast = answer.size() < asked && answer.size() % usb::kControlPacket == 0;
   std::size_t at = 0;
-  while (answer.size() - at > usb::kControlPacket) {
+  while (answer.size() - at > usb::kControlPacket || (emptyLast && at < answer.size())) {
     Fill(0, answer.data() + at, usb::kControlPacket);
     UsbReg(usb::kInControl) = ep0::kInPacketReady;
     WaitUntilTaken();
@@ -88,8 +98,7 @@ void USB_EP0IntHandler() {
   if (!(UsbReg(usb::kInControl) & ep0::kOutPacketReady)) return USB_ClearInInterrupts();
   if (UsbReg(usb::kInControl) & ep0::kSetupEnd) {
     UsbReg(usb::kInControl) = ep0::kServicedSetupEnd;
-    while (UsbReg(usb::kInControl) & ep0::kSetupEnd) {
-    }
+    WaitWhileControl(ep0::kSetupEnd);
   }
   if (!(UsbReg(usb::kInControl) & ep0::kOutPacketReady)) {
     USB_AcknRx();
@@ -108,7 +117,7 @@ void USB_EP0IntHandler() {
       // A descriptor that the panel lacks gets no answer; the host's time-out ends the request.
       const std::span<const std::uint8_t> answer =
           firmware::usb::DescriptorAnswer(setup.value.Get(), setup.length.Get());
-      if (!answer.empty()) USB_EP0Tx(answer);
+      if (!answer.empty()) USB_EP0Tx(answer, setup.length.Get());
       break;
     }
     case usb::Request::SetAddress:
@@ -191,7 +200,8 @@ void USB_EP1Tx(std::span<const std::uint8_t> bytes) {
 
 void USB_ControllerInit() {
   SetBits(usb::kBase + usb::kPowerManagement, kControllerOn);
-  while (!(Reg(kResetStatus) & kUsbClockReady)) {
+  for (std::uint32_t poll = 0; poll < kPolls && !(Reg(kResetStatus) & kUsbClockReady); ++poll) {
+    if (poll % 0x1000 == 0) board::ToggleWdi();
   }
   UsbReg(usb::kInInterrupts) = UsbReg(usb::kInInterrupts);
   UsbReg(usb::kOutInterrupts) = UsbReg(usb::kOutInterrupts);

@@ -71,6 +71,8 @@ struct BoardVariant {
   std::uint8_t copyCount;
   std::uint32_t calibrationStaging;
   const CalibrationTexts* calibrationTexts;
+  /// fw760q blanks its frame before the display is set up, whatever SDRAM held, and again after.
+  bool clearsFrameFirst = false;
 };
 
 /// The build's board record: each firmware defines it beside `ThisBuild`.
@@ -98,8 +100,11 @@ constexpr BoardVariant SmallBoard(LcdSettings lcd, std::uint32_t offScreen = 0) 
           .calibrationTexts = &kSmallCalibrationTexts};
 }
 
-inline constexpr BoardVariant kFw760qBoard =
-    SmallBoard({0x26143638, 0x120404EF, 0x13F2009, 0xC0700000, 0, 0x829});
+inline constexpr BoardVariant kFw760qBoard = [] {
+  BoardVariant board = SmallBoard({0x26143638, 0x120404EF, 0x13F2009, 0xC0700000, 0, 0x829});
+  board.clearsFrameFirst = true;
+  return board;
+}();
 inline constexpr BoardVariant kFw760kBoard =
     SmallBoard({0x26143638, 0x120404EF, 0x13F6009, 0xC0700000, 0, 0x829});
 inline constexpr BoardVariant kPaletteBoard =

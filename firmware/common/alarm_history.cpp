@@ -1,6 +1,7 @@
 #include "firmware/common/alarm_history.h"
 
 #include "firmware/common/alarms.h"
+#include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/ladder.h"
@@ -44,6 +45,33 @@ void Empty(HistoryRing& ring) {
 
 }  // namespace
 
+std::string_view HistoryText(const PanelHistoryRecord& record) {
+  const unsigned length = record.length < PanelHistoryRecord::kTextLength
+                              ? record.length
+                              : PanelHistoryRecord::kTextLength;
+  return {record.text, length};
+}
+
+std::string_view HistoryText(const UnitHistoryRecord& record) {
+  const std::uint8_t* text = ImageAt(record.textOffset, record.length);
+  if (text == nullptr) return {};
+  return {reinterpret_cast<const char*>(text), record.length};
+}
+
+void SetHistoryText(PanelHistoryRecord& record, std::string_view text) {
+  for (unsigned i = 0; i < PanelHistoryRecord::kTextLength; ++i) {
+    record.text[i] = i < text.size() ? text[i] : 0;
+  }
+  record.length = static_cast<std::uint8_t>(text.size() < PanelHistoryRecord::kTextLength
+                                                ? text.size()
+                                                : PanelHistoryRecord::kTextLength);
+}
+
+void SetHistoryText(UnitHistoryRecord& record, std::string_view text) {
+  record.textOffset = text.empty() ? 0u : ImageOffset(text.data());
+  record.length = static_cast<std::uint8_t>(text.size());
+}
+
 HistoryRing* AlarmHistory() {
   static_assert(alignof(HistoryRing) == 1);
   const std::span<std::uint8_t> memory = board::AlarmHistoryMemory();
@@ -72,12 +100,7 @@ void AddtoHistory(unsigned index) {
   const unsigned slot = ring.writeIndex;
   HistoryRecord& record = ring.records[slot];
   const AlarmEntry& alarm = alarmState.Alarmtxt[index];
-  const std::string_view text = alarm.record != nullptr ? alarm.record->Text() : std::string_view();
-  for (unsigned i = 0; i < HistoryRecord::kTextLength; ++i) {
-    record.text[i] = i < text.size() ? text[i] : 0;
-  }
-  record.length = static_cast<std::uint8_t>(
-      text.size() < HistoryRecord::kTextLength ? text.size() : HistoryRecord::kTextLength);
+  SetHistoryText(record, alarm.record != nullptr ? alarm.record->Text() : std::string_view());
   record.number = alarm.number;
   StampTime(record.onTime);
   StampDate(record.onDate);

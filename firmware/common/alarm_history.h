@@ -1,9 +1,12 @@
 // The history of alarm occurrences, in battery-backed RAM so that it survives a power cycle: a
 // ring of the last times that alarms came on (666 on the panels), each with its text, number and
-// on time, and the off time once the alarm went off.
+// on time, and the off time once the alarm went off. The I/O units keep 30 records that name the
+// text by its place in the application, in RAM that their power-down save keeps.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 
 #include "firmware/common/line_limits.h"
 #include "formats/little_endian.h"
@@ -15,7 +18,8 @@ inline constexpr unsigned kHistoryRecords = kLineLimits.historyRecords;
 /// A field of a time or date that has not been stamped.
 inline constexpr std::uint8_t kHistoryUnstamped = 0x3F;
 
-struct HistoryRecord {
+/// A panel's record, which holds its text.
+struct PanelHistoryRecord {
   static constexpr unsigned kTextLength = 40;
 
   char text[kTextLength];  ///< The alarm's text, zeros after it.
@@ -26,7 +30,29 @@ struct HistoryRecord {
   std::uint8_t onDate[3];  ///< Day, month, year, BCD.
   std::uint8_t offDate[3];
 };
-static_assert(formats::kIsRecordOf<HistoryRecord, 54>);
+static_assert(formats::kIsRecordOf<PanelHistoryRecord, 54>);
+
+/// An I/O unit's record, as its power-down save keeps it: the text stays in the application.
+struct UnitHistoryRecord {
+  formats::Le32 textOffset;  ///< Where the alarm's text lies in the application image.
+  std::uint8_t length;       ///< The image's byte before the text: its length.
+  std::uint8_t number;
+  std::uint8_t onTime[3];
+  std::uint8_t offTime[3];
+  std::uint8_t onDate[3];
+  std::uint8_t offDate[3];
+};
+static_assert(formats::kIsRecordOf<UnitHistoryRecord, 18>);
+
+using HistoryRecord =
+    std::conditional_t<kLineLimits.unitHistory, UnitHistoryRecord, PanelHistoryRecord>;
+
+/// The alarm's text that a record names; empty for one that points past the application.
+std::string_view HistoryText(const PanelHistoryRecord& record);
+std::string_view HistoryText(const UnitHistoryRecord& record);
+/// Writes the text of the alarm of `text` into a record.
+void SetHistoryText(PanelHistoryRecord& record, std::string_view text);
+void SetHistoryText(UnitHistoryRecord& record, std::string_view text);
 
 /// As it lies in the battery RAM.
 struct HistoryRing {

@@ -132,9 +132,8 @@ void PutHistoryField(Field& field, const formats::AlarmColumn& column,
       field.Put(static_cast<char>('0' + record.number % 10));
       break;
     case AlarmField::Text: {
-      const unsigned length =
-          record.length < HistoryRecord::kTextLength ? record.length : HistoryRecord::kTextLength;
-      for (unsigned i = 0; i < column.format; ++i) field.Put(i < length ? record.text[i] : ' ');
+      const std::string_view text = HistoryText(record);
+      for (unsigned i = 0; i < column.format; ++i) field.Put(i < text.size() ? text[i] : ' ');
       break;
     }
     case AlarmField::OnTime:

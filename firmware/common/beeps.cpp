@@ -16,8 +16,28 @@ constexpr unsigned kInvalidKeyCoil = 17;
 constexpr std::uint16_t kValidKeySteps = 12;
 
 bool sounding = false;
+std::uint8_t beepPhase = 5;
+bool beepPhaseRunning = false;
 
 }  // namespace
+
+void InvalidKeyBeep(volatile std::uint32_t& count, volatile std::uint8_t& flag,
+                    void (*buzzer)(bool on)) {
+  if (!InValKey) return;
+  if (!beepPhaseRunning) {
+    if (beepPhase % 2 == 1) buzzer(true);
+    count = 6;
+    flag = 0xFF;
+    beepPhaseRunning = true;
+    return;
+  }
+  if (flag) return;
+  beepPhaseRunning = false;
+  if (--beepPhase == 0) {
+    beepPhase = 5;
+    InValKey = 0;
+  }
+}
 
 void SoundKeyBeeps() {
   if (!SystemCoil(kValidKeyCoil)) ValKey = 0;

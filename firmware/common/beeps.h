@@ -14,4 +14,10 @@ extern volatile std::uint8_t InValKey;
 /// sounds the valid-key beep, 120 ms.
 void SoundKeyBeeps();
 
+/// Once a 10-ms step of the tick, while `InValKey` is set: three sounds of 60 ms with 60-ms gaps,
+/// timed by the tick's beep countdown (its count and run flag), which no wait shares; `buzzer`
+/// switches the sound.
+void InvalidKeyBeep(volatile std::uint32_t& count, volatile std::uint8_t& flag,
+                    void (*buzzer)(bool on));
+
 }  // namespace orvek::firmware

@@ -101,10 +101,16 @@ class DaySearch {
     return (key & kSignBit) != 0 ? key & ~kSignBit : ~key;
   }
 
-  std::uint32_t RawAt(const std::uint8_t* bytes) const {
+  template <std::uint32_t kValueBytes>
+  static std::uint32_t RawOf(const std::uint8_t* bytes) {
     std::uint32_t raw = bytes[0] | bytes[1] << 8;
-    if (valueBytes_ == 4) raw |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    if constexpr (kValueBytes == 4) {
+      raw |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    }
     return raw;
+  }
+  std::uint32_t RawAt(const std::uint8_t* bytes) const {
+    return valueBytes_ == 2 ? RawOf<2>(bytes) : RawOf<4>(bytes);
   }
 
   /// The lowest and highest keys of `count` values from `at`, a record apart.
@@ -113,10 +119,7 @@ class DaySearch {
                 std::uint32_t& high) const {
     const std::uint32_t stride = perRecord_ * kValueBytes;
     for (const std::uint8_t* end = at + count * stride; at != end; at += stride) {
-      std::uint32_t raw = at[0] | at[1] << 8;
-      if constexpr (kValueBytes == 4) {
-        raw |= std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
-      }
+      const std::uint32_t raw = RawOf<kValueBytes>(at);
       const std::uint32_t key = kValueBytes == 2 ? raw : OrderKey(raw, valueSize_);
       if (key < low) low = key;
       if (key > high) high = key;

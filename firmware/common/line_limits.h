@@ -1,8 +1,8 @@
 // The sizes that a line of panels fixes for the shared firmware, which each line's builds compile
 // with their own: the PLC ports that the port engine serves, port 1's receive buffer, the records
-// of the alarm history ring, the objects that a screen remembers and the logger's directory. The
-// I/O units' builds define ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285; every other build,
-// and the host, take the panels' sizes.
+// of the alarm history ring and their form, the objects that a screen remembers and the logger's
+// directory. The I/O units' builds define ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285;
+// every other build, and the host, take the panels' sizes.
 #pragma once
 
 namespace orvek::firmware {
@@ -13,8 +13,10 @@ struct LineLimits {
   unsigned historyRecords;     ///< Records of the alarm history ring.
   unsigned rememberedObjects;  ///< Objects of a screen whose drawn state is kept.
   bool trendWindows;           ///< The screens draw trend windows, which read the data logger.
+  /// The history's records name their texts in the application instead of holding them.
+  bool unitHistory = false;
   /// The logger's transfer directory: a position for each 64 KB of the largest flash area.
-  unsigned loggerUnits;
+  unsigned loggerUnits = 320;
 };
 
 /// The panels: two serial PLC ports and the Ethernet one, frames of up to 1,500 bytes, 666
@@ -34,6 +36,7 @@ inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .historyRecords = 30,
                                              .rememberedObjects = 100,
                                              .trendWindows = false,
+                                             .unitHistory = true,
                                              .loggerUnits = 320};
 
 /// The 285/545 line: the panels' sizes, on its two serial ports alone, and a logger area of at

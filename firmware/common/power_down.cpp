@@ -79,11 +79,11 @@ void Restore(const PowerDownSlot& slot) {
         .records[i / formats::kSavedHistoryRecordBytes][i % formats::kSavedHistoryRecordBytes] =
         slot.history[i];
   }
-  const std::uint16_t count = slot.historyCount, shown = slot.historyShown;
-  savedHistory.count =
-      count < formats::kSavedHistoryRecords ? count : formats::kSavedHistoryRecords;
-  savedHistory.shown =
-      shown < formats::kSavedHistoryRecords ? shown : formats::kSavedHistoryRecords - 1;
+  const std::uint16_t count = slot.historyCount, next = slot.historyNext;
+  savedHistory.count = static_cast<std::uint16_t>(
+      count < formats::kSavedHistoryRecords ? count : formats::kSavedHistoryRecords);
+  savedHistory.next = static_cast<std::uint16_t>(
+      next < formats::kSavedHistoryRecords ? next : formats::kSavedHistoryRecords - 1);
 }
 
 /// Restores the first of the slots that is complete.
@@ -146,15 +146,15 @@ void PowerDownSave() {
                                     std::uint8_t(application.length >> 16),
                                     std::uint8_t(application.length >> 24), application.check};
   board::UnProtectFlash();
-  const std::uint16_t count = savedHistory.count, shown = savedHistory.shown;
+  const std::uint16_t count = savedHistory.count, next = savedHistory.next;
   const std::uint8_t countBytes[2] = {std::uint8_t(count), std::uint8_t(count >> 8)};
-  const std::uint8_t shownBytes[2] = {std::uint8_t(shown), std::uint8_t(shown >> 8)};
+  const std::uint8_t nextBytes[2] = {std::uint8_t(next), std::uint8_t(next >> 8)};
   const Field fields[] = {
       {offsetof(PowerDownSlot, history),
        {&savedHistory.records[0][0], sizeof savedHistory.records}},
       {offsetof(PowerDownSlot, historyCount), countBytes},
       {offsetof(PowerDownSlot, counters), RetentiveCounters()},
-      {offsetof(PowerDownSlot, historyShown), shownBytes},
+      {offsetof(PowerDownSlot, historyNext), nextBytes},
   };
   std::uint16_t sum = 0;
   for (const Field& field : fields) {

@@ -11,12 +11,15 @@
 
 namespace orvek::firmware {
 
-/// The historical alarms as these boards keep them in RAM.
+/// The historical alarms as these boards keep them in RAM: the alarm history's ring of their
+/// 18-byte records, which these boards give the history as its memory.
 struct SavedHistory {
-  std::uint8_t records[formats::kSavedHistoryRecords][formats::kSavedHistoryRecordBytes];
+  std::uint16_t next;   ///< The record that the next alarm writes, below `kSavedHistoryRecords`.
   std::uint16_t count;  ///< At most `kSavedHistoryRecords`.
-  std::uint16_t shown;  ///< The window's top record, below `kSavedHistoryRecords`.
+  std::uint8_t records[formats::kSavedHistoryRecords][formats::kSavedHistoryRecordBytes];
 };
+static_assert(sizeof(SavedHistory) ==
+              4 + formats::kSavedHistoryRecords * formats::kSavedHistoryRecordBytes);
 extern SavedHistory savedHistory;
 
 /// Whether this board saves its retentive data, by the build's rule and the board descriptor.

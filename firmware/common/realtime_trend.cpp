@@ -21,7 +21,6 @@ namespace {
 
 using formats::ObjectRecord;
 
-constexpr std::uint32_t kLongestSpan = 86399;
 /// A screen holds at most four trend windows; each keeps a point a pixel of the widest plot.
 constexpr std::size_t kWindows = 4;
 constexpr std::size_t kMostPoints = 800;
@@ -110,19 +109,19 @@ void DrawPens(const raster::Canvas& canvas, const Paper& paper,
 /// The labels of the times across the plot, the oldest left, now at the right.
 void DrawXLabels(const raster::Canvas& canvas, const formats::RealTimeTrendParts& parts,
                  std::uint32_t span, raster::Colour paper) {
-  if (parts.labels == nullptr || parts.head->majors == 0) return;
+  if (parts.labels == nullptr || parts.axis->majors == 0) return;
   using namespace clock;
   const std::uint32_t now =
       FromBcd(Read_Hr()) * 3600u + FromBcd(Read_Min()) * 60u + FromBcd(Read_Sec());
   const raster::Font font = FontOf(formats::FontSizeOf(parts.labels->font));
-  const std::uint32_t majors = parts.head->majors;
+  const std::uint32_t majors = parts.axis->majors;
   for (std::uint32_t i = 0; i <= majors && i < parts.labelsAt.size(); ++i) {
     const std::uint32_t back = span * (majors - i) / majors;
     const std::uint32_t at = (now + 86400 - back % 86400) % 86400;
     trend::Label label = trend::MomentLabel(static_cast<std::uint8_t>(at / 3600),
                                             static_cast<std::uint8_t>(at / 60 % 60),
                                             static_cast<std::uint8_t>(at % 60), false);
-    if (parts.labels->secondsShown == 0) label.length = 5;
+    if (parts.labels->timeFormat != 0) label.length = 5;  // Hour and minute.
     raster::DrawText(canvas, {parts.labelsAt[i].x, parts.labelsAt[i].y}, label.View(), font,
                      parts.labels->colour, paper);
   }
@@ -140,8 +139,9 @@ bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const Rend
   Paper& paper = PaperOf(record, fresh);
   paper.used = ++draws;
   const std::uint8_t second = clock::FromBcd(clock::Read_Sec());
-  std::uint32_t span = parts.head->span;
-  if (parts.head->spanFromTag != 0) span = ReadDataFromTagTable(parts.head->spanTag.operand).value;
+  const std::uint32_t span = parts.span != nullptr
+                                 ? std::uint32_t{*parts.span}
+                                 : ReadDataFromTagTable(parts.spanTag->operand).value;
   const bool refresh = fresh || !last.drawn || paper.redraws != TrendRedraws() ||
                        paper.language != LanguageShown() || span != paper.span ||
                        last.blank != state.Blank();
@@ -162,10 +162,10 @@ bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const Rend
   DrawLanguagePicture(record, parts.pictures, target.canvas, target.screenBackground);
 
   const raster::Colour window = record.background;
-  trend::DrawGrid(target.canvas, frame, parts.head->grid == 1);
+  trend::DrawGrid(target.canvas, frame, parts.axis->grid == 1);
   float min = 0, max = 0;
   const bool limits = trend::ReadLimits(frame, parts.head->dataType, min, max);
-  const bool spanGood = span != 0 && span <= kLongestSpan;
+  const bool spanGood = span != 0 && span <= formats::RealTimeTrendHead::kLongestSpan;
   if (!limits || !spanGood) {
     paper.filled = 0;
     trend::ShowMessage(target.canvas, frame, !limits ? trend::kInvalidYLimits : trend::kInvalidSpan,

@@ -35,30 +35,11 @@ bool millisecondsCounting = false;
 std::uint16_t stepsToSecond = 0;
 std::uint8_t toMediumFlash = 0;
 std::uint8_t toFastFlash = 0;
-std::uint8_t beepPhase = 5;
-bool beepPhaseRunning = false;
 
 /// Counts down and wraps at 0, as the counts that nobody loads before they rely on them.
 bool Wrapped(Countdown& countdown) {
   countdown.count = countdown.count - 1;
   return countdown.count == 0;
-}
-
-// Three beeps of 60 ms with 60-ms gaps.
-void InvalidKeyBeep() {
-  if (!InValKey) return;
-  if (!beepPhaseRunning) {
-    if (beepPhase % 2 == 1) Buzzer(true);
-    timeBase.beep = {.count = 6, .flag = 0xFF};
-    beepPhaseRunning = true;
-    return;
-  }
-  if (timeBase.beep.flag) return;
-  beepPhaseRunning = false;
-  if (--beepPhase == 0) {
-    beepPhase = 5;
-    InValKey = 0;
-  }
 }
 
 void EventLogger() {
@@ -130,7 +111,7 @@ void LineBreaks() {
 
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
-  InvalidKeyBeep();
+  InvalidKeyBeep(timeBase.beep.count, timeBase.beep.flag, Buzzer);
   LineTenMilliseconds();
   PlcPortsTenMilliseconds();
   if (passThrough == 1) PassThroughSilence();

@@ -1,5 +1,6 @@
 // The board's system services on the Oki board: watchdog, interrupt holds, the hand-over to the
 // boot loader, and the memory that the shared firmware asks of the board.
+#include "firmware/common/alarm_history.h"
 #include "firmware/common/board.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/power_down.h"
@@ -206,8 +207,11 @@ std::span<std::uint8_t> PrintMemory() {
 
 std::uint8_t* LoggerRam() { return nullptr; }
 
-// The history of these units is saved at power-down, not kept in battery RAM.
-std::span<std::uint8_t> AlarmHistoryMemory() { return {}; }
+// The history of these units lies in the RAM that their power-down save keeps.
+std::span<std::uint8_t> AlarmHistoryMemory() {
+  static_assert(sizeof(HistoryRing) == sizeof(SavedHistory));
+  return {reinterpret_cast<std::uint8_t*>(&savedHistory), sizeof savedHistory};
+}
 
 std::uint8_t BlinkerPhases() {
   return static_cast<std::uint8_t>((timeBase.slowFlash ? kSlowBlinker : 0) |

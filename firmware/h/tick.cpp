@@ -1,4 +1,5 @@
 // The 100-us tick of timer 0 and its 10-ms and one-second work.
+#include "firmware/common/beeps.h"
 #include "firmware/common/board.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/plc_comm.h"
@@ -7,6 +8,7 @@
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
 #include "firmware/h/time_base.h"
+#include "firmware/h/units.h"
 #include "formats/ladder_memory_map.h"
 
 /// Ticks since the start, which the application's totaliser defines; it keeps its time base in
@@ -29,7 +31,15 @@ std::uint16_t stepsToSecond = kStepsPerSecond;
 std::uint8_t toMediumFlash = 50;
 std::uint8_t toFastFlash = 22;
 
-void Beeper(bool on) { SetLine(Port::B, line::kBeeperOff, !on); }
+/// The I/O units' beeper on port B, the 230 line's buzzer on port C: each sounds while its line
+/// is low.
+void Beeper(bool on) {
+  if (ThisUnit().hardware.line230) {
+    SetLine(Port::C, line::kBuzzerOff, !on);
+  } else {
+    SetLine(Port::B, line::kBeeperOff, !on);
+  }
+}
 
 /// The four LEDs on port D's lines 0 to 3 follow bits 0 to 3 of `LED_0`, active low; the port's
 /// other lines keep their levels.
@@ -61,6 +71,8 @@ void OneSecond() {
 
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
+  // The 230 line answers an invalid key with its buzzer.
+  if (ThisUnit().hardware.line230) InvalidKeyBeep(timeBase.beep.count, timeBase.beep.flag, Beeper);
   KeyScan();
   PlcPortsTenMilliseconds();
   if (--stepsToSecond == 0) {
@@ -116,9 +128,8 @@ void TimerDelayHandler() {
 namespace orvek::firmware::board {
 
 void Beep(std::uint16_t steps) {
-  using namespace boardh;
-  Beeper(true);
-  timeBase.beep = {.count = steps, .flag = 0xFF};
+  boardh::Beeper(true);
+  boardh::timeBase.beep = {.count = steps, .flag = 0xFF};
 }
 
 bool Beeping() { return boardh::timeBase.beep.flag != 0; }

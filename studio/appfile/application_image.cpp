@@ -25,6 +25,7 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/objects/trend_objects.h"
 #include "studio/pictures/picture_section.h"
 
 namespace orvek::appfile {
@@ -484,6 +485,8 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
     // The system tags that the file's set lacks, in files of every revision.
     model::EnsureSystemTags(app, header.unit.systemTagRevision);
   }
+  // The logger's section comes after the screens'.
+  objects::TakeLoggedValues(app);
   return opened;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/os/text.h"
+#include "studio/objects/trend_objects.h"
 
 namespace orvek::editing {
 namespace {
@@ -78,6 +79,7 @@ Status ApplyLoggerConfiguration(model::Application& app, model::LoggerConfigurat
     logger.furtherTags = {};
   }
   app.logger = std::move(logger);
+  objects::TakeLoggedValues(app);
   return {};
 }
 

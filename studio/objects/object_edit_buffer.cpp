@@ -237,8 +237,10 @@ void HistoryTrendObject::LoadObjectEditBuffer(ObjectEditBuffer& buffer) const {
   buffer.historyTrendOptionTags = optionTags;
 }
 
-void HistoryTrendObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+void HistoryTrendObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer,
+                                              const model::Application& app) {
   settings = buffer.historyTrendSettings;
+  loggedValues = app.logger.valueKind;
   pens = buffer.historyTrendPens;
   spanTags = buffer.historyTrendTags;
   optionTags = buffer.historyTrendOptionTags;

@@ -71,6 +71,8 @@ struct TrendLayout {
   formats::TrendFrame frame;
   int labelTop = 0;  ///< The first row of X labels.
   int labelWidth = 0;
+  bool fromTags = false;  ///< The limits come from tags.
+  bool real = false;      ///< The limits are reals.
 };
 
 TrendLayout LayOut(const TrendWindowSettings& s, const raster::Rect& whole, int xLabelRows,
@@ -125,6 +127,30 @@ void SetLimits(formats::TrendFrame& f, const TrendWindowSettings& s, bool fromTa
   f.limits = fromTags ? formats::TrendLimits::FromTags : formats::TrendLimits::Constant;
   f.yMin = LimitBits(s.yMin, real);
   f.yMax = LimitBits(s.yMax, real);
+}
+
+/// A window's frame as the panel reads it, with its colours as codes of `colours`, where `rows`
+/// rows of X labels stand under the plot.
+TrendLayout LaidOut(const TrendWindowSettings& s, const raster::Rect& rect, int rows, bool fromTags,
+                    bool real, raster::ColourModel colours) {
+  TrendLayout laid = LayOut(s, rect, rows, YLabelCharacters(s, fromTags, real));
+  laid.fromTags = fromTags;
+  laid.real = real;
+  SetColours(laid.frame, s, colours);
+  SetLimits(laid.frame, s, fromTags, real);
+  return laid;
+}
+
+TrendLayout LaidOut(const TrendSettings& s, const raster::Rect& rect, raster::ColourModel colours) {
+  return LaidOut(s, rect, 1, s.optionTagOn[kMinTag] || s.optionTagOn[kMaxTag], s.dataType == 2,
+                 colours);
+}
+
+/// The historical trend's limits are values of the kind that the logger keeps.
+TrendLayout LaidOut(const HistoryTrendSettings& s, const raster::Rect& rect,
+                    model::LoggedValueKind kind, raster::ColourModel colours) {
+  return LaidOut(s, rect, 2, s.optionTagOn[kHistoryMinTag] || s.optionTagOn[kHistoryMaxTag],
+                 kind == model::LoggedValueKind::Real32, colours);
 }
 
 /// The positions of a real-time trend's X labels: one under each division of the plot, kept
@@ -244,12 +270,13 @@ bool WindowHoldsTogether(const TrendWindowSettings& s) {
 /// Draws a window as the panel shows it before any value is known: its frame and grid, its
 /// constant limits and its labels with times and dates of zero.
 void DrawWindow(const plugins::PluginCanvas& canvas, const TrendWindowSettings& s,
-                const formats::TrendFrame& frame, bool fromTags, bool real) {
+                const TrendLayout& laid) {
   const raster::Colour paper = canvas.Code(s.screenColour);
+  const formats::TrendFrame& frame = laid.frame;
   raster::DrawTrendGrid(canvas.canvas, frame, s.grid);
-  if (s.yLabels && !fromTags) {
+  if (s.yLabels && !laid.fromTags) {
     raster::DrawTrendYLabels(canvas.canvas, frame, static_cast<float>(s.yMin),
-                             static_cast<float>(s.yMax), real,
+                             static_cast<float>(s.yMax), laid.real,
                              canvas.FontOf(FontOfCode(s.yLabelFont)), paper);
   }
   canvas.Fill(raster::RectOf(frame.message), s.windowColour);
@@ -327,19 +354,19 @@ void TakeWindowHead(PanelObject& object, const TrendWindowSettings& s) {
   object.background = s.windowColour;
 }
 
+/// Whether a window's part holds together for the panel, by `holds` of its bytes after the frame.
+/// The settings themselves come from the tail.
+template <typename Holds>
+bool PartHoldsTogether(ByteReader& in, Holds&& holds) {
+  const ByteView part = in.Take(in.Remaining());
+  return part.size() >= sizeof(formats::TrendFrame) &&
+         holds(part.subspan(sizeof(formats::TrendFrame)));
+}
+
 }  // namespace
 
 void TrendObject::Refresh() { TakeWindowHead(*this, settings); }
 void HistoryTrendObject::Refresh() { TakeWindowHead(*this, settings); }
-
-formats::TrendFrame TrendObject::Frame(raster::ColourModel colours) const {
-  const bool real = settings.dataType == 2;
-  const bool fromTags = settings.optionTagOn[kMinTag] || settings.optionTagOn[kMaxTag];
-  TrendLayout laid = LayOut(settings, rect, 1, YLabelCharacters(settings, fromTags, real));
-  SetColours(laid.frame, settings, colours);
-  SetLimits(laid.frame, settings, fromTags, real);
-  return laid.frame;
-}
 
 void TrendObject::VisitTags(const model::TagSlotVisitor& visit) {
   ScreenObject::VisitTags(visit);
@@ -362,12 +389,9 @@ void TrendObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 }
 
 void TrendObject::Draw(const plugins::PluginCanvas& canvas) const {
-  const bool real = settings.dataType == 2;
-  const bool fromTags = settings.optionTagOn[kMinTag] || settings.optionTagOn[kMaxTag];
-  TrendLayout laid = LayOut(settings, rect, 1, YLabelCharacters(settings, fromTags, real));
-  SetColours(laid.frame, settings, canvas.colours);
+  const TrendLayout laid = LaidOut(settings, rect, canvas.colours);
   DrawStatic(canvas, settings.previewLanguage);
-  DrawWindow(canvas, settings, laid.frame, fromTags, real);
+  DrawWindow(canvas, settings, laid);
   if (!settings.xLabels) return;
   for (const formats::TrendLabelAt& at : RealTimeLabelsAt(laid, rect, Majors(settings))) {
     DrawMoment(canvas, at, settings, false, settings.secondsShown ? 8 : 5);
@@ -381,29 +405,29 @@ void TrendObject::SwapBackColour(Rgb from, Rgb to) {
 
 void TrendObject::WritePart(ByteWriter& out, RecordContext& context) const {
   const raster::ColourModel colours = context.Colours();
-  const bool real = settings.dataType == 2;
-  const bool fromTags = settings.optionTagOn[kMinTag] || settings.optionTagOn[kMaxTag];
-  TrendLayout laid = LayOut(settings, rect, 1, YLabelCharacters(settings, fromTags, real));
+  TrendLayout laid = LaidOut(settings, rect, colours);
   formats::TrendFrame& frame = laid.frame;
-  SetColours(frame, settings, colours);
-  SetLimits(frame, settings, fromTags, real);
   frame.yMinTag = ParameterOf(context, optionTags[kMinTag]);
   frame.yMaxTag = ParameterOf(context, optionTags[kMaxTag]);
   out.Record(frame);
 
-  formats::RealTimeTrendHead head;
-  head.dataType = static_cast<std::uint8_t>(std::clamp(settings.dataType, 0, 2));
-  head.spanFromTag = settings.optionTagOn[kSpanTag] ? 1 : 0;
-  head.messageColour = raster::ColourCodeOf(colours, settings.messageColour);
-  head.grid = settings.grid ? 1 : 0;
-  head.span = static_cast<std::uint32_t>(std::max(settings.span, 0));
-  head.spanTag = ParameterOf(context, optionTags[kSpanTag]);
-  head.xLabels = settings.xLabels ? 1 : 0;
-  head.majors = static_cast<std::uint8_t>(Majors(settings));
-  out.Record(head);
+  const bool spanFromTag = settings.optionTagOn[kSpanTag];
+  out.Record(formats::RealTimeTrendHead{
+      .dataType = static_cast<std::uint8_t>(std::clamp(settings.dataType, 0, 2)),
+      .spanFromTag = static_cast<std::uint8_t>(spanFromTag ? 1 : 0),
+      .messageColour = raster::ColourCodeOf(colours, settings.messageColour)});
+  if (spanFromTag) {
+    out.Record(ParameterOf(context, optionTags[kSpanTag]));
+  } else {
+    out.U32(static_cast<std::uint32_t>(std::max(settings.span, 0)));
+  }
+  out.Record(
+      formats::RealTimeTrendAxis{.grid = static_cast<std::uint8_t>(settings.grid ? 1 : 0),
+                                 .xLabels = static_cast<std::uint8_t>(settings.xLabels ? 1 : 0),
+                                 .majors = static_cast<std::uint8_t>(Majors(settings))});
   if (settings.xLabels) {
     out.Record(formats::RealTimeLabels{
-        .secondsShown = static_cast<std::uint8_t>(settings.secondsShown ? 1 : 0),
+        .timeFormat = static_cast<std::uint8_t>(settings.secondsShown ? 0 : 1),
         .font = static_cast<std::uint8_t>(FontOfCode(settings.xLabelFont)),
         .colour = raster::ColourCodeOf(colours, settings.xLabelColour)});
     for (const formats::TrendLabelAt& at : RealTimeLabelsAt(laid, rect, Majors(settings))) {
@@ -432,10 +456,9 @@ void TrendObject::WriteTail(ByteWriter& out, RecordContext& context) const {
 }
 
 bool TrendObject::ReadPart(ByteReader& in, RecordContext&) {
-  // The settings come from the tail; the part must still hold together for the panel.
-  const ByteView rest = in.Take(in.Remaining());
-  if (rest.size() < sizeof(formats::TrendFrame)) return false;
-  return formats::FindRealTimeTrendParts(rest.subspan(sizeof(formats::TrendFrame))).Valid();
+  // The settings come from the tail, and the part is written afresh from them.
+  return PartHoldsTogether(
+      in, [](ByteView afterFrame) { return formats::FindRealTimeTrendParts(afterFrame).Valid(); });
 }
 
 bool TrendObject::ReadTail(ByteReader& in, RecordContext& context) {
@@ -446,17 +469,6 @@ bool TrendObject::ReadTail(ByteReader& in, RecordContext& context) {
                plugins::InRange(s.xMajors, 1, 10);
       });
   return read && TakeFlaggedTags(in, context, penTags) && TakeFlaggedTags(in, context, optionTags);
-}
-
-formats::TrendFrame HistoryTrendObject::Frame(raster::ColourModel colours,
-                                              model::LoggedValueKind kind) const {
-  const bool real = kind == model::LoggedValueKind::Real32;
-  const bool fromTags =
-      settings.optionTagOn[kHistoryMinTag] || settings.optionTagOn[kHistoryMaxTag];
-  TrendLayout laid = LayOut(settings, rect, 2, YLabelCharacters(settings, fromTags, real));
-  SetColours(laid.frame, settings, colours);
-  SetLimits(laid.frame, settings, fromTags, real);
-  return laid.frame;
 }
 
 void HistoryTrendObject::VisitTags(const model::TagSlotVisitor& visit) {
@@ -481,13 +493,9 @@ void HistoryTrendObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 }
 
 void HistoryTrendObject::Draw(const plugins::PluginCanvas& canvas) const {
-  // The editor draws the limits as whole numbers: the logger's kind is the project's.
-  const bool fromTags =
-      settings.optionTagOn[kHistoryMinTag] || settings.optionTagOn[kHistoryMaxTag];
-  TrendLayout laid = LayOut(settings, rect, 2, YLabelCharacters(settings, fromTags, false));
-  SetColours(laid.frame, settings, canvas.colours);
+  const TrendLayout laid = LaidOut(settings, rect, loggedValues, canvas.colours);
   DrawStatic(canvas, settings.previewLanguage);
-  DrawWindow(canvas, settings, laid.frame, fromTags, false);
+  DrawWindow(canvas, settings, laid);
   if (!settings.xLabels) return;
   const formats::HistoryTrendLabels labels = HistoryLabelsAt(laid, settings, canvas.colours);
   DrawMoment(canvas, labels.startTime, settings, false, 8);
@@ -503,13 +511,8 @@ void HistoryTrendObject::SwapBackColour(Rgb from, Rgb to) {
 
 void HistoryTrendObject::WritePart(ByteWriter& out, RecordContext& context) const {
   const raster::ColourModel colours = context.Colours();
-  const bool real = context.LoggedValues() == model::LoggedValueKind::Real32;
-  const bool fromTags =
-      settings.optionTagOn[kHistoryMinTag] || settings.optionTagOn[kHistoryMaxTag];
-  TrendLayout laid = LayOut(settings, rect, 2, YLabelCharacters(settings, fromTags, real));
+  TrendLayout laid = LaidOut(settings, rect, context.LoggedValues(), colours);
   formats::TrendFrame& frame = laid.frame;
-  SetColours(frame, settings, colours);
-  SetLimits(frame, settings, fromTags, real);
   frame.yMinTag = ParameterOf(context, optionTags[kHistoryMinTag]);
   frame.yMaxTag = ParameterOf(context, optionTags[kHistoryMaxTag]);
   out.Record(frame);
@@ -556,9 +559,8 @@ void HistoryTrendObject::WriteTail(ByteWriter& out, RecordContext& context) cons
 }
 
 bool HistoryTrendObject::ReadPart(ByteReader& in, RecordContext&) {
-  const ByteView rest = in.Take(in.Remaining());
-  if (rest.size() < sizeof(formats::TrendFrame)) return false;
-  return formats::FindHistoryTrendParts(rest.subspan(sizeof(formats::TrendFrame))).Valid();
+  return PartHoldsTogether(
+      in, [](ByteView afterFrame) { return formats::FindHistoryTrendParts(afterFrame).Valid(); });
 }
 
 bool HistoryTrendObject::ReadTail(ByteReader& in, RecordContext& context) {
@@ -593,6 +595,16 @@ void SetHistoricalTrendDefaults(HistoryTrendSettings& s, const model::Applicatio
                                 const model::Screen& screen, raster::Point at) {
   s = HistoryTrendSettings{};
   FillCommonDefaults(s, app, screen, at, {220, 200}, u"Historical Trend");
+}
+
+void TakeLoggedValues(model::Application& app) {
+  for (model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      if (auto* history = dynamic_cast<HistoryTrendObject*>(AsPanelObject(*object))) {
+        history->loggedValues = app.logger.valueKind;
+      }
+    }
+  }
 }
 
 std::vector<LoggedPen> LoggedTags(const model::LoggerConfiguration& logger) {

@@ -114,9 +114,6 @@ class TrendObject final : public KindOf<TrendObject> {
   std::array<model::TagId, kTrendPens> penTags;
   std::array<model::TagId, kTrendOptions> optionTags;
 
-  /// The frame as the panel reads it, with the colours as codes of `colours`.
-  formats::TrendFrame Frame(raster::ColourModel colours) const;
-
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   /// The head takes the window's colour, which the panel fills the message strip with.
@@ -143,9 +140,9 @@ class HistoryTrendObject final : public KindOf<HistoryTrendObject> {
   std::array<LoggedPen, kTrendPens> pens;
   std::array<model::TagId, formats::HistoryTrendSpan::kTags> spanTags;
   std::array<model::TagId, kHistoryOptions> optionTags;
-
-  /// The frame as the panel reads it, with the limits as values of `kind`.
-  formats::TrendFrame Frame(raster::ColourModel colours, model::LoggedValueKind kind) const;
+  /// The kind of values that the project's logger keeps, which the limits take: the project gives
+  /// it (`TakeLoggedValues`), and it is not saved with the object.
+  model::LoggedValueKind loggedValues = model::LoggedValueKind::Word;
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
@@ -164,6 +161,10 @@ class HistoryTrendObject final : public KindOf<HistoryTrendObject> {
   bool ReadPart(ByteReader& in, RecordContext& context) override;
   bool ReadTail(ByteReader& in, RecordContext& context) override;
 };
+
+/// Gives every historical trend of the project the kind of values that its logger keeps, so that
+/// the editor writes their limits as the panel does.
+void TakeLoggedValues(model::Application& app);
 
 /// The settings of a new real-time trend placed at `at` (window pixels): "Trend" in every
 /// language, a span of 60 seconds, one pen, limits 0 to 100, 220 x 200 on the large displays

@@ -36,6 +36,30 @@ Bytes MakePictureEntry(const raster::PixelImage& image, const NewPictureLabel& l
   return entry.Finish();
 }
 
+Bytes MakeOlderPictureEntry(const raster::PixelImage& image, std::uint8_t mark) {
+  const raster::Size size = image.Extent();
+  const std::size_t rowBytes = formats::BytesForPixels(size.width);
+  Bytes rows(rowBytes * static_cast<std::size_t>(size.height), 0);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      if (image.At(x, y) != 0) {
+        rows[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)] |=
+            static_cast<std::uint8_t>(0x80 >> x % 8);
+      }
+    }
+  }
+  ByteWriter entry;
+  entry.Record(formats::OldPictureLibraryEntry{
+      .length =
+          static_cast<std::uint16_t>(rows.size() + formats::OldPictureLibraryEntry::kSizeBytes),
+      .mark = mark,
+      .width = static_cast<std::uint16_t>(size.width),
+      .height = static_cast<std::uint16_t>(size.height),
+  });
+  entry.Put(rows);
+  return entry.Finish();
+}
+
 Result<RunPicture> ReadPictureEntry(ByteView entry, raster::ColourModel model) {
   ByteReader reader(entry);
   const auto head = reader.Record<PictureLibraryEntry>();

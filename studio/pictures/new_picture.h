@@ -73,6 +73,10 @@ raster::PixelImage DecodeRuns(ByteView runs, raster::Size size, raster::ColourMo
 /// A whole library entry of a colour or grey picture: head and runs.
 Bytes MakePictureEntry(const raster::PixelImage& image, const NewPictureLabel& label);
 
+/// A new picture in the older entry format: rows of bits, the leftmost pixel in bit 7, 1 for
+/// white. The library closes such an entry with a copy of its last byte when it takes it in.
+Bytes MakeOlderPictureEntry(const raster::PixelImage& image, std::uint8_t mark);
+
 struct RunPicture {
   NewPictureLabel label;
   raster::PixelImage image;

@@ -314,7 +314,10 @@ Status PictureLibrary::MarkPictureUsersInLibrary(const PictureUser& user) {
 Result<int> PictureLibrary::AddPicture(const raster::PixelImage& image,
                                        formats::ObjectTypeCode userKind) {
   const int count = CountLibraryPictures();
-  const Bytes entry = MakePictureEntry(image, {static_cast<std::uint16_t>(count), userKind});
+  // Each library takes the entries of its own form.
+  const Bytes entry = kind_ == PictureLibraryKind::Older
+                          ? MakeOlderPictureEntry(image, static_cast<std::uint8_t>(userKind))
+                          : MakePictureEntry(image, {static_cast<std::uint16_t>(count), userKind});
   ORVEK_TRY(os::ReplaceFile(NewPictureFile(), entry));
   if (const std::optional<int> found = FindNewPictureInLibrary()) return *found;
   ORVEK_TRY(AppendNewPictureToLibrary());

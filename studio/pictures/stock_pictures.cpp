@@ -425,30 +425,11 @@ raster::Colour CodeFor(PictureLibraryKind kind, raster::Colour ink, int x, int y
   return raster::RgbToNearestPaletteIndex(raster::ColourModel::Grey, rgb);
 }
 
-/// An older library's entry: rows of bits, the leftmost pixel in bit 7, 1 for white, and a copy
-/// of the last byte that closes it.
+/// An older library's entry, with the copy of its last byte that closes it.
 Bytes OlderEntry(const raster::PixelImage& image) {
-  const raster::Size size = image.Extent();
-  const std::size_t rowBytes = formats::BytesForPixels(size.width);
-  Bytes rows(rowBytes * static_cast<std::size_t>(size.height), 0);
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) {
-      if (image.At(x, y) != 0) {
-        rows[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)] |=
-            static_cast<std::uint8_t>(0x80 >> x % 8);
-      }
-    }
-  }
-  ByteWriter entry;
-  entry.Record(formats::OldPictureLibraryEntry{
-      .length =
-          static_cast<std::uint16_t>(rows.size() + formats::OldPictureLibraryEntry::kSizeBytes),
-      .width = static_cast<std::uint16_t>(size.width),
-      .height = static_cast<std::uint16_t>(size.height),
-  });
-  entry.Put(rows);
-  entry.U8(rows.back());
-  return entry.Finish();
+  Bytes entry = MakeOlderPictureEntry(image, formats::OldPictureLibraryEntry::kUnused);
+  entry.push_back(entry.back());
+  return entry;
 }
 
 }  // namespace

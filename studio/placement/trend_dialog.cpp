@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "formats/trend_records.h"
 #include "plugins/common/colour_palette.h"
 #include "plugins/common/pages/colour_button.h"
 #include "studio/placement/dialog_parts.h"
@@ -216,7 +217,8 @@ QWidget* TrendDialog::BuildXAxis() {
     grid->addWidget(nonDataColour_, 7, 1);
   } else {
     auto* form = new QFormLayout(page);
-    span_ = Spin("span", 1, 86399, trend_->span);
+    span_ =
+        Spin("span", 1, static_cast<int>(formats::RealTimeTrendHead::kLongestSpan), trend_->span);
     span_->setSuffix(" s");
     form->addRow("&Span", span_);
     spanFromTag_ = Check("Span from a &tag", "spanFromTag", trend_->optionTagOn[objects::kSpanTag]);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "formats/trend_records.h"
 #include "studio/objects/object_pictures.h"
 
 namespace orvek::placement {
 namespace {
+
+constexpr std::uint32_t kLongestSpan = formats::RealTimeTrendHead::kLongestSpan;
 
 using objects::HistoryTrendObject;
 using objects::HistoryTrendSettings;
@@ -287,8 +290,9 @@ Checked CheckTrendSettings(const TrendSettings& s, int tags) {
     if (!Within(s.optionTagPosition[objects::kSpanTag], tags)) {
       return Refuse("Choose the tag of the span.", "spanTag");
     }
-  } else if (s.span < 1 || s.span > 86399) {
-    return Refuse("The span must be from 1 to 86399 seconds.", "span");
+  } else if (s.span < 1 || static_cast<std::uint32_t>(s.span) > kLongestSpan) {
+    return Refuse("The span must be from 1 to " + std::to_string(kLongestSpan) + " seconds.",
+                  "span");
   }
   return std::nullopt;
 }

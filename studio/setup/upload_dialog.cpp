@@ -112,7 +112,7 @@ void UploadDialog::StartUpload(transfer::UploadKind kind) {
                                         : UploadUsbThread(session, installation);
                 },
                 [this, withLoggedData](const Status& outcome) {
-                  if (outcome) Opened(withLoggedData);
+                  if (outcome) Opened(withLoggedData, transfer::LinkKind::Usb);
                 });
     return;
   }
@@ -127,17 +127,21 @@ void UploadDialog::StartUpload(transfer::UploadKind kind) {
       },
       [this, withLoggedData](const Status& outcome) {
         // A failure has left its text on the status line.
-        if (outcome) Opened(withLoggedData);
+        if (outcome) Opened(withLoggedData, transfer::LinkKind::Serial);
       });
 }
 
 // The uploaded image becomes the project here, on the dialog's thread, never on the worker.
-void UploadDialog::Opened(bool withLoggedData) {
+void UploadDialog::Opened(bool withLoggedData, transfer::LinkKind link) {
   const model::Application* app =
       host_.openUpload(context_.installation.WorkingFolder() / kUploadImage);
   if (app == nullptr) {
-    ShowStatus(withLoggedData ? "Uploading of logger data is failed."
-                              : "\nUpload is not completed succesfully.");
+    if (link == transfer::LinkKind::Usb) {
+      ShowStatus("Error in creating application from uploaded data.");
+    } else {
+      ShowStatus(withLoggedData ? "Uploading of logger data is failed."
+                                : "\nUpload is not completed succesfully.");
+    }
     return;
   }
   ShowStatus(withLoggedData ? "Uploading of logged data is completed."

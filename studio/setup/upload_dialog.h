@@ -34,7 +34,8 @@ class UploadDialog final : public TransferDialog {
  private:
   void RestoreTransferDialog() override;
   void StartUpload(transfer::UploadKind kind);
-  void Opened(bool withLoggedData);
+  /// Opens the uploaded image as the project; a failure shows the text of the link it came over.
+  void Opened(bool withLoggedData, transfer::LinkKind link);
 
   UploadHost host_;
   QComboBox* kind_ = nullptr;

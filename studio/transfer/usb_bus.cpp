@@ -73,14 +73,28 @@ class BusLink final : public Link {
   Bytes pending_;
 };
 
-/// Whether the device's first interface is the panel's, vendor-specific.
+/// Whether the device's first interface is the panel's: vendor-specific, with the bulk endpoints
+/// of its commands and of its answers.
 bool IsPanelInterface(libusb_device* device) {
   libusb_config_descriptor* configuration = nullptr;
   if (libusb_get_active_config_descriptor(device, &configuration) != 0) return false;
-  const bool panel =
-      configuration->bNumInterfaces > kInterface &&
-      configuration->interface[kInterface].num_altsetting > 0 &&
-      configuration->interface[kInterface].altsetting[0].bInterfaceClass == usb::kVendorSpecific;
+  bool panel = configuration->bNumInterfaces > kInterface &&
+               configuration->interface[kInterface].num_altsetting > 0;
+  if (panel) {
+    const libusb_interface_descriptor& first = configuration->interface[kInterface].altsetting[0];
+    const auto has = [&first](std::uint8_t address) {
+      for (std::uint8_t n = 0; n < first.bNumEndpoints; ++n) {
+        const libusb_endpoint_descriptor& endpoint = first.endpoint[n];
+        if (endpoint.bEndpointAddress == address &&
+            (endpoint.bmAttributes & 3) == LIBUSB_TRANSFER_TYPE_BULK) {
+          return true;
+        }
+      }
+      return false;
+    };
+    panel = first.bInterfaceClass == usb::kVendorSpecific && has(usb::kCommandsOut) &&
+            has(usb::kAnswersIn);
+  }
   libusb_free_config_descriptor(configuration);
   return panel;
 }

@@ -64,8 +64,8 @@ bool UsbLink::Receive(os::Duration timeout) {
   }
   switch (usblink::Message{message[0]}) {
     case usblink::Message::Ready:
+      // Whatever product text follows, the device is the panel's.
       ready_ = true;
-      location_.assign(message.begin() + 1, message.begin() + length);
       break;
     case usblink::Message::Packet:
       reading_ = false;

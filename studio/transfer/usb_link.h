@@ -30,8 +30,6 @@ class UsbLink final : public Link {
   Bytes Read(std::size_t count, os::Duration timeout) override;
   void DiscardInput() override;
   void Close() override;
-  /// The device's location text: the product text that it names itself by.
-  const std::string& Location() const { return location_; }
 
  private:
   explicit UsbLink(int socket) : socket_(socket) {}
@@ -39,7 +37,6 @@ class UsbLink final : public Link {
   bool Receive(os::Duration timeout);
 
   int socket_ = -1;
-  std::string location_;
   Bytes pending_;
   /// A read is waiting on the device for an IN packet.
   bool reading_ = false;

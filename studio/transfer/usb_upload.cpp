@@ -56,7 +56,10 @@ Result<bool> UsbReceiver::Hello() {
 
 Status UsbReceiver::ReceiveStream(Bytes& into, bool application) {
   TransferView& view = session_.View();
-  if (!session_.WriteTransferBytes(formats::kFrameAccepted)) return Fail("");
+  // The size word was asked for in vain.
+  if (!session_.WriteTransferBytes(formats::kFrameAccepted)) {
+    return Fail("Incorrect data for application size frame.");
+  }
   const Bytes size = session_.Collect(4, 10000);
   if (size.size() != 4) return Fail("Incorrect data for application size frame.");
   const std::uint32_t count = size[0] | size[1] << 8 | size[2] << 16 | std::uint32_t{size[3]} << 24;

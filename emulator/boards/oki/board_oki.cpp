@@ -31,8 +31,9 @@ constexpr Port kInputPort = Port::A;
 constexpr unsigned kFirstTableOutput = 8;
 constexpr unsigned kAnalogFirstLine = 8;
 
-/// The h140 family: its base model, its variants 901 to 908 and 909 of the other layout.
-constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 907, 908, 909};
+/// The h140 family: its base model, its variants 901 to 908 and 909 of the other layout, and 500,
+/// the code in which the PC names the base model and those variants to the boot loader.
+constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 907, 908, 909, 500};
 
 /// The 230 family, its base model and its variants.
 constexpr std::uint16_t k230Products[] = {512, 601, 602, 603, 604, 605};

@@ -452,6 +452,42 @@ TEST_F(RuntimePanel, AFingerHeldAcrossAScreenChangePressesTheNewScreensKeyOnlyAf
   EXPECT_EQ(ScreenRegister(), 3);
 }
 
+// A finger that presses while the new screen is still being drawn, with the pen held off, is
+// measured once the screen stands: its key is served.
+TEST_F(RuntimePanel, ATouchThatBeginsWhileTheNewScreenIsDrawnPressesItsKey) {
+  model::Screen& first = AddScreen(1, 0xC0C0C0);
+  std::unique_ptr<objects::ButtonObject> onLift =
+      objects::NewBitButton(app_, ObjectTypeCode::BitButton);
+  onLift->rect = {0, 500, 99, 599};
+  onLift->lists[static_cast<std::size_t>(formats::KeyPhase::Release)].push_back(Write("S0005", 2));
+  Must(objects::RenderObjectPictures(*onLift, *library_, objects::ColoursOf(kProduct),
+                                     first.background));
+  first.InsertObjectIntoScreen(std::move(onLift));
+  model::Screen& second = AddScreen(2, 0x0000FF);
+  TouchArea(second, {0, 500, 99, 599}, Write("S0005", 3));
+  AddScreen(3, 0xFFFFFF);
+  Start();
+  ASSERT_EQ(ScreenRegister(), 1);
+
+  const raster::Rgb before = Shown(0, 0);
+  board_->Touch()->Touch({50, 550});
+  Run(200);
+  board_->Touch()->Release();
+  // Until the new screen's paper starts to cover the old one, which takes many milliseconds.
+  int waited = 0;
+  while (Shown(0, 0) == before && waited < 500) {
+    Run(1);
+    ++waited;
+  }
+  ASSERT_NE(Shown(0, 0), before) << "screen 2 is drawn";
+  ASSERT_EQ(Shown(799, 599), before) << "and not yet whole";
+  board_->Touch()->Touch({50, 550});
+  Run(300);
+  board_->Touch()->Release();
+  Run(300);
+  EXPECT_EQ(ScreenRegister(), 3);
+}
+
 TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCycle) {
   model::Screen& screen = AddScreen(1, 0xC0C0C0);
   model::TaskList& whileShowing = screen.List(model::ScreenPhase::WhileShowing);
@@ -1225,39 +1261,58 @@ TEST_F(RuntimePanel, DrawsPlacedWordButtonsLampsAndTextWizardsInThePcsFontsAsThe
   ExpectObjectsAsEdited(screen, "runtime_placed_word_buttons_pc_fonts");
 }
 
-TEST_F(RuntimePanel, DrawsPlacedTrendsAsTheEditorDoesBeforeTheirData) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "runtime_panel_test";
-  char* argv[] = {name, nullptr};
-  const QGuiApplication program(argc, argv);
-  model::Screen& screen = AddScreen(1, 0xC0C0C0);
-  // As their tools place them; the times under the plots are the clock's, so they are not shown.
-  // The real-time trend's pen stays at 0, on the plot's bottom line, in the frame's black.
-  auto trend = std::make_unique<objects::TrendObject>();
-  objects::SetTrendDefaults(trend->settings, app_, screen, {20, 20});
-  trend->rect = raster::Rect::At({20, 20}, {220, 200});
-  trend->settings.xLabels = false;
-  trend->penTags[0] = data_[0];
-  trend->Refresh();
-  AddRendered(screen, std::move(trend));
-  // The historical trend spans 01/01/26 from 00:00:00 to 23:59:59; nothing is logged.
-  auto history = std::make_unique<objects::HistoryTrendObject>();
-  objects::SetHistoricalTrendDefaults(history->settings, app_, screen, {300, 20});
-  history->rect = raster::Rect::At({300, 20}, {220, 200});
-  history->settings.xLabels = false;
-  history->settings.captionBelow = true;
-  history->spanTags = {data_[1], data_[2], data_[3], data_[0], data_[0], data_[0],
-                       data_[1], data_[2], data_[3], data_[4], data_[5], data_[5]};
-  history->pens[0] = {data_[6], 0, 0};
-  history->Refresh();
-  AddRendered(screen, std::move(history));
-  constexpr std::pair<int, int> kSpanValues[] = {{1, 1}, {2, 1}, {3, 26}, {4, 23}, {5, 59}};
-  for (const auto& [tag, value] : kSpanValues) WriteAtPowerOn(data_[tag], value);
-  Start();
-  Run(2000);
-  SavePicture("runtime_trends");
-  ExpectObjectsAsEdited(screen, "runtime_trends");
+/// Both trends as their tools place them, on a screen of their own, and the panel before their
+/// data; the times under the plots are the clock's, so they are not shown. The real-time trend's
+/// pen stays at 0, on the plot's bottom line, in the frame's black. The historical trend spans
+/// 01/01/26 from 00:00:00 to 23:59:59; nothing is logged.
+class RuntimeTrends : public RuntimePanel {
+ protected:
+  void ExpectTrendsAsEdited(const std::string& name) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char program[] = "runtime_panel_test";
+    char* argv[] = {program, nullptr};
+    const QGuiApplication gui(argc, argv);
+    model::Screen& screen = AddScreen(1, 0xC0C0C0);
+    auto trend = std::make_unique<objects::TrendObject>();
+    objects::SetTrendDefaults(trend->settings, app_, screen, {20, 20});
+    trend->rect = raster::Rect::At({20, 20}, {220, 200});
+    trend->settings.xLabels = false;
+    trend->penTags[0] = data_[0];
+    trend->Refresh();
+    AddRendered(screen, std::move(trend));
+    auto history = std::make_unique<objects::HistoryTrendObject>();
+    objects::SetHistoricalTrendDefaults(history->settings, app_, screen, {300, 20});
+    history->rect = raster::Rect::At({300, 20}, {220, 200});
+    history->settings.xLabels = false;
+    history->settings.captionBelow = true;
+    history->spanTags = {data_[1], data_[2], data_[3], data_[0], data_[0], data_[0],
+                         data_[1], data_[2], data_[3], data_[4], data_[5], data_[5]};
+    history->pens[0] = {data_[6], 0, 0};
+    history->Refresh();
+    AddRendered(screen, std::move(history));
+    objects::TakeLoggedValues(app_);
+    constexpr std::pair<int, int> kSpanValues[] = {{1, 1}, {2, 1}, {3, 26}, {4, 23}, {5, 59}};
+    for (const auto& [tag, value] : kSpanValues) WriteAtPowerOn(data_[tag], value);
+    Start();
+    Run(2000);
+    SavePicture(name);
+    ExpectObjectsAsEdited(screen, name);
+  }
+};
+
+TEST_F(RuntimeTrends, DrawsPlacedTrendsAsTheEditorDoesBeforeTheirData) {
+  ExpectTrendsAsEdited("runtime_trends");
+}
+
+TEST_F(RuntimeTrends, WritesTheLimitsOfALoggerOfRealsAsTheEditorDoes) {
+  model::LoggerConfiguration& logger = app_.logger;
+  logger.valueKind = model::LoggedValueKind::Real32;
+  logger.groupCount = 1;
+  logger.groups[0].interval = {1, 0, 0};
+  logger.groups[0].channels[0] = data_[6];
+  logger.groups[0].channelCount = 1;
+  ExpectTrendsAsEdited("runtime_trends_reals");
 }
 
 TEST_F(RuntimePanel, AWordButtonShowsAndRunsTheStateThatItsTagHolds) {

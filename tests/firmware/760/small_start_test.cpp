@@ -2,6 +2,7 @@
 // build links from each model folder: the screens that keep a panel from running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -179,6 +180,26 @@ TEST_P(SmallStart, WithoutApplicationAsksForOne) {
   EXPECT_TRUE(RunUntilShown(
       {{2, 3, std::string(28, ' ')}, {2, 3, "No setup loaded."}, {2, 4, "Download application."}},
       kStartUpSeconds));
+}
+
+// When the display first lights, fw760q's frame is already blank, whatever SDRAM held; the other
+// builds clear it only once the display is set up.
+TEST_P(SmallStart, TheColourKeypadBoardLightsABlankFrame) {
+  emulator::InstallImage(board_->Flash(), kSmallFlashMap.firmware, images_.firmware);
+  Start();
+  constexpr std::uint32_t kFrame = 0xC0600000;
+  constexpr std::size_t kFrameBytes = 320 * 240 * 2;
+  auto sdram = board_->Sdram().begin() + (kFrame - formats::board760::kSdramBase);
+  std::fill_n(sdram, kFrameBytes, 0xA5);
+  namespace lcd = formats::board760::lcd;
+  int waited = 0;
+  while (board_->Bus().Read32(lcd::kBase + lcd::kControl) == 0 && waited < 2000) {
+    ASSERT_FALSE(board_->Run(Milliseconds(1)));
+    ++waited;
+  }
+  ASSERT_NE(board_->Bus().Read32(lcd::kBase + lcd::kControl), 0u) << "the display lights";
+  const bool traces = std::count(sdram, sdram + kFrameBytes, 0xA5) > 0;
+  EXPECT_EQ(traces, std::string(GetParam().board) != "760q") << GetParam().board;
 }
 
 // A finger held in the middle at power-up asks for the calibration, whose first cross stands 40

@@ -153,6 +153,42 @@ TEST_F(UsbDevice, EnumeratesWithDescriptorsNoLongerThanAskedForAndTakesItsAddres
   EXPECT_EQ(ControlIn(GetDescriptor, 0x0100, 18), device) << "and it goes on answering";
 }
 
+// A product text that fills whole packets, shorter than the host asked, ends with an empty packet:
+// the host does not wait for more.
+constexpr const char* kProductTextProbe = R"(
+#include "firmware/760/handlers.h"
+#include "firmware/760/registers.h"
+#include "firmware/common/usb_descriptors.h"
+using namespace orvek::firmware;
+using namespace orvek::firmware::board760;
+int main() {
+  usb::DetectPowerOnMessageForUSB("  Fifteen letters");
+  MakeOutput(gpio::B, 1u << line::kUsbPullUp);
+  SetPin(gpio::B, line::kUsbPullUp, true);
+  USB_ControllerInit();
+  for (;;) {
+  }
+}
+)";
+
+TEST_F(UsbDevice, AProductTextOfWholePacketsEndsWithAnEmptyOne) {
+  const orvek::test::TemporaryFolder folder;
+  emulator::InstallImage(board_->Flash(), formats::kLargeFlashMap.firmware,
+                         test::LinkProbe(folder.Get(), kProductTextProbe, 525));
+  board_->PowerUp();
+  for (int ms = 0; ms < 2000 && !PulledUp(); ms += 10) Run(10);
+  ASSERT_TRUE(PulledUp());
+  board_->Usb().BusReset();
+  Run(10);
+  const std::optional<Bytes> product = ControlIn(usb::Request::GetDescriptor, 0x0302, 255);
+  ASSERT_TRUE(product) << "the host waits for a packet after the second";
+  ASSERT_EQ(product->size(), 32u);
+  EXPECT_EQ((*product)[2], 'F');
+  EXPECT_EQ((*product)[30], 's');
+  EXPECT_EQ(ControlIn(usb::Request::GetDescriptor, 0x0302, 32)->size(), 32u)
+      << "all that was asked, without the empty packet";
+}
+
 /// A panel with its application, as a download leaves it, and the PC's end of the cable.
 class UsbCommands : public testing::Test {
  protected:
@@ -271,9 +307,15 @@ class UsbCommands : public testing::Test {
 TEST_F(UsbCommands, UploadsTheApplicationInAsManyPacketsAsItsLengthNeedsThenRestartsOnU) {
   WithApplication(true);
   StartAttached();
-  EXPECT_EQ(host_->Descriptors().size(), 4u);
-  EXPECT_NE(emulator::ProductText(host_->Descriptors().back()), "")
-      << "string 2, the power-on text";
+  // As Linux enumerates: the device at address 0 and again at its own, the configuration's head,
+  // then all of it, as long as the head says, and string 2, the power-on text.
+  const std::vector<UsbHost::Packet>& descriptors = host_->Descriptors();
+  ASSERT_EQ(descriptors.size(), 5u);
+  EXPECT_EQ(descriptors[0].size(), 18u);
+  EXPECT_EQ(descriptors[1], descriptors[0]);
+  EXPECT_EQ(descriptors[2].size(), 9u);
+  EXPECT_EQ(descriptors[3].size(), 39u);
+  EXPECT_NE(emulator::ProductText(descriptors.back()), "");
 
   ASSERT_EQ(StartUpload(), image.size());
   test::SaveDisplay(*board_, "panel_usb_upload");
@@ -356,6 +398,31 @@ TEST_F(UsbCommands, AnEraseIsAnsweredAsOnSerialAndTheWordAfterItClearsTheLoggerA
   EXPECT_EQ(board_->Flash().Contents()[flashStart], 0xFF);
   EXPECT_EQ(board_->BatteryRam()[0x10000 + 100], 0);
   EXPECT_FALSE(Read(20)) << "the erase has no answer";
+}
+
+// A PC that went away before its handshake word leaves the next one to start again: an upload
+// asked for after an unfinished erase keeps the logged data, and one asked for after an
+// unfinished upload is answered.
+TEST_F(UsbCommands, ACommandAfterAnUnfinishedHandshakeStartsAgainAndTheLoggerStays) {
+  WithApplication();
+  StartAttached();
+  const formats::FlashMap& map = formats::kLargeFlashMap;
+  const std::uint32_t flashStart = map.loggerEnd - map.loggerSizes[0];
+  board_->Flash().Contents()[flashStart] = 0x12;
+  board_->BatteryRam()[0x10000 + 100] = 0x34;
+
+  EXPECT_EQ(Ask({0x66}), Bytes{0x68});
+  EXPECT_FALSE(Ask({0x01})) << "only the handshake word erases";
+  EXPECT_EQ(Ask({0xBB}), Bytes{0xBD}) << "a new PC asks for an upload";
+  EXPECT_EQ(Ask({0xBB}), Bytes{0xBD}) << "and again, after leaving before its word";
+  EXPECT_EQ(Ask(Bytes(formats::kTevoWord.begin(), formats::kTevoWord.end())), Bytes{0xBB});
+  EXPECT_EQ(Ask({0x66}), Bytes{0x68}) << "and once more, after its word";
+  Run(500);
+  EXPECT_EQ(board_->Flash().Contents()[flashStart], 0x12);
+  EXPECT_EQ(board_->BatteryRam()[0x10000 + 100], 0x34);
+  host_->Send(Bytes(formats::kTevoWord.begin(), formats::kTevoWord.end()));
+  EXPECT_TRUE(RestartsWithin(20000)) << "the erase still runs on its word";
+  EXPECT_EQ(board_->Flash().Contents()[flashStart], 0xFF);
 }
 
 TEST_F(UsbCommands, ADownloadCommandHandsTheSameLinkToTheBootLoaderWhichAnswersIt) {

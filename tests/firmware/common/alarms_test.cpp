@@ -237,6 +237,34 @@ TEST_F(Alarms, TheHistoryRingOverwritesItsOldestRecord) {
   EXPECT_EQ(ring.records[1].number, (kHistoryRecords + 1) % 10);
 }
 
+// The I/O units' record names its alarm's text where the application holds it; a record of
+// another application, which points past this one, shows no text.
+TEST_F(Alarms, AUnitsHistoryRecordNamesItsTextInTheApplication) {
+  const std::string_view text = alarmState.Alarmtxt[3].record->Text();
+  UnitHistoryRecord record{};
+  SetHistoryText(record, text);
+  EXPECT_EQ(HistoryText(record), "Alarm 3");
+  EXPECT_EQ(HistoryText(record).data(), text.data()) << "read in place";
+  record.textOffset = 0x7FFFFFF0;
+  EXPECT_EQ(HistoryText(record), "");
+}
+
+// The last of 256 alarms has its latest record as every other alarm has.
+TEST_F(Alarms, TheLastOfTwoHundredFiftySixAlarmsGetsItsRecord) {
+  test::LoadImage({.alarms = AlarmSection(255)});
+  InitAlarmHistory();
+  FillAlarmTables();
+  ASSERT_EQ(alarmState.alarms, 256);
+  ClearHistAlrmRAM();
+  AddtoHistory(255);
+  SetMinute(0x40);
+  ChangeOFFtime(255);
+  const HistoryRing& ring = *AlarmHistory();
+  ASSERT_EQ(ring.count, 1);
+  EXPECT_EQ(ring.records[0].number, 16);
+  EXPECT_EQ(ring.records[0].offTime[1], 0x40);
+}
+
 TEST_F(Alarms, KeyTasksAcknowledgeAndClearTheHistory) {
   const auto key = [](formats::KeyFunction function) {
     const test::Bytes entry =

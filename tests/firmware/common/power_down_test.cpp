@@ -95,14 +95,14 @@ TEST_F(PowerDown, RestoredCountsStayWithinTheHistory) {
   std::vector<std::uint8_t> slot(sizeof(PowerDownSlot), 0xFF);
   std::fill_n(slot.begin(), offsetof(PowerDownSlot, historyCount), 0);
   std::fill(slot.begin() + offsetof(PowerDownSlot, counters),
-            slot.begin() + offsetof(PowerDownSlot, historyShown), 0);
+            slot.begin() + offsetof(PowerDownSlot, historyNext), 0);
   const std::uint32_t check =
       formats::SlotCheck(formats::SlotSum({slot.data(), formats::kPowerDownCheckedBytes}));
   std::memcpy(&slot[offsetof(PowerDownSlot, check)], &check, 4);
   Board().Write(kSlot0, slot);
   Restart();
   EXPECT_EQ(savedHistory.count, 30);
-  EXPECT_EQ(savedHistory.shown, 29);
+  EXPECT_EQ(savedHistory.next, 29);
 }
 
 TEST_F(PowerDown, EachRuleDecidesByTheBoardDescriptor) {

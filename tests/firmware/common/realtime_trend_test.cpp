@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "firmware/common/clock.h"
@@ -16,23 +17,31 @@ namespace {
 using test::SetRegister;
 
 /// A real-time trend of 200 x 150 pixels over 100 points, its span in the double word of D0000
-/// and D0001, with one pen on D0010.
-test::Bytes TrendObject(std::uint16_t points = 100) {
+/// and D0001, with one pen on D0010; its Y limits 0 to 100, or from D0020 and D0021.
+test::Bytes TrendObject(std::uint16_t points = 100, bool limitsFromTags = false) {
   formats::ObjectRecord head;
   head.kind = formats::ObjectTypeCode::Trend;
   head.rect = {0, 0, 199, 149};
   head.background = 7;
   test::Bytes body;
   test::Append(body, formats::TagReference{});
-  test::Append(body, formats::TrendFrame{.plot = {40, 10, 140, 119},
-                                         .message = {0, 125, 199, 149},
-                                         .yLabels = 0,
-                                         .yMin = 0,
-                                         .yMax = 100,
-                                         .plotPoints = points});
-  formats::RealTimeTrendHead trend{.spanFromTag = 1, .messageColour = 4};
-  trend.spanTag.operand = {.letter = formats::OperandLetter::DataDoubleWord, .number = 0};
-  test::Append(body, trend);
+  formats::TrendFrame frame{.plot = {40, 10, 140, 119},
+                            .message = {0, 125, 199, 149},
+                            .yLabels = 0,
+                            .yMin = 0,
+                            .yMax = 100,
+                            .plotPoints = points};
+  if (limitsFromTags) {
+    frame.limits = formats::TrendLimits::FromTags;
+    frame.yMinTag.operand = {.letter = formats::OperandLetter::DataWord, .number = 20};
+    frame.yMaxTag.operand = {.letter = formats::OperandLetter::DataWord, .number = 21};
+  }
+  test::Append(body, frame);
+  test::Append(body, formats::RealTimeTrendHead{.spanFromTag = 1, .messageColour = 4});
+  formats::TagParameter span;
+  span.operand = {.letter = formats::OperandLetter::DataDoubleWord, .number = 0};
+  test::Append(body, span);
+  test::Append(body, formats::RealTimeTrendAxis{});
   test::Append(body, formats::RealTimePens{.count = 1});
   formats::RealTimePen pen{.colour = 9};
   pen.tag.operand = {.letter = formats::OperandLetter::DataWord, .number = 10};
@@ -47,8 +56,8 @@ class RealTimeTrend : public test::LoggerTest {
     SetRegister(1, static_cast<std::uint16_t>(seconds >> 16));
   }
 
-  explicit RealTimeTrend(std::uint16_t points = 100)
-      : object_(TrendObject(points)), surface_(frame_.data(), {200, 150}) {}
+  explicit RealTimeTrend(std::uint16_t points = 100, bool limitsFromTags = false)
+      : object_(TrendObject(points, limitsFromTags)), surface_(frame_.data(), {200, 150}) {}
 
   bool Draw() {
     const ObjectState state{.record = &formats::RecordAt<formats::ObjectRecord>(object_.data()),
@@ -63,6 +72,16 @@ class RealTimeTrend : public test::LoggerTest {
       for (int x = 40; x <= 140; ++x) count += frame_[y * 200 + x] == pen ? 1 : 0;
     }
     return count;
+  }
+  /// The leftmost column and a row of the pen's colour in the plot; -1 when there is none.
+  std::pair<int, int> FirstPenPixel() const {
+    const std::uint16_t pen = Colour(9);
+    for (int x = 40; x <= 140; ++x) {
+      for (int y = 10; y <= 119; ++y) {
+        if (frame_[y * 200 + x] == pen) return {x, y};
+      }
+    }
+    return {-1, -1};
   }
   std::uint16_t Colour(std::uint8_t colour) const {
     std::vector<std::uint16_t> one(1, 0);
@@ -105,10 +124,12 @@ TEST_F(RealTimeTrend, DrawsOnceAClockSecondAndMovesItsPaperByTheSecondsGone) {
   ASSERT_TRUE(Draw());
   EXPECT_FALSE(Draw()) << "the same clock second";
   const int first = PenPixels();
+  EXPECT_EQ(FirstPenPixel().first, 140) << "the first point, at the right edge";
   // From :58 to :03 the paper moves five points, each taking the present value.
   SetTime(26, 12, 26, 10, 1, 3);
   ASSERT_TRUE(Draw());
   EXPECT_GT(PenPixels(), first);
+  EXPECT_EQ(FirstPenPixel().first, 135);
   EXPECT_FALSE(Draw());
   // A trend refresh starts the paper afresh within the second.
   RequestTrendRedraw();
@@ -126,6 +147,28 @@ TEST_F(RealTimeTrendWithoutPoints, StillPlotsAPointAtTheRightEdge) {
   SetSpan(60);
   ASSERT_TRUE(Draw());
   EXPECT_GT(PenPixels(), 0);
+}
+
+struct RealTimeTrendWithTagLimits : RealTimeTrend {
+  RealTimeTrendWithTagLimits() : RealTimeTrend(100, true) {}
+};
+
+TEST_F(RealTimeTrendWithTagLimits, PlotsBetweenTheLimitsThatItsTagsHold) {
+  Start({});
+  SetRegister(10, 50);
+  SetSpan(100);
+  SetRegister(20, 0);
+  SetRegister(21, 200);
+  ASSERT_TRUE(Draw());
+  // 50 of 0 to 200 is a quarter of the way up 109 rows from row 119.
+  EXPECT_EQ(FirstPenPixel(), (std::pair{140, 91}));
+  EXPECT_FALSE(MessageShown());
+  // Equal limits: "Invalid limits for Y axis", from the next clock second on.
+  SetRegister(21, 0);
+  SetTime(26, 12, 26, 10, 0, 1);
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(MessageShown());
+  EXPECT_EQ(PenPixels(), 0);
 }
 
 TEST(TrendLabels, ScaleTheirDecimalsAndWriteIntegersOrReals) {

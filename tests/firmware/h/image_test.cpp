@@ -339,8 +339,7 @@ TEST_F(RunningH140Image, BringsItsHistoryBackOnlyForTheApplicationThatItsRecords
   StartRunning();
   const std::uint32_t history = ImageSymbol("orvek::firmware::savedHistory");
   ASSERT_NE(history, 0u);
-  const std::uint32_t count =
-      history + formats::kSavedHistoryRecords * formats::kSavedHistoryRecordBytes;
+  const std::uint32_t count = history + 2;  // after the next record's word
   const auto setCount = [&](std::uint8_t value) {
     panel_->InternalRam()[count - board::kInternalRamBase] = value;
   };

@@ -389,5 +389,38 @@ TEST(H05RetentiveRegisters, AreLoadedFromTheEepromAtStart) {
   }
 }
 
+// The 230 line's buzzer, on port C line 4, answers an invalid key with three sounds of 60 ms,
+// 60 ms apart, which the application's beeper coils allow.
+TEST(Unit230Buzzer, SoundsThreeTimesForAnInvalidKey) {
+  AnyUnit unit(kBuilds[0]);
+  ASSERT_STREQ(unit.build_.name, "fw230c");
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t invalid = BuildSymbol("fw230c", "orvek::firmware::InValKey");
+  ASSERT_NE(invalid, 0u);
+  const auto ram = [&](std::uint32_t address) -> std::uint8_t& {
+    return unit.panel_->InternalRam()[address - board::kInternalRamBase];
+  };
+  constexpr std::uint32_t kCoils =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, SystemCoil);
+  ram(kCoils + 1) |= 0x02;  // s0009, the beeper
+  ram(kCoils + 2) |= 0x02;  // s0017, the invalid-key beep
+  ram(invalid) = 1;
+  std::vector<int> sounds;
+  int sounding = 0;
+  for (int ms = 0; ms < 500; ++ms) {
+    unit.Run(Milliseconds(1));
+    if (!unit.panel_->Io().Level(GpioPort::C, 4)) {
+      ++sounding;
+    } else if (sounding != 0) {
+      sounds.push_back(sounding);
+      sounding = 0;
+    }
+  }
+  ASSERT_EQ(sounds.size(), 3u);
+  for (const int length : sounds) EXPECT_NEAR(length, 60, 11);
+  EXPECT_EQ(ram(invalid), 0);
+}
+
 }  // namespace
 }  // namespace orvek::emulator::oki

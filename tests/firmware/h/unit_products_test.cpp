@@ -12,16 +12,21 @@
 
 #include "emulator/boards/oki/band_display.h"
 #include "emulator/boards/oki/board_oki.h"
+#include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/application_header.h"
 #include "formats/board_oki.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
+#include "studio/pictures/panel_fonts.h"
+#include "studio/transfer/sender.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
+#include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -215,6 +220,72 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   EXPECT_EQ(unit.Word("Totaliser_Count", 4) - before, 7u);
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
+
+// Orvek32 sends all four parts over port 1 to a blank board, which waits in its boot loader;
+// the firmware then starts and runs the project's ladder.
+class UnitDownload : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitDownload, AllFourPartsGoOverSerialToABlankBoardAndTheUnitRuns) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam());
+  ASSERT_FALSE(images.firmware.empty());
+  orvek::test::Must(pictures::BuildPanelFontFile(home.WorkingFolder(), false));
+  const std::vector<std::uint8_t> fonts = ReadBytes(home.WorkingFolder() / "OrvekFont.bin");
+  ASSERT_FALSE(fonts.empty());
+
+  orvek::test::TemporaryFolder state;
+  BoardOki panel(*FindOkiModel(GetParam().board), StateFolder(state.Get()));
+  BootLoader loader(panel);
+  transfer::test::BoardLink link(panel);
+  panel.PowerUp();
+  link.Run(std::chrono::milliseconds(200));
+  ASSERT_TRUE(panel.ProcessorHeld()) << "a blank board waits in its boot loader";
+
+  formats::ApplicationHeader header;
+  std::memcpy(&header, images.application.data(), sizeof header);
+  transfer::DownloadRequest request{.options = transfer::kApplicationPart |
+                                               transfer::kFirmwarePart | transfer::kFontsPart |
+                                               transfer::kLadderPart};
+  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
+                                            .bytes = images.application,
+                                            .panelLength = header.common.panelPartLength};
+  request.firmware =
+      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
+  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
+  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  orvek::test::RecordingView view;
+  transfer::TransferSession session(link, link, view);
+  ASSERT_OK(transfer::DownloadParts(
+      session,
+      {.product = GetParam().id, .memoryCode = formats::MemoryCode(header.unit.memorySizeIndex)},
+      request));
+
+  const OkiModel& model = *FindOkiModel(GetParam().board);
+  const auto holds = [&](const formats::FlashArea& area, const std::vector<std::uint8_t>& bytes) {
+    return std::equal(bytes.begin(), bytes.end(), &panel.Flash().Contents()[area.start]);
+  };
+  EXPECT_TRUE(holds(model.flash->firmware, images.firmware));
+  EXPECT_TRUE(holds(model.flash->ladder, images.ladder));
+  EXPECT_TRUE(holds(
+      model.flash->application,
+      {images.application.begin(), images.application.begin() + header.common.panelPartLength}));
+  EXPECT_TRUE(holds(model.flash->fonts, fonts));
+
+  link.Run(std::chrono::seconds(4));
+  ASSERT_FALSE(panel.ProcessorHeld()) << "the firmware runs";
+  const auto address = build::test::SymbolAddress(images.elf, "Data_Reg_Arry");
+  ASSERT_TRUE(address);
+  std::uint16_t d50 = 0;
+  std::memcpy(&d50, &panel.InternalRam()[*address + 100 - board::kInternalRamBase], 2);
+  EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
+                         ::testing::Values(Product{512, {}, "230c"}, Product{508, {}, "h05"},
+                                           Product{509}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
                          ::testing::Values(Product{512, {}, "230c"},

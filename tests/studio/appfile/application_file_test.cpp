@@ -8,8 +8,10 @@
 #include "ladder/block/library.h"
 #include "ladder/block/working_files.h"
 #include "studio/appfile/compile.h"
+#include "studio/appfile/panel_object_records.h"
 #include "studio/appfile/project_ladder.h"
 #include "studio/model/product.h"
+#include "studio/objects/trend_objects.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/failing_write.h"
 #include "tests/support/outcomes.h"
@@ -140,6 +142,37 @@ TEST(Reading, ATouchModelsFileWithoutScreen0GetsThePasswordScreen) {
   ASSERT_NE(password, nullptr);
   EXPECT_EQ(password->name, "Password Screen");
   EXPECT_EQ(password->CountObjects(formats::ObjectTypeCode::PasswordKeypad), 1);
+}
+
+TEST(Reading, AHistoricalTrendTakesTheKindOfValuesThatTheLoggerKeeps) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  ASSERT_EQ(app.logger.groupCount, 1);
+  app.logger.valueKind = model::LoggedValueKind::Real32;
+  // The program's own object records, which hold the program's own objects.
+  for (model::Screen& each : app.screens) each.objects.clear();
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  auto history = std::make_unique<objects::HistoryTrendObject>();
+  objects::SetHistoricalTrendDefaults(history->settings, app, screen, {10, 10});
+  history->rect = raster::Rect::At({10, 10}, {220, 200});
+  history->Refresh();
+  screen.InsertObjectIntoScreen(std::move(history));
+  PanelObjectRecords records;
+  const ImageServices panel{services.home, records, services.prompts};
+  const Path file = services.home.Resolve("..\\Projects\\saved.ovk");
+  Must(SaveApplication(app, file, panel));
+  const model::Application again =
+      Must(ReadApplicationImage(Must(os::ReadFile(file)), false, panel)).app;
+  const objects::HistoryTrendObject* opened = nullptr;
+  for (const auto& object : again.screens.FindScreenByNumber(1)->objects) {
+    if (const auto* found =
+            dynamic_cast<const objects::HistoryTrendObject*>(objects::AsPanelObject(*object))) {
+      opened = found;
+    }
+  }
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->loggedValues, model::LoggedValueKind::Real32);
 }
 
 TEST(Listings, TheWriterListsTheOperandsItEncoded) {

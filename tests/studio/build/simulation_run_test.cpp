@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,12 +15,15 @@
 #include "ladder/block/library.h"
 #include "platform/os/instance.h"
 #include "raster/palette.h"
+#include "raster/pixel_image.h"
+#include "raster/text.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/simulation.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/objects/word_button_objects.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
@@ -271,6 +275,66 @@ TEST(SimulationKeypad, EachKeypadPanelRunsItsOwnBuild) {
     EXPECT_NE(shown.pixel(c.middle.x, c.middle.y), pressed.pixel(c.middle.x, c.middle.y))
         << "the key goes to screen 2";
   }
+}
+
+// The keypad panel of the 320 x 240 boards draws a text wizard's picture as the editor shows it,
+// from the runs of 16-bit pixels that Orvek32 writes for every model.
+TEST(SimulationKeypad, TheKeypadPanelDrawsATextWizardAsTheEditorDoes) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = KeypadProject(722, 24);
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  const raster::ColourModel colours = objects::ColoursOf(app.productId);
+  auto text = std::make_unique<objects::TextWizardObject>();
+  text->rect = raster::Rect::At({20, 20}, {160, 70});
+  captioner::UnicodeTextAttributes& s = text->settings;
+  s.fontKind = captioner::FontKind::Panel10x14;
+  s.objectText[0] = u"Tank\r\nlevel";
+  s.textColour = 0x0000F0;
+  s.backColour = 0xF0F0F0;
+  s.borderColour = 0x00F000;
+  s.borderOn = true;
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  ASSERT_OK(objects::RenderObjectPictures(*text, library, colours, screen.background));
+  const raster::Rect rect = text->rect;
+  const objects::TextWizardObject& placed = *text;
+  screen.InsertObjectIntoScreen(std::move(text));
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+  const Path shot = orvek::test::PicturePath("simulation_722_760k_text_wizard");
+  // Until the border's last corner stands, the object's last pixel drawn.
+  const raster::Colour border = raster::ColourCodeOf(colours, 0x00F000);
+  ASSERT_NO_FATAL_FAILURE(
+      RunSimulation(home, app,
+                    UntilKeypadScreenOne({300, 220}) +
+                        UntilShown(rect.right, rect.bottom,
+                                   raster::FromRgb555(raster::Color16Bit[border] & 0x7FFF)) +
+                        "screenshot " + shot.string() + "\n"));
+
+  const Bytes fontImage = orvek::test::Must(os::ReadFile(SimulationFiles(home).fonts));
+  const std::array<raster::Font, 4> fonts = {
+      raster::Font::FromImage(fontImage.data(), formats::FontSize::Font5x7),
+      raster::Font::FromImage(fontImage.data(), formats::FontSize::Font10x14),
+      raster::Font::FromImage(fontImage.data(), formats::FontSize::Font20x28),
+      raster::Font::FromImage(fontImage.data(), formats::FontSize::Font7x14)};
+  raster::PixelImage edited({320, 240}, raster::ColourCodeOf(colours, screen.background));
+  placed.Draw({edited.MakeCanvas(), colours, &fonts});
+  const QImage shown(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(shown.isNull());
+  int differing = 0, inked = 0;
+  const raster::Colour ink = raster::ColourCodeOf(colours, 0x0000F0);
+  for (int y = rect.top; y <= rect.bottom; ++y) {
+    for (int x = rect.left; x <= rect.right; ++x) {
+      const raster::Rgb rgb = raster::FromRgb555(raster::Color16Bit[edited.At(x, y)] & 0x7FFF);
+      if (shown.pixel(x, y) !=
+          qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb))) {
+        ++differing;
+      }
+      if (edited.At(x, y) == ink) ++inked;
+    }
+  }
+  EXPECT_GT(inked, 50) << "the editor draws the text";
+  EXPECT_EQ(differing, 0) << "pixels of the text wizard that differ";
 }
 
 TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/objects/trend_objects.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/outcomes.h"
 
@@ -92,6 +93,20 @@ TEST_F(LoggerRules, ALoggerWithoutChannelsKeepsNoTags) {
   EXPECT_FALSE(app_.logger.groups[0].channels[0]);
   EXPECT_TRUE(app_.logger.groups[0].printTags.empty());
   EXPECT_FALSE(app_.logger.furtherTags[0]);
+}
+
+TEST_F(LoggerRules, TheHistoricalTrendsTakeTheKindOfValuesLogged) {
+  model::Screen screen;
+  screen.number = 1;
+  auto history = std::make_unique<objects::HistoryTrendObject>();
+  const objects::HistoryTrendObject& placed = *history;
+  screen.InsertObjectIntoScreen(std::move(history));
+  app_.screens.InsertScreenSorted(std::move(screen));
+  for (const auto kind : {model::LoggedValueKind::Real32, model::LoggedValueKind::Word}) {
+    logger_.valueKind = kind;
+    EXPECT_OK(ApplyLoggerConfiguration(app_, logger_));
+    EXPECT_EQ(placed.loggedValues, kind);
+  }
 }
 
 }  // namespace

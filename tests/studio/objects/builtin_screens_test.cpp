@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/files.h"
 #include "raster/pixel_image.h"
 #include "studio/model/tag_references.h"
 #include "studio/objects/application_pictures.h"
@@ -9,6 +10,7 @@
 #include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
+#include "studio/pictures/stock_pictures.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/studio/objects/screen_pictures.h"
 #include "tests/support/folders.h"
@@ -140,6 +142,41 @@ TEST_F(BuiltInScreens, TheSmallTouchModelsHaveFourKeypadsWithoutTheAsciiOne) {
   ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
   EXPECT_TRUE(ScreenNumberExists(app, 65003));
   EXPECT_FALSE(ScreenNumberExists(app, 65004));
+}
+
+// The touch models of the older library: the keypads' pictures join the stock pictures in that
+// library's own entry form, so that it stays readable for every later project.
+TEST_F(BuiltInScreens, TheKeypadPicturesOfANewOlderLibraryModelKeepItsLibraryReadable) {
+  for (const auto orientation :
+       {formats::Orientation::Horizontal, formats::Orientation::Vertical}) {
+    const test::TemporaryFolder working;
+    Application app = model::NewApplication(512, orientation, {}, "");
+    pictures::PictureLibrary library(working.Get(), LibraryKindOf(app.productId));
+    ASSERT_EQ(library.Kind(), pictures::PictureLibraryKind::Older);
+    ASSERT_TRUE(os::ReplaceFile(library.File(), pictures::MakeStockLibrary(library.Kind())));
+    const int stock = library.CountLibraryPictures();
+    ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
+    ASSERT_TRUE(library.CheckLibrary()) << library.CheckLibrary().Why().text;
+    EXPECT_GT(library.CountLibraryPictures(), stock);
+    // Each picture that the keypads and close buttons show is an entry of the library.
+    int pictures = 0;
+    for (model::Screen& screen : app.screens) {
+      for (const auto& object : screen.objects) {
+        object->VisitPictures([&](std::int32_t& index, bool) {
+          const auto size = library.GetLibraryPictureSize(index);
+          ASSERT_TRUE(size) << screen.number;
+          EXPECT_GT(size->width, 0) << screen.number;
+          ++pictures;
+        });
+      }
+    }
+    EXPECT_GE(pictures, 4);
+    // A second new project of the model finds its pictures there.
+    Application again = model::NewApplication(512, orientation, {}, "");
+    const int before = library.CountLibraryPictures();
+    ASSERT_TRUE(CreateNewApplicationScreens(again, library, {}));
+    EXPECT_EQ(library.CountLibraryPictures(), before);
+  }
 }
 
 TEST_F(BuiltInScreens, TheAlarmPopupIsMadeOnce) {

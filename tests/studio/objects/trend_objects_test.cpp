@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "formats/object_record.h"
 #include "studio/model/application.h"
@@ -151,7 +153,8 @@ TEST(TrendRecord, ThePanelFindsALabelUnderEachDivisionAndTheSpanTag) {
   const formats::RealTimeTrendParts parts = formats::FindRealTimeTrendParts(AfterFrame(record));
   ASSERT_TRUE(parts.Valid());
   EXPECT_EQ(parts.head->spanFromTag, 1);
-  EXPECT_EQ(parts.head->spanTag.operand.number, 53);
+  ASSERT_NE(parts.spanTag, nullptr);
+  EXPECT_EQ(parts.spanTag->operand.number, 53);
   ASSERT_EQ(parts.labelsAt.size(), 5u);
   for (std::size_t i = 1; i < parts.labelsAt.size(); ++i) {
     EXPECT_GT(parts.labelsAt[i].x, parts.labelsAt[i - 1].x);
@@ -159,6 +162,60 @@ TEST(TrendRecord, ThePanelFindsALabelUnderEachDivisionAndTheSpanTag) {
   }
   ASSERT_EQ(parts.pens.size(), 2u);
   EXPECT_EQ(parts.pens[1].tag.operand.number, 52);
+  ASSERT_NE(parts.labels, nullptr);
+  EXPECT_EQ(parts.labels->timeFormat, 0) << "hour, minute and second";
+
+  // A constant span, and labels of hour and minute.
+  trend.settings.optionTagOn[kSpanTag] = false;
+  trend.settings.span = 90;
+  trend.settings.secondsShown = false;
+  const Bytes constant = RecordOf(trend, context);
+  const formats::RealTimeTrendParts spanned = formats::FindRealTimeTrendParts(AfterFrame(constant));
+  ASSERT_TRUE(spanned.Valid());
+  ASSERT_NE(spanned.span, nullptr);
+  EXPECT_EQ(spanned.spanTag, nullptr);
+  EXPECT_EQ(spanned.span->Get(), 90u);
+  EXPECT_EQ(spanned.axis->majors, 4);
+  EXPECT_NE(spanned.labels->timeFormat, 0);
+  EXPECT_EQ(spanned.pens.size(), 2u);
+}
+
+TEST(TrendRecord, AProjectSavedWithTheSpanAfterTheGridStillOpens) {
+  test::TestRecords context;
+  for (const bool fromTag : {false, true}) {
+    SCOPED_TRACE(fromTag);
+    TrendObject trend;
+    trend.rect = {0, 0, 219, 199};
+    trend.settings.xLabels = true;
+    trend.settings.span = 90;
+    trend.settings.optionTagOn[kSpanTag] = fromTag;
+    trend.optionTags[kSpanTag] = fromTag ? TagId{53} : TagId{};
+    const Bytes today = RecordOf(trend, context);
+    // The part as it was written before: message colour, grid, both spans, then the X axis.
+    const auto at = static_cast<std::size_t>(AfterFrame(today).data() - today.data());
+    const std::size_t spanBytes = fromTag ? 12 : 4;
+    Bytes earlier(today.begin(), today.begin() + static_cast<std::ptrdiff_t>(at + 3));
+    earlier.push_back(today[at + 3 + spanBytes]);
+    Bytes spans(16, 0);
+    std::copy_n(today.begin() + static_cast<std::ptrdiff_t>(at + 3), spanBytes,
+                spans.begin() + (fromTag ? 4 : 0));
+    earlier.insert(earlier.end(), spans.begin(), spans.end());
+    earlier.push_back(today[at + 4 + spanBytes]);
+    earlier.push_back(today[at + 5 + spanBytes]);
+    earlier.insert(earlier.end(), today.begin() + static_cast<std::ptrdiff_t>(at + 6 + spanBytes),
+                   today.end());
+    auto head = formats::RecordAt<formats::ObjectRecord>(today.data());
+    head.length = static_cast<std::uint32_t>(head.length + earlier.size() - today.size());
+    std::memcpy(earlier.data(), &head, sizeof head);
+
+    ByteReader in(earlier);
+    const Result<ReadObject> read = ReadObjectRecord(in, context);
+    ASSERT_TRUE(read);
+    const auto& opened = dynamic_cast<const TrendObject&>(*read->object);
+    EXPECT_EQ(opened.settings.span, 90);
+    EXPECT_EQ(opened.settings.optionTagOn[kSpanTag], fromTag);
+    EXPECT_EQ(RecordOf(opened, context).size(), today.size()) << "saved as today's";
+  }
 }
 
 TEST(TrendRecord, TheOlderKindsOpenAsTodaysTrends) {

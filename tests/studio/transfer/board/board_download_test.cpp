@@ -94,5 +94,57 @@ TEST(BoardTransfer, OverUsbABlankBoardTakesItsPartsInSixtyByteBlocksReconnecting
                          uploaded->application.begin()));
 }
 
+// The boot loader, as the firmware, takes network settings over a serial port only.
+TEST(BoardTransfer, OverUsbTheBootLoaderTakesNoNetworkSettings) {
+  test::BlankBoard blank(525, "760t");
+  test::BoardUsbLink usb(blank.board);
+  ASSERT_TRUE(orvek::test::IsOk(usb.Open()));
+  ASSERT_TRUE(orvek::test::IsOk(usb.Write(Bytes{0x44})));
+  EXPECT_TRUE(usb.Read(1, std::chrono::milliseconds(2000)).empty());
+  ASSERT_TRUE(orvek::test::IsOk(usb.Write(Bytes{0xEE})));
+  EXPECT_EQ(usb.Read(1, std::chrono::milliseconds(2000)), Bytes{0xEE}) << "a command still is";
+}
+
+// A cable pulled in the middle of a part ends the download with the frame that went unanswered,
+// once the acknowledgement's time-out has passed; the parts after it are not tried.
+TEST(BoardTransfer, OverUsbACablePulledMidPartEndsWithTheUnansweredFrame) {
+  test::BlankBoard blank(525, "760t");
+  test::BoardUsbLink usb(blank.board);
+  ASSERT_TRUE(orvek::test::IsOk(usb.Open()));
+  /// Pulls the cable right after the 20th data frame has gone out.
+  class Pulled : public test::BorrowedLink {
+   public:
+    explicit Pulled(test::BoardUsbLink& usb) : BorrowedLink(usb), usb_(usb) {}
+    Status Write(ByteView bytes) override {
+      Status written = BorrowedLink::Write(bytes);
+      if (bytes.size() == 64 && ++frames_ == 20) {
+        usb_.Close();
+        pulledAt = usb_.Now();
+      }
+      return written;
+    }
+    os::Duration pulledAt{};
+
+   private:
+    test::BoardUsbLink& usb_;
+    int frames_ = 0;
+  } pulled(usb);
+  orvek::test::RecordingView view;
+  TransferSession session(pulled, usb, view, LinkKind::Usb);
+  DownloadRequest request{.options = kFirmwarePart | kFontsPart};
+  request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = blank.firmware};
+  request.ladder = PartImage{.kind = ImageKind::Ladder, .bytes = blank.ladder};
+  request.fonts = PartImage{.kind = ImageKind::Fonts, .bytes = blank.fonts};
+  request.reopenUsb = [&usb]() -> Result<std::unique_ptr<Link>> {
+    ORVEK_TRY(usb.Open());
+    return std::unique_ptr<Link>(new test::BorrowedLink(usb));
+  };
+  ASSERT_GT(blank.firmware.size(), 20u * 60);
+  EXPECT_FALSE(orvek::test::IsOk(DownloadParts(session, {.product = 525}, request)));
+  EXPECT_EQ(view.Last(), "Incorrect response from unit for frame No: 20  ");
+  EXPECT_LE(usb.Now() - pulled.pulledAt, std::chrono::seconds(11));
+  EXPECT_EQ(usb.opens, 1) << "neither the ladder nor the fonts are tried";
+}
+
 }  // namespace
 }  // namespace orvek::transfer
