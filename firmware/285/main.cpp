@@ -8,6 +8,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/data_logger.h"
+#include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/logger_memory.h"
@@ -52,9 +53,10 @@ void RunLadder(formats::ExecuteLogicCommand command) {
   ExecuteLogic(static_cast<std::uint32_t>(command), nullptr);
 }
 
-/// The board before anything has been checked: interrupts, the run lamp, the ports waiting for a
-/// download, the display and the memory management.
+/// The board before anything has been checked: the flash chip's blocks, interrupts, the run lamp,
+/// the ports waiting for a download, the display and the memory management.
 void PrepareBoard() {
+  InitializeMemoryMap();
   VIC_Disable();
   *reinterpret_cast<volatile std::uint8_t*>(hand_over::kEraseRequest) = 0;
   MakeOutput(gpio::F, 1u << line::kRunLamp);

@@ -3,6 +3,7 @@
 #include "firmware/285/board_285.h"
 #include "firmware/285/registers.h"
 #include "firmware/common/board.h"
+#include "firmware/common/data_logger.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/time_base.h"
 #include "firmware/common/variant.h"
@@ -20,6 +21,8 @@ constexpr std::uint32_t kLoggerState = kLoggerRam + formats::kLoggerRamSize;
 constexpr std::uint32_t kAlarmHistory = 0x040582F6;
 constexpr std::uint32_t kAlarmHistorySize = 4 + 35964;
 static_assert(kAlarmHistory + kAlarmHistorySize <= kFrame);
+static_assert(kLoggerState + sizeof(logger::LoggerState) <= kAlarmHistory,
+              "the logger's state lies below the alarm history");
 
 struct PortStorage {
   std::uint16_t tagTable[4096];

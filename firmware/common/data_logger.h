@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "firmware/common/line_limits.h"
 #include "formats/logged_data.h"
 #include "formats/tag_reference.h"
 
@@ -47,7 +48,7 @@ extern std::uint16_t Recordgaps;      ///< Bytes a value of the last group read:
 /// A transfer copies the page, then commits the page directory and the pointers, then clears the
 /// page; `phase` says how far it came, so that start-up finishes it once.
 struct LoggerState {
-  static constexpr std::uint32_t kDirectoryPositions = 320;
+  static constexpr std::uint32_t kDirectoryPositions = kLineLimits.loggerUnits;
 
   std::uint32_t valid;        ///< `kValid` once set up; anything else is set up from nothing.
   std::uint32_t Groupoffset;  ///< Words of a group's part of the RAM page.

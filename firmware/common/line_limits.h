@@ -1,8 +1,8 @@
 // The sizes that a line of panels fixes for the shared firmware, which each line's builds compile
 // with their own: the PLC ports that the port engine serves, port 1's receive buffer, the records
-// of the alarm history ring, their form, and the objects that a screen remembers. The I/O units'
-// builds define ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285; every other build, and the host,
-// take the panels' sizes.
+// of the alarm history ring and their form, the objects that a screen remembers and the logger's
+// directory. The I/O units' builds define ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285;
+// every other build, and the host, take the panels' sizes.
 #pragma once
 
 namespace orvek::firmware {
@@ -15,6 +15,8 @@ struct LineLimits {
   bool trendWindows;           ///< The screens draw trend windows, which read the data logger.
   /// The history's records name their texts in the application instead of holding them.
   bool unitHistory = false;
+  /// The logger's transfer directory: a position for each 64 KB of the largest flash area.
+  unsigned loggerUnits = 320;
 };
 
 /// The panels: two serial PLC ports and the Ethernet one, frames of up to 1,500 bytes, 666
@@ -23,7 +25,8 @@ inline constexpr LineLimits kPanelLimits = {.plcPorts = 3,
                                             .port1Buffer = 1500,
                                             .historyRecords = 666,
                                             .rememberedObjects = 256,
-                                            .trendWindows = true};
+                                            .trendWindows = true,
+                                            .loggerUnits = 320};
 /// The 230 line and the I/O units: two serial ports with 256-byte buffers, the 30 history
 /// records that the power-down save keeps, and no logger to draw trends from. A screen remembers
 /// 100 objects, more than their small displays hold, so that the firmware objects leave the
@@ -33,14 +36,17 @@ inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .historyRecords = 30,
                                              .rememberedObjects = 100,
                                              .trendWindows = false,
-                                             .unitHistory = true};
+                                             .unitHistory = true,
+                                             .loggerUnits = 320};
 
-/// The 285/545 line: the panels' sizes, on its two serial ports alone.
+/// The 285/545 line: the panels' sizes, on its two serial ports alone, and a logger area of at
+/// most 2 MB, whose state fits the battery RAM below the alarm history.
 inline constexpr LineLimits kLine285Limits = {.plcPorts = 2,
                                               .port1Buffer = 1500,
                                               .historyRecords = 666,
                                               .rememberedObjects = 256,
-                                              .trendWindows = true};
+                                              .trendWindows = true,
+                                              .loggerUnits = 32};
 
 #if defined(ORVEK_IO_UNITS)
 inline constexpr LineLimits kLineLimits = kIoUnitLimits;

@@ -48,10 +48,7 @@ class Line285Serial : public testing::Test {
     board_ = std::make_unique<emulator::line285::Board285>(
         *emulator::line285::FindModel285(images.board), emulator::StateFolder(state_.Get()));
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    const formats::FlashMap& map = board_->FlashLayout();
-    emulator::InstallImage(board_->Flash(), map.firmware, images.panel.firmware);
-    emulator::InstallImage(board_->Flash(), map.ladder, images.panel.ladder);
-    emulator::InstallImage(board_->Flash(), map.application, images.application);
+    test::InstallApplicationImages(board_->Flash(), board_->FlashLayout(), images);
     board_->Serial(1).Connect(&listeners_[0]);
     board_->Serial(2).Connect(&listeners_[1]);
     board_->PowerUp();

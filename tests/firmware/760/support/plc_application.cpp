@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -381,6 +382,12 @@ void SaveDisplay(emulator::PanelBoard& board, const std::string& name) {
 }
 
 testing::AssertionResult MatchesBaseline(const emulator::PanelBoard& board, const Path& baseline) {
+  const emulator::LcdPicture picture = board.Picture();
+  return MatchesBaseline(board, baseline, {0, 0, picture.width - 1, picture.height - 1});
+}
+
+testing::AssertionResult MatchesBaseline(const emulator::PanelBoard& board, const Path& baseline,
+                                         const raster::Rect& area) {
   const QImage image(QString::fromStdString(baseline.string()));
   if (image.isNull()) return testing::AssertionFailure() << "no picture in " << baseline;
   const emulator::LcdPicture picture = board.Picture();
@@ -388,8 +395,8 @@ testing::AssertionResult MatchesBaseline(const emulator::PanelBoard& board, cons
     return testing::AssertionFailure()
            << "the baseline is " << image.width() << " x " << image.height() << " pixels";
   }
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
+  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, picture.height - 1); ++y) {
+    for (int x = std::max(area.left, 0); x <= std::min(area.right, picture.width - 1); ++x) {
       const raster::Rgb rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
       if ((image.pixel(x, y) & 0xFFFFFF) !=
           (qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)) & 0xFFFFFF)) {

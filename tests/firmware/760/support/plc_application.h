@@ -150,6 +150,9 @@ void SaveDisplay(emulator::PanelBoard& board, const std::string& name);
 /// Whether a board's display is the picture of a baseline file, pixel for pixel; the failure
 /// names the first pixel that differs.
 testing::AssertionResult MatchesBaseline(const emulator::PanelBoard& board, const Path& baseline);
+/// The same within `area` of the display alone.
+testing::AssertionResult MatchesBaseline(const emulator::PanelBoard& board, const Path& baseline,
+                                         const raster::Rect& area);
 
 /// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
 class RawLine {

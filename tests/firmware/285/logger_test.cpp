@@ -1,0 +1,244 @@
+// The data logger, its trends and the alarm history of a 545 project on the emulated 545mf, with
+// the images that Orvek32's build makes: the logged data that Orvek32 uploads, and the screen
+// that shows the trends and the history, checked against its picture baseline.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/boards/b285/board_285.h"
+#include "emulator/bootloader/boot_loader.h"
+#include "emulator/bootloader/image_install.h"
+#include "studio/model/application.h"
+#include "studio/model/tag_lists.h"
+#include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/touch_kinds.h"
+#include "studio/objects/trend_objects.h"
+#include "studio/pictures/picture_library.h"
+#include "studio/transfer/logged_data.h"
+#include "studio/transfer/receiver.h"
+#include "tests/firmware/760/support/logging_application.h"
+#include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
+#include "tests/studio/transfer/fake_panel.h"
+#include "tests/studio/transfer/support/blank_board.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::firmware {
+namespace {
+
+using emulator::Milliseconds;
+using formats::ObjectTypeCode;
+
+constexpr model::ProductId kProduct = 682;  // On its side: the 545mf board.
+constexpr std::uint32_t kSharedBlock = 0x04002000;
+constexpr std::uint32_t kRamBase = 0x04000000;
+
+std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(value / 10 << 4 | value % 10); }
+
+/// The logging application, whose screen 1 also shows the logged Level and Speed in a historical
+/// trend over the span that D0002 to D0007 and D0009 give (day, month, year, hour, then the start's
+/// minute and second and the end's), samples them in a real-time trend of a minute, and lists the
+/// history of the alarm that D0008 raises.
+model::Application TrendingApplication() {
+  model::Application app = test::LoggingApplication(kProduct);
+  const model::Tag& level = *model::FindPanelTagByAddress(app, "D0000");
+  model::TagId d[10] = {level.id, model::FindPanelTagByAddress(app, "D0001")->id};
+  for (int n = 2; n < 10; ++n)
+    d[n] = test::AddDataTag(app, level.block, n, "D" + std::to_string(n));
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  screen.background = 0xC0C0C0;
+  constexpr raster::Rgb kRed = raster::MakeRgb(255, 0, 0), kBlue = raster::MakeRgb(0, 0, 255);
+
+  auto history = std::make_unique<objects::HistoryTrendObject>();
+  objects::SetHistoricalTrendDefaults(history->settings, app, screen, {4, 4});
+  history->rect = raster::Rect::At({4, 4}, {154, 150});
+  history->settings.penCount = 2;
+  history->settings.penColour = {kRed, kBlue, 0, 0};
+  history->pens = {objects::LoggedPen{d[0], 0, 0}, objects::LoggedPen{d[1], 0, 1},
+                   objects::LoggedPen{}, objects::LoggedPen{}};
+  history->spanTags = {d[2], d[3], d[2], d[4], d[5], d[9], d[2], d[3], d[2], d[4], d[6], d[7]};
+  history->Refresh();
+  auto trend = std::make_unique<objects::TrendObject>();
+  objects::SetTrendDefaults(trend->settings, app, screen, {162, 4});
+  trend->rect = raster::Rect::At({162, 4}, {154, 150});
+  trend->settings.penCount = 2;
+  trend->settings.penColour = {kRed, kBlue, 0, 0};
+  trend->penTags = {d[0], d[1], model::TagId{}, model::TagId{}};
+  trend->Refresh();
+  screen.InsertObjectIntoScreen(std::move(history));
+  screen.InsertObjectIntoScreen(std::move(trend));
+
+  app.alarms = model::AlarmTable::For(kProduct);
+  app.alarms->texts[0] = "Pump hot";
+  app.alarms->options[0] = 3;  // every time it comes, into the history
+  app.alarms->groupTags[0] = d[8];
+  std::unique_ptr<objects::PanelObject> made =
+      objects::MakeObject(ObjectTypeCode::HistoryAlarmWindow);
+  auto& alarms = dynamic_cast<objects::AlarmWindowObject&>(*made);
+  alarms.rect = {4, 160, 315, 235};
+  alarms.background = 0xFFFFC0;
+  alarms.foreground = 0;
+  alarms.columnCount = 4;
+  alarms.columns[0] = {.field = formats::AlarmField::Number};
+  alarms.columns[1] = {.field = formats::AlarmField::Text, .format = 10};
+  alarms.columns[2] = {.field = formats::AlarmField::OnTime, .format = 0};
+  alarms.columns[3] = {.field = formats::AlarmField::OffTime, .format = 0};
+  screen.InsertObjectIntoScreen(std::move(made));
+
+  constexpr std::pair<int, int> kSpan[] = {{2, 26}, {3, 12}, {4, 10}, {5, 0}, {6, 1}, {7, 30}};
+  // The power-on span, 10:00:00 to 10:01:30; the test narrows it later.
+  for (const auto& [n, value] : kSpan) {
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = d[n];
+    write.constant = value;
+    app.List(model::ApplicationList::PowerOn).push_back(write);
+  }
+  return app;
+}
+
+class Line285Logger : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    app = std::make_unique<model::Application>(TrendingApplication());
+    // Their pictures, as placing them renders them.
+    pictures::PictureLibrary library(home->WorkingFolder(), objects::LibraryKindOf(kProduct));
+    for (const auto& object : app->screens.FindScreenByNumber(1)->objects) {
+      if (objects::PanelObject* panel = objects::AsPanelObject(*object)) {
+        orvek::test::Must(
+            objects::RenderObjectPictures(*panel, library, objects::ColoursOf(kProduct), 0xC0C0C0));
+      }
+    }
+    images = std::make_unique<test::ApplicationImages>(test::BuildApplicationImages(*home, *app));
+  }
+  static void TearDownTestSuite() {
+    images.reset();
+    app.reset();
+    home.reset();
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(images->board, "545mf");
+    board_ = std::make_unique<emulator::line285::Board285>(
+        *emulator::line285::FindModel285(images->board), emulator::StateFolder(state_.Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    test::InstallApplicationImages(board_->Flash(), board_->FlashLayout(), *images);
+    board_->Clock().SetValues({Bcd(0), Bcd(0), Bcd(10), Bcd(26), Bcd(12), 7, Bcd(26), 0});
+    board_->PowerUp();
+    Run(6000);
+  }
+
+  void Run(int milliseconds) {
+    ASSERT_FALSE(board_->Run(Milliseconds(static_cast<std::uint64_t>(milliseconds))))
+        << board_->Stopped()->Describe();
+  }
+
+  std::uint8_t* Shared(std::size_t offset) {
+    return &board_->BatteryRam()[kSharedBlock - kRamBase + offset];
+  }
+  void SetRegister(unsigned n, std::uint16_t value) {
+    std::uint8_t* at = Shared(offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * n);
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+  }
+  void SetCoil(unsigned n, bool on) {
+    std::uint8_t& byte = *Shared(offsetof(formats::LadderMemoryMap, SystemCoil) + n / 8);
+    byte = static_cast<std::uint8_t>(on ? byte | 1u << n % 8 : byte & ~(1u << n % 8));
+  }
+
+  /// The rows of group 1 as LoggedData.txt shows them.
+  std::vector<std::string> Rows(const Bytes& logged) {
+    std::optional<os::Notice> stopped;
+    const std::string text = transfer::LoggedDataText(*app, logged, stopped);
+    EXPECT_FALSE(stopped);
+    std::vector<std::string> rows;
+    int group = 0;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string line = text.substr(from, end - from);
+      if (line.rfind("Logged data fro Group:", 0) == 0) ++group;
+      if (group == 1 && line.size() > 8 && line[2] == '/') rows.push_back(line);
+    }
+    return rows;
+  }
+
+  inline static std::unique_ptr<orvek::test::TemporaryHome> home;
+  inline static std::unique_ptr<model::Application> app;
+  inline static std::unique_ptr<test::ApplicationImages> images;
+
+  orvek::test::TemporaryFolder state_;
+  std::unique_ptr<emulator::line285::Board285> board_;
+  std::unique_ptr<emulator::BootLoader> loader_;
+};
+
+// Size code 0: the RAM page and the 256 KB of flash from 0x330000, every row once and in order.
+TEST_F(Line285Logger, OrvekUploadsTheWholeLoggedDataOfItsSizeCode) {
+  SetRegister(0, 4660);
+  SetRegister(1, 5);
+  Run(3000);
+  transfer::test::BoardLink link(*board_);
+  orvek::test::RecordingView view;
+  transfer::TransferSession session{link, link, view};
+  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
+    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
+  };
+  const auto uploaded = transfer::UploadFromPanel(
+      session, transfer::UploadKind::ApplicationWithLoggedData, open, kProduct);
+  std::string said;
+  for (const std::string& status : view.statuses) said += status + "|";
+  ASSERT_TRUE(orvek::test::IsOk(uploaded)) << said << " frame " << view.lastFrame;
+  ASSERT_TRUE(uploaded->loggedData);
+  EXPECT_EQ(uploaded->loggedData->size(), 0x80000u);
+  const std::vector<std::string> rows = Rows(*uploaded->loggedData);
+  std::string all;
+  for (const std::string& row : rows) all += row + "\n";
+  ASSERT_GE(rows.size(), 2u) << all;
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << all;
+  EXPECT_TRUE(rows.back().ends_with(",04660,00005")) << all;
+}
+
+// The trends plot the logged and the sampled values, and the history lists the alarm's coming and
+// going; the screen is its baseline, pixel for pixel. The values stay put and both windows show
+// only seconds long after start-up, so that the picture does not hang on how long the firmware
+// takes to start: the real-time trend's minute is full, and the historical trend shows 10:00:20
+// to 10:00:50, which the logger has whole.
+TEST_F(Line285Logger, TheTrendsAndTheAlarmHistoryShowAsTheirBaseline) {
+  SetRegister(0, 60);
+  SetRegister(1, 30);
+  for (int second = 0; second < 70; ++second) {
+    if (second == 5) SetRegister(8, 1);
+    if (second == 12) SetRegister(8, 0);
+    Run(1000);
+  }
+  // A new span redraws the historical trend: 10:00:20 to 10:00:50.
+  SetRegister(9, 20);
+  SetRegister(6, 0);
+  SetRegister(7, 50);
+  Run(1500);
+  const Path baseline = Path(ORVEK_285_BASELINES) / "trends_and_alarm_history.png";
+  test::SaveDisplay(*board_, "trends_and_alarm_history_545mf");
+  // The real-time trend and the history, pixel for pixel; the historical trend's frame and
+  // labels likewise, and its two pens' lines where they lie.
+  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {160, 0, 319, 239}));
+  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {0, 156, 159, 239}));
+  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {0, 0, 159, 24}));
+  const emulator::LcdPicture picture = board_->Picture();
+  int red = 0, blue = 0;
+  for (int y = 30; y < 115; ++y) {
+    for (int x = 40; x < 150; ++x) {
+      const raster::Rgb rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+      red += raster::RedOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::BlueOf(rgb) < 100;
+      blue += raster::BlueOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::RedOf(rgb) < 100;
+    }
+  }
+  EXPECT_GT(red, 80) << "the level's line";
+  EXPECT_GT(blue, 80) << "the speed's line";
+}
+
+}  // namespace
+}  // namespace orvek::firmware
