@@ -1,4 +1,5 @@
 #include <bit>
+#include <optional>
 #include <span>
 
 #include "firmware/common/data_logger.h"
@@ -139,15 +140,14 @@ struct Look {
   bool operator==(const Look&) const = default;
 };
 
-/// The look of each window as it was last drawn. A screen holds one; its popups may add some.
+/// The look of each window as it was last drawn, kept until the display is drawn afresh. A screen
+/// holds one; its popups may add some.
 struct Shown {
   const formats::ObjectRecord* record = nullptr;
-  std::uint32_t used = 0;  ///< When it was last asked for, to give a new window the oldest entry.
   Look look;
 };
 constexpr std::size_t kWindows = 4;
 Shown shown[kWindows];
-std::uint32_t asks = 0;
 
 Look LookOf(const formats::ObjectRecord& record) {
   Look look{.language = SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language)),
@@ -167,32 +167,46 @@ Look LookOf(const formats::ObjectRecord& record) {
   return look;
 }
 
-/// Whether the window's look differs from the one it was last drawn with, which it then takes.
-bool LookChanged(const formats::ObjectRecord& record) {
+/// Whether the window's look differs from the one it was last drawn with, which it then keeps;
+/// none when more windows are shown than looks are kept. An entry is never taken from a window
+/// still shown, which would then walk the logger again on every pass.
+std::optional<bool> LookChanged(const formats::ObjectRecord& record) {
   const Look now = LookOf(record);
-  Shown* oldest = &shown[0];
+  Shown* free = nullptr;
   for (Shown& entry : shown) {
     if (entry.record == &record) {
-      entry.used = ++asks;
       const bool changed = entry.look != now;
       entry.look = now;
       return changed;
     }
-    if (entry.used < oldest->used) oldest = &entry;
+    if (entry.record == nullptr && free == nullptr) free = &entry;
   }
-  *oldest = {.record = &record, .used = ++asks, .look = now};
+  if (free == nullptr) return std::nullopt;
+  *free = {.record = &record, .look = now};
   return true;
 }
 
 }  // namespace
 
+void ReleaseHistoryTrendLooks() {
+  for (Shown& entry : shown) entry.record = nullptr;
+}
+
 bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   const formats::ObjectRecord& record = *state.record;
-  const bool changed = LookChanged(record);
+  const std::optional<bool> kept = LookChanged(record);
+  // A window without a kept look follows the language and the asks to start afresh alone.
+  const std::uint32_t asked =
+      kept ? 0
+           : TrendRedraws() | std::uint32_t{SystemRegister(
+                                  static_cast<unsigned>(formats::SystemRegister::Language))}
+                                  << 8;
+  const bool changed = kept ? *kept : asked != last.value;
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank(),
                         .background = state.background,
-                        .foreground = state.foreground};
+                        .foreground = state.foreground,
+                        .value = asked};
   if (last.drawn && last.blank == now.blank && last.background == now.background && !changed) {
     return false;
   }

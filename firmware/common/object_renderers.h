@@ -32,10 +32,18 @@ struct RenderTarget {
 /// draw none.
 bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
 
+/// Forgets the looks that the historical trends were drawn with, for the windows of a display
+/// drawn afresh; until then each window keeps the one that it took.
+void ReleaseHistoryTrendLooks();
+
 /// Moves a real-time trend's paper once a clock second, sampling its pens, and draws it; starts
 /// it afresh on a new screen, a new span, a new language or an ask to. False when nothing was
 /// drawn. The lines without a logger draw none.
 bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
+
+/// Frees the real-time trends' papers for the windows of a display drawn afresh; until then each
+/// window keeps the paper that it took.
+void ReleaseTrendPapers();
 
 /// Draws the object's picture in the language shown, of those given by language, over its whole
 /// rectangle; fills the rectangle with `paper` where it has none.

@@ -21,14 +21,14 @@ namespace {
 
 using formats::ObjectRecord;
 
-/// A screen holds at most four trend windows; each keeps a point a pixel of the widest plot.
+/// Placement gives a screen at most four trend windows; each keeps a point a pixel of the widest
+/// plot.
 constexpr std::size_t kWindows = 4;
 constexpr std::size_t kMostPoints = 800;
 
-/// The paper of one window on the screen.
+/// The paper of one window on the display.
 struct Paper {
   const ObjectRecord* record = nullptr;
-  std::uint32_t used = 0;  ///< When it was last drawn, to give a new window the oldest paper.
   std::uint8_t second = 0;
   std::uint8_t redraws = 0;
   std::uint16_t language = 0;
@@ -38,21 +38,25 @@ struct Paper {
   std::int16_t y[formats::RealTimePens::kMost][kMostPoints + 1] = {};
 };
 Paper papers[kWindows];
-std::uint32_t draws = 0;
 
-Paper& PaperOf(const ObjectRecord& record, bool& fresh) {
-  Paper* oldest = &papers[0];
+/// The paper that the window holds, or the first free one, which it then holds until the display
+/// is cleared; none when the windows shown already hold every paper. A paper is never taken from
+/// a window still shown, so that a fifth window (a popup's over a screen of four) leaves the
+/// others' plots as they are.
+Paper* PaperOf(const ObjectRecord& record, bool& fresh) {
+  Paper* free = nullptr;
   for (Paper& paper : papers) {
     if (paper.record == &record) {
       fresh = false;
-      return paper;
+      return &paper;
     }
-    if (paper.used < oldest->used) oldest = &paper;
+    if (paper.record == nullptr && free == nullptr) free = &paper;
   }
-  *oldest = {};
-  oldest->record = &record;
+  if (free == nullptr) return nullptr;
+  *free = {};
+  free->record = &record;
   fresh = true;
-  return *oldest;
+  return free;
 }
 
 std::uint16_t LanguageShown() {
@@ -129,6 +133,10 @@ void DrawXLabels(const raster::Canvas& canvas, const formats::RealTimeTrendParts
 
 }  // namespace
 
+void ReleaseTrendPapers() {
+  for (Paper& paper : papers) paper.record = nullptr;
+}
+
 bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   const ObjectRecord& record = *state.record;
   const auto& frame = record.Part<formats::TrendFrame>();
@@ -136,8 +144,19 @@ bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const Rend
       formats::FindRealTimeTrendParts(formats::AfterFrame(record, frame));
   if (!parts.Valid()) return false;
   bool fresh = false;
-  Paper& paper = PaperOf(record, fresh);
-  paper.used = ++draws;
+  Paper* held = PaperOf(record, fresh);
+  // A window without a paper of its own shows the present values alone, on one lent it for each
+  // clock second.
+  static Paper lent;
+  if (held == nullptr) {
+    const std::uint8_t now = clock::FromBcd(clock::Read_Sec());
+    if (last.drawn && last.value == now && last.blank == state.Blank()) return false;
+    lent = {};
+    held = &lent;
+    fresh = true;
+    last.value = now;
+  }
+  Paper& paper = *held;
   const std::uint8_t second = clock::FromBcd(clock::Read_Sec());
   const std::uint32_t span = parts.span != nullptr
                                  ? std::uint32_t{*parts.span}
@@ -153,7 +172,10 @@ bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const Rend
   paper.redraws = TrendRedraws();
   paper.language = LanguageShown();
   paper.span = span;
-  last = {.drawn = true, .blank = state.Blank(), .background = state.background};
+  last = {.drawn = true,
+          .blank = state.Blank(),
+          .background = state.background,
+          .value = held == &lent ? last.value : 0};
   const raster::Rect area{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
   if (state.Blank()) {
     target.canvas.Fill(area, target.screenBackground);

@@ -48,6 +48,10 @@ void ClearDisplay(std::uint8_t background) {
 
 void ForgetDrawnObjects() {
   for (DrawnObject& drawn : screenState.drawn) drawn = {};
+  if constexpr (kLineLimits.trendWindows) {
+    ReleaseTrendPapers();
+    ReleaseHistoryTrendLooks();
+  }
 }
 
 /// The screen's own objects draw around an open popup.

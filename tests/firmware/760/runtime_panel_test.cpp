@@ -1315,6 +1315,57 @@ TEST_F(RuntimeTrends, WritesTheLimitsOfALoggerOfRealsAsTheEditorDoes) {
   ExpectTrendsAsEdited("runtime_trends_reals");
 }
 
+TEST_F(RuntimeTrends, APopupsTrendOverFourLeavesTheirPlotsGoingOn) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char program[] = "runtime_panel_test";
+  char* argv[] = {program, nullptr};
+  const QGuiApplication gui(argc, argv);
+  constexpr std::uint16_t kPopup = formats::kFirstPopupScreen + 99;
+  const auto placeTrend = [&](model::Screen& on, raster::Rect rect) {
+    auto trend = std::make_unique<objects::TrendObject>();
+    objects::SetTrendDefaults(trend->settings, app_, on, {rect.left, rect.top});
+    trend->rect = rect;
+    trend->settings.xLabels = false;
+    trend->penTags[0] = data_[0];
+    trend->Refresh();
+    AddRendered(on, std::move(trend));
+  };
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  std::vector<raster::Rect> plots;
+  for (int i = 0; i < 4; ++i) {
+    plots.push_back(raster::Rect::At({10 + 195 * i, 10}, {185, 200}));
+    placeTrend(screen, plots.back());
+  }
+  TouchArea(screen, {20, 400, 99, 439}, model::Task::GoToPopup(kPopup));
+  model::Screen& popup = AddScreen(kPopup, 0xFFFFFF);
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {400, 230, 639, 459};
+  placeTrend(popup, raster::Rect::At({410, 240}, {220, 200}));
+  WriteAtPowerOn(data_[0], 30);
+  Start();
+  Touch({60, 420});
+  const emulator::LcdPicture opened = board_->Lcd().Picture();
+  const auto at = [](const emulator::LcdPicture& picture, int x, int y) {
+    return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+  };
+  ASSERT_NE(at(opened, 402, 232), at(opened, 300, 300)) << "the popup is open";
+  Run(5000);
+  SavePicture("runtime_trends_popup");
+  const emulator::LcdPicture later = board_->Lcd().Picture();
+  // Each of the four has drawn seconds of points since the popup opened: its paper moved on, and
+  // was not started afresh at each pass with a single point.
+  for (const raster::Rect& plot : plots) {
+    int moved = 0;
+    for (int y = plot.top; y <= plot.bottom; ++y) {
+      for (int x = plot.left; x <= plot.right; ++x) {
+        moved += at(opened, x, y) != at(later, x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(moved, 5) << "the trend at x " << plot.left;
+  }
+}
+
 TEST_F(RuntimePanel, AWordButtonShowsAndRunsTheStateThatItsTagHolds) {
   model::Screen& screen = AddScreen(1, 0xC0C0C0);
   const raster::ColourModel colours = objects::ColoursOf(kProduct);

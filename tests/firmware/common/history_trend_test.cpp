@@ -10,6 +10,7 @@
 
 #include "firmware/common/messages.h"
 #include "firmware/common/object_renderers.h"
+#include "firmware/common/screen_engine.h"
 #include "firmware/common/trend_frame.h"
 #include "formats/logged_data.h"
 #include "formats/system_tags.h"
@@ -377,6 +378,8 @@ test::Bytes TrendObject(std::uint8_t penColour, std::uint32_t yMax = 100) {
 
 class HistoryTrendWindow : public test::LoggerTest {
  protected:
+  HistoryTrendWindow() { ReleaseHistoryTrendLooks(); }  // A display drawn afresh.
+
   void SetSpan(std::initializer_list<int> fields) {
     unsigned n = 10;
     for (const int field : fields) SetRegister(n++, static_cast<std::uint16_t>(field));
@@ -435,6 +438,33 @@ TEST_F(HistoryTrendWindow, DrawsItsPenOverAValidSpanAndSaysWhichLimitsAreWrong) 
     EXPECT_EQ(flat, Drawn(6, 0)) << endMonth;
     EXPECT_EQ(StripOf(flat), Strip(trend::kInvalidYLimits)) << endMonth;
   }
+}
+
+TEST_F(HistoryTrendWindow, AFifthWindowLeavesTheOthersDrawnOnce) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 3}});
+  SetSpan({26, 12, 26, 10, 0, 0, 26, 12, 26, 10, 0, 59});
+  std::vector<test::Bytes> objects(5, TrendObject(5));
+  std::vector<DrawnObject> last(objects.size());
+  std::vector<std::uint16_t> frame(800 * 600, 0);
+  raster::FrameSurface<std::uint16_t> surface(frame.data(), {800, 600});
+  const RenderTarget target{raster::Canvas(surface, surface.Bounds()), 0};
+  const auto pass = [&] {
+    std::vector<bool> drew;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      const ObjectState state{
+          .record = &formats::RecordAt<formats::ObjectRecord>(objects[i].data()), .background = 7};
+      drew.push_back(RenderObject(state, last[i], target));
+    }
+    return drew;
+  };
+  EXPECT_EQ(pass(), std::vector<bool>(5, true)) << "a new screen draws each";
+  EXPECT_EQ(pass(), std::vector<bool>(5, false)) << "none walks the logger again";
+  // The four that keep their looks follow their span; all follow an ask to start afresh.
+  SetRegister(21, 58);
+  EXPECT_EQ(pass(), (std::vector<bool>{true, true, true, true, false}));
+  RequestTrendRedraw();
+  EXPECT_EQ(pass(), std::vector<bool>(5, true));
+  EXPECT_EQ(pass(), std::vector<bool>(5, false));
 }
 
 TEST_F(HistoryTrendWindow, RedrawsWhenItsSpanChangesOrTheTrendsStartAfreshAndOnlyThen) {

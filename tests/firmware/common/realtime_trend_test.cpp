@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,9 @@ class RealTimeTrend : public test::LoggerTest {
   }
 
   explicit RealTimeTrend(std::uint16_t points = 100, bool limitsFromTags = false)
-      : object_(TrendObject(points, limitsFromTags)), surface_(frame_.data(), {200, 150}) {}
+      : object_(TrendObject(points, limitsFromTags)), surface_(frame_.data(), {200, 150}) {
+    ReleaseTrendPapers();  // Each test starts on a display drawn afresh.
+  }
 
   bool Draw() {
     const ObjectState state{.record = &formats::RecordAt<formats::ObjectRecord>(object_.data()),
@@ -135,6 +138,66 @@ TEST_F(RealTimeTrend, DrawsOnceAClockSecondAndMovesItsPaperByTheSecondsGone) {
   RequestTrendRedraw();
   EXPECT_TRUE(Draw());
   EXPECT_EQ(PenPixels(), first);
+}
+
+/// The windows of a display, each on its own frame: the first four are a screen's, the fifth a
+/// popup's over it.
+struct FiveRealTimeTrends : RealTimeTrend {
+  struct Window {
+    test::Bytes object = TrendObject();
+    std::vector<std::uint16_t> frame = std::vector<std::uint16_t>(200 * 150, 0);
+    raster::FrameSurface<std::uint16_t> surface{frame.data(), {200, 150}};
+    DrawnObject last;
+  };
+  /// Draws the windows in order from `first` on, as a pass of the screen engine does.
+  void DrawAll(std::size_t first = 0) {
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+      Window& window = windows_[(first + i) % windows_.size()];
+      const ObjectState state{
+          .record = &formats::RecordAt<formats::ObjectRecord>(window.object.data()),
+          .background = 7};
+      RenderObject(state, window.last,
+                   {raster::Canvas(window.surface, window.surface.Bounds()), 0});
+    }
+  }
+  int PenPixelsOf(const Window& window) const {
+    int count = 0;
+    for (int y = 10; y <= 119; ++y) {
+      for (int x = 40; x <= 140; ++x) count += window.frame[y * 200 + x] == Colour(9) ? 1 : 0;
+    }
+    return count;
+  }
+  std::array<Window, 5> windows_;
+};
+
+TEST_F(FiveRealTimeTrends, TheFifthLeavesTheOthersPlotsAndShowsThePresentValue) {
+  Start({});
+  SetSpan(100);  // A point a second.
+  SetRegister(10, 20);
+  SetTime(26, 12, 26, 10, 0, 0);
+  DrawAll();
+  SetRegister(10, 80);
+  SetTime(26, 12, 26, 10, 0, 5);
+  DrawAll();
+  SetTime(26, 12, 26, 10, 0, 6);
+  DrawAll();
+  // Each of the four keeps its paper: from 20 it climbs to 80, a line over 60 of 109 rows.
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_GT(PenPixelsOf(windows_[i]), 60) << "window " << i << " started afresh";
+  }
+  // The fifth shows the present value alone, and again each clock second.
+  EXPECT_GT(PenPixelsOf(windows_[4]), 0);
+  EXPECT_LT(PenPixelsOf(windows_[4]), 5);
+  // A display drawn afresh frees the papers: the fifth may hold one then.
+  ReleaseTrendPapers();
+  for (Window& window : windows_) window.last = {};
+  SetRegister(10, 20);
+  SetTime(26, 12, 26, 10, 0, 7);
+  DrawAll(4);
+  SetRegister(10, 80);
+  SetTime(26, 12, 26, 10, 0, 9);
+  DrawAll(4);
+  EXPECT_GT(PenPixelsOf(windows_[4]), 60) << "the former fifth holds a paper now";
 }
 
 struct RealTimeTrendWithoutPoints : RealTimeTrend {
