@@ -336,14 +336,15 @@ constexpr std::uint16_t Count(std::int32_t microvolts) {
 /// last is the thermocouples' cold junction, and four analog outputs. The ladder image's
 /// `ADC_WORD` converts a channel, and its `DAC_LATCH` sets an output.
 namespace analog {
-inline constexpr std::uint32_t kBase = 0xF8000000;
+/// A chip select of its own, apart from the display controller's and the output latches'.
+inline constexpr std::uint32_t kBase = 0xF0000000;
 /// Writing a channel converts it; `kBusy` reads 1 until `kResult` holds its count.
-inline constexpr std::uint32_t kSelect = 0xF8000000;
-inline constexpr std::uint32_t kStatus = 0xF8000004;
+inline constexpr std::uint32_t kSelect = kBase;
+inline constexpr std::uint32_t kStatus = kBase + 0x04;
 inline constexpr std::uint32_t kBusy = 0x01;
-inline constexpr std::uint32_t kResult = 0xF8000008;
+inline constexpr std::uint32_t kResult = kBase + 0x08;
 /// Output n's latch, 4n above: it drives the count written until the next.
-inline constexpr std::uint32_t kOutputs = 0xF8000010;
+inline constexpr std::uint32_t kOutputs = kBase + 0x10;
 inline constexpr std::uint32_t kSize = 0x20;
 inline constexpr unsigned kChannels = 8;
 inline constexpr unsigned kColdJunction = 7;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "formats/lan_controller.h"
 #include "formats/little_endian.h"
@@ -329,6 +330,7 @@ void EthernetDownload::TakeData(std::span<const std::uint8_t> data) {
     parts_.Complete([this, connection = connection_] {
       if (connection != connection_) return;
       complete_ = true;
+      ladderDue_ = more_;
       Answer(formats::kDownUpOk);
     });
   }
@@ -347,6 +349,11 @@ void EthernetDownload::AnswerTaken() {
 void EthernetDownload::OnStartFrame() {
   const auto& start = formats::RecordAt<formats::DownUpStartFrame>(start_.data());
   const std::uint32_t length = start.byteCount;
+  // After the firmware, or an application sent with its ladder, the ladder comes next; any other
+  // part starts the firmware, as the silence would.
+  const bool ladder = start.type == std::uint8_t(DownUpType::Ladder) ||
+                      start.type == std::uint8_t(DownUpType::LadderAfterFirmware);
+  if (std::exchange(ladderDue_, false) && !ladder) return Finish();
   const bool fit = start.direction == std::uint16_t(formats::DownUpDirection::Download) &&
                    IsDownloadType(start.type) && start.frameCount == formats::DownUpFrames(length);
   if (!fit || !parts_.Begin(DownUpType{start.type}, start.product, length)) {
@@ -361,7 +368,9 @@ void EthernetDownload::OnStartFrame() {
   Answer(formats::kDownUpOk);
   if (length == 0) {
     parts_.Complete([this, connection = connection_] {
-      if (connection == connection_) complete_ = true;
+      if (connection != connection_) return;
+      complete_ = true;
+      ladderDue_ = more_;
     });
   }
 }

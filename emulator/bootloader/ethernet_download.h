@@ -105,6 +105,8 @@ class EthernetDownload {
   std::uint32_t nextOk_ = 0;
   bool complete_ = false;  ///< The area is written and its last "OK" queued.
   bool more_ = false;      ///< Another connection follows this part.
+  /// The firmware or an application is written whose ladder follows: only a ladder may come next.
+  bool ladderDue_ = false;
   bool ended_ = false;
 };
 

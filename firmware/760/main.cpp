@@ -158,12 +158,14 @@ void StartRunning() {
 
 namespace orvek::firmware {
 
-void LinePassStart() {
-  if (ThisBuild().ethernetStartUp) net::CheckEthDownload();
-}
+// Every build polls the Ethernet upload and the Ethernet PLC port, also one whose start leaves the
+// network off.
+void LinePassStart() { net::CheckEthDownload(); }
 
 void LinePassDevices() {
   if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
+  // The touch controller's receive queue is emptied right after the Ethernet PLC port's turn.
+  CheckEthComm();
   if (HasTouch(ThisBuild().input)) board760::Spi_FlushRxFifo();
 }
 

@@ -16,7 +16,7 @@ struct PortStorage {
   std::uint32_t blockList[kSizes.blocksPerPort];
 };
 PortStorage ports[kPlcPorts];
-PlcNode nodes[kSerialPlcPorts][kSizes.nodesPerPort];
+PlcNode nodes[kPlcPorts][kSizes.nodesPerPort];
 
 }  // namespace
 }  // namespace orvek::firmware::board

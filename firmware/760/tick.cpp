@@ -2,11 +2,14 @@
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
+#include "firmware/common/application_area.h"
 #include "firmware/common/board.h"
 #include "firmware/common/dh485_link.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/variant.h"
+#include "firmware/net/link.h"
+#include "firmware/net/tcp.h"
 
 namespace orvek::firmware {
 
@@ -25,6 +28,11 @@ void LineTick() {
 
 void LineTenMilliseconds() {
   if (HasKeypad(ThisBuild().input)) board760::KeyScan();
+  // The Ethernet port's answer time, unless the network's interrupt holds the port's state now.
+  if (hardwareSettings.ports[2] == formats::PortFunction::Plc && net::Port3IsSlave != 1 &&
+      net::IsEthernetISR == 0) {
+    Driver3Retry();
+  }
 }
 
 }  // namespace orvek::firmware

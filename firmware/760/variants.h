@@ -237,7 +237,10 @@ constexpr Variant Small(const SmallBuild& build) {
       .logger = true,
       .screenSaverPassword = false,
       .screenSaverRedraws = keypadOnly,
-      .plc = {.readsMelsec = !keypadOnly},
+      .plc = {.readsMelsec = !keypadOnly,
+              .ethernetProbeOf183 = !keypadOnly,
+              .firstEthernetReattachSeconds = std::uint16_t(keypadOnly ? 10 : 0),
+              .ethernetProbesAfterScreenChange = keypadOnly},
       .status = SmallFlashStatus(vertical, build.ownPresentLists),
   };
 }

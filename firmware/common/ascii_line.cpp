@@ -63,6 +63,7 @@ struct Settings {
   volatile unsigned char& frameIn;
   volatile unsigned char& firstSent;
   volatile unsigned char& resting;
+  volatile unsigned char& rxAfresh;
 };
 
 #define ORVEK_ASCII_SETTINGS(n)                                                                  \
@@ -77,7 +78,7 @@ struct Settings {
         RXD_No_Bytes##n, RxNoBytes##n, RxStartAdd##n, RXD_NoOfETXBytes##n, RXD_ETX_F##n,         \
         RXD_ETX_ARRAY##n, RXD_CRCSelection##n, RXD_NoOfCRCBytes##n, RXD_COMTD_BIT##n,            \
         RxOutputBit##n, Checksum_Error_Bit##n, CompareCnt##n, RxEnabled##n, CommTimeOut##n,      \
-        AsciiFrameIn##n, AsciiFirstSent##n, AsciiResting##n                                      \
+        AsciiFrameIn##n, AsciiFirstSent##n, AsciiResting##n, AsciiRxAfresh##n                    \
   }
 
 Settings SettingsOf(int port) {
@@ -107,6 +108,11 @@ void MakeFrame(AsciiLine& line, const Settings& s) {
   for (unsigned i = 0; i < Framed(s.startBytes); ++i) line.frame[at++] = s.startArray[i];
   const std::uint16_t dataAt = at;
   if (s.integerData == 1) {
+    // The digits of the register at the starting address, unless the application has just made
+    // them for the first digit that it sent itself.
+    if (s.firstSent != 1 || s.startBytes != 0) {
+      (line.port == 2 ? IntDataToASCII2 : IntDataToASCII1)(s.startAddress);
+    }
     const unsigned digits = s.compareCount == 9 ? 10 : 5;
     for (unsigned i = 0; i < digits; ++i) line.frame[at++] = s.digits[i];
   } else {
@@ -147,27 +153,45 @@ void RestartReceiving(AsciiLine& line) {
   line.receiving = Receiving::Start;
   line.startMatched = 0;
   line.receivedLength = 0;
+  line.firstBadEnd = line.lastBadEnd = 0;
+  line.damaged = false;
+  line.quietTicks = 0;
+}
+
+unsigned CheckBytesOf(const Settings& s) { return s.rxChecksumBytes > 2 ? 2 : s.rxChecksumBytes; }
+
+/// Whether the first `length` bytes received, of which the last `endBytes` are the end bytes,
+/// carry the checksum of their data.
+bool ChecksumHolds(const AsciiLine& line, const Settings& s, unsigned length, unsigned endBytes) {
+  const unsigned checkBytes = CheckBytesOf(s);
+  if (checkBytes == 0) return true;
+  if (length < endBytes + checkBytes) return false;
+  const unsigned data = length - endBytes - checkBytes;
+  std::uint8_t expected[2] = {};
+  const unsigned made = ChecksumOf(s.rxChecksum, {line.received, line.received + data}, expected);
+  bool good = made == checkBytes;
+  for (unsigned i = 0; good && i < checkBytes; ++i) good = line.received[data + i] == expected[i];
+  return good;
+}
+
+/// A frame that ended with a checksum that does not hold: the checksum error bit, and nothing
+/// written. A frame with a damaged byte is dropped as it stands.
+void FrameRefused(AsciiLine& line, const Settings& s) {
+  const bool damaged = line.damaged;
+  RestartReceiving(line);
+  RestAfterFrame(line, s);
+  if (!damaged) SetCoil(s.checksumErrorCoil);
 }
 
 /// The received frame taken: its checksum checked, its data written from the starting address
 /// (as bytes, or as the number that its digits spell), and the completion coil set.
 void FrameReceived(AsciiLine& line, const Settings& s, unsigned endBytes) {
-  const unsigned checkBytes = s.rxChecksumBytes > 2 ? 2 : s.rxChecksumBytes;
+  const unsigned checkBytes = CheckBytesOf(s);
   const std::uint16_t length = line.receivedLength;
+  if (line.damaged || !ChecksumHolds(line, s, length, endBytes)) return FrameRefused(line, s);
   RestartReceiving(line);
   RestAfterFrame(line, s);
-  if (length < endBytes + checkBytes) return;
   const unsigned data = length - endBytes - checkBytes;
-  if (checkBytes != 0) {
-    std::uint8_t expected[2] = {};
-    const unsigned made = ChecksumOf(s.rxChecksum, {line.received, line.received + data}, expected);
-    bool good = made == checkBytes;
-    for (unsigned i = 0; good && i < checkBytes; ++i) good = line.received[data + i] == expected[i];
-    if (!good) {
-      SetCoil(s.checksumErrorCoil);
-      return;
-    }
-  }
   std::uint8_t* memory = LadderMemory().Data_Reg_Arry;
   const unsigned size = sizeof(LadderMemory().Data_Reg_Arry);
   if (s.rxIntegerData == 1) {
@@ -190,6 +214,92 @@ void FrameReceived(AsciiLine& line, const Settings& s, unsigned endBytes) {
   if (s.onBit == 1) s.rxEnabled = 0;
   if (s.rxCompletionOn == 1) SetCoil(s.rxCompletionCoil);
   s.frameIn = 1;
+}
+
+/// The application enabled reception again: what came of a frame before is dropped.
+void TakeAfresh(AsciiLine& line, const Settings& s) {
+  if (s.rxAfresh != 1) return;
+  s.rxAfresh = 0;
+  RestartReceiving(line);
+}
+
+/// The start bytes matched so far once `byte` has come: the longest start of the start bytes
+/// that ends the bytes seen, so that a start sequence that repeats its own beginning is found.
+std::uint8_t StartMatchedAfter(const std::uint8_t* start, unsigned matched, std::uint8_t byte) {
+  for (unsigned length = matched + 1; length > 0; --length) {
+    // The last `length` bytes seen are start[matched + 1 - length, matched) and then `byte`.
+    const unsigned from = matched + 1 - length;
+    bool match = start[length - 1] == byte;
+    for (unsigned i = 0; match && i + 1 < length; ++i) match = start[i] == start[from + i];
+    if (match) return static_cast<std::uint8_t>(length);
+  }
+  return 0;
+}
+
+/// Whether the bytes received end with the end bytes.
+bool EndsWithEndBytes(const AsciiLine& line, const Settings& s, unsigned endBytes) {
+  const unsigned length = line.receivedLength;
+  if (length < endBytes) return false;
+  for (unsigned i = 0; i < endBytes; ++i) {
+    if (line.received[length - endBytes + i] != s.rxEndArray[i]) return false;
+  }
+  return true;
+}
+
+void Receive(AsciiLine& line, const Settings& s, std::uint8_t byte, bool damaged);
+
+/// A frame whose end bytes came with a checksum that did not hold, and that has not ended well
+/// within the bytes that a checksum looking like end bytes could have cut off: it is refused, and
+/// the bytes after its last end bytes are taken again as the start of the next frame.
+void RefuseAndRetake(AsciiLine& line, const Settings& s) {
+  std::uint8_t after[2 + kMostFramed] = {};
+  unsigned count = 0;
+  for (unsigned i = line.lastBadEnd; i < line.receivedLength && count < sizeof(after); ++i) {
+    after[count++] = line.received[i];
+  }
+  FrameRefused(line, s);
+  for (unsigned i = 0; i < count; ++i) Receive(line, s, after[i], false);
+}
+
+void Receive(AsciiLine& line, const Settings& s, std::uint8_t byte, bool damaged) {
+  line.quietTicks = 0;
+  const unsigned startBytes = Framed(s.rxStartBytes);
+  if (line.receiving == Receiving::Start) {
+    if (startBytes == 0) {
+      line.receiving = Receiving::Data;
+    } else {
+      line.startMatched = damaged ? 0 : StartMatchedAfter(s.rxStartArray, line.startMatched, byte);
+      if (line.startMatched == startBytes) line.receiving = Receiving::Data;
+      return;
+    }
+  }
+  if (line.receivedLength >= sizeof(line.received)) return RestartReceiving(line);
+  line.received[line.receivedLength++] = byte;
+  if (damaged) line.damaged = true;
+  const unsigned checkBytes = CheckBytesOf(s);
+  const unsigned endBytes = s.rxEndOn == 1 ? Framed(s.rxEndBytes) : 0;
+  const unsigned length = line.receivedLength;
+  if (s.byCount == 1) {
+    const unsigned count = s.rxByteCount < kMostData ? s.rxByteCount : kMostData;
+    if (length == count + checkBytes + endBytes) FrameReceived(line, s, endBytes);
+    return;
+  }
+  if (endBytes != 0) {
+    if (length < endBytes + checkBytes) return;
+    if (EndsWithEndBytes(line, s, endBytes)) {
+      if (line.damaged || ChecksumHolds(line, s, length, endBytes)) {
+        return FrameReceived(line, s, endBytes);
+      }
+      if (line.firstBadEnd == 0) line.firstBadEnd = static_cast<std::uint16_t>(length);
+      line.lastBadEnd = static_cast<std::uint16_t>(length);
+    }
+    // The real end comes at most the checksum's other bytes and the end bytes later.
+    if (line.firstBadEnd != 0 && length - line.firstBadEnd >= checkBytes - 1 + endBytes) {
+      RefuseAndRetake(line, s);
+    }
+    return;
+  }
+  if (s.onByte == 1 && length == 1 + checkBytes) FrameReceived(line, s, 0);
 }
 
 }  // namespace
@@ -256,7 +366,7 @@ void AsciiTransmitEmpty(AsciiLine& line) {
   if (line.sendIndex == line.endAt && s.silentEnd == 1 && !line.pausedBeforeEnd &&
       line.endAt < line.frameLength) {
     line.pausedBeforeEnd = true;
-    line.pauseTicks = static_cast<std::uint16_t>(s.silentEndTime * 10u);
+    line.pauseTicks = s.silentEndTime * 10u;
     if (line.pauseTicks != 0) return board::SetTransmitInterrupt(line.port, false);
   }
   if (line.sendIndex < line.frameLength) {
@@ -267,42 +377,11 @@ void AsciiTransmitEmpty(AsciiLine& line) {
   FrameSent(line, s);
 }
 
-void AsciiByteReceived(AsciiLine& line, std::uint8_t byte) {
+void AsciiByteReceived(AsciiLine& line, std::uint8_t byte, bool damaged) {
   const Settings s = SettingsOf(line.port);
+  TakeAfresh(line, s);
   if (s.onBit == 1 && s.rxEnabled != 1) return;
-  line.quietTicks = 0;
-  const unsigned startBytes = Framed(s.rxStartBytes);
-  if (line.receiving == Receiving::Start) {
-    if (startBytes == 0) {
-      line.receiving = Receiving::Data;
-    } else {
-      if (byte == s.rxStartArray[line.startMatched]) {
-        ++line.startMatched;
-      } else {
-        line.startMatched = byte == s.rxStartArray[0] ? 1 : 0;
-      }
-      if (line.startMatched == startBytes) line.receiving = Receiving::Data;
-      return;
-    }
-  }
-  if (line.receivedLength >= sizeof(line.received)) return RestartReceiving(line);
-  line.received[line.receivedLength++] = byte;
-  const unsigned checkBytes = s.rxChecksumBytes > 2 ? 2 : s.rxChecksumBytes;
-  const unsigned endBytes = s.rxEndOn == 1 ? Framed(s.rxEndBytes) : 0;
-  const unsigned length = line.receivedLength;
-  if (s.byCount == 1) {
-    const unsigned count = s.rxByteCount < kMostData ? s.rxByteCount : kMostData;
-    if (length == count + checkBytes + endBytes) FrameReceived(line, s, endBytes);
-    return;
-  }
-  if (endBytes != 0) {
-    if (length < endBytes + checkBytes) return;
-    for (unsigned i = 0; i < endBytes; ++i) {
-      if (line.received[length - endBytes + i] != s.rxEndArray[i]) return;
-    }
-    return FrameReceived(line, s, endBytes);
-  }
-  if (s.onByte == 1 && length == 1 + checkBytes) FrameReceived(line, s, 0);
+  Receive(line, s, byte, damaged);
 }
 
 void AsciiTick(AsciiLine& line) {
@@ -322,8 +401,19 @@ void AsciiTick(AsciiLine& line) {
     s.resting = 0;
     if (line.sending && line.sendIndex == 0) board::SetTransmitInterrupt(line.port, true);
   }
-  if (s.afterBreak == 1 && line.receivedLength != 0 && line.quietTicks != 0xFFFF &&
-      ++line.quietTicks >= s.breakTime * 10u) {
+  TakeAfresh(line, s);
+  if (line.receivedLength == 0) return;
+  if (line.quietTicks != UINT32_MAX) ++line.quietTicks;
+  // A frame whose checksum did not hold at its end bytes has ended once the line is quiet.
+  const unsigned gap = modbus::ThreeAndHalfCharacters(serialPorts[line.port - 1].line.baudCode);
+  if (line.firstBadEnd != 0 && line.quietTicks >= (gap != 0 ? gap : 1u)) {
+    return FrameRefused(line, s);
+  }
+  if (s.afterBreak == 1 && line.quietTicks >= s.breakTime * 10u) {
+    // The break ends a frame only where no end rule does; else what came before it is dropped,
+    // and the next byte starts a frame.
+    const bool endRule = s.byCount == 1 || (s.rxEndOn == 1 && s.rxEndBytes != 0);
+    if (endRule) return RestartReceiving(line);
     FrameReceived(line, s, 0);
   }
 }

@@ -42,7 +42,7 @@ struct AsciiLine {
   std::uint16_t endAt = 0;
   bool sending = false;
   /// Ticks of silence left before the frame, or before its end bytes.
-  std::uint16_t pauseTicks = 0;
+  std::uint32_t pauseTicks = 0;
   bool pausedBeforeEnd = false;
   /// 10-ms steps left for the answer; 0 while none is awaited.
   std::uint16_t answerSteps = 0;
@@ -54,8 +54,14 @@ struct AsciiLine {
   std::uint8_t startMatched = 0;
   std::uint8_t received[kMostData + 2 + kMostFramed] = {};
   std::uint16_t receivedLength = 0;
+  /// Where the end bytes came with a checksum that did not hold, first and last; 0 while they
+  /// have not. A checksum byte can look like an end byte, so such a frame may still go on.
+  std::uint16_t firstBadEnd = 0;
+  std::uint16_t lastBadEnd = 0;
+  /// A byte of the frame came damaged: the frame is dropped when it ends.
+  bool damaged = false;
   /// Ticks since the last byte, for the frame that a break ends.
-  std::uint16_t quietTicks = 0;
+  std::uint32_t quietTicks = 0;
 };
 
 AsciiLine& LineOf(int port);
@@ -65,7 +71,8 @@ void StartAsciiLine(AsciiLine& line);
 /// The transmitter is empty: the next byte of the frame, or the frame's start when the
 /// application asked for one. The frame is made of the settings as they stand then.
 void AsciiTransmitEmpty(AsciiLine& line);
-void AsciiByteReceived(AsciiLine& line, std::uint8_t byte);
+/// A byte received; `damaged` when the line reports it with a parity, framing or overrun error.
+void AsciiByteReceived(AsciiLine& line, std::uint8_t byte, bool damaged = false);
 /// Every 100 us: the silences before a frame or its end bytes, the rest between frames, and the
 /// break that ends one received.
 void AsciiTick(AsciiLine& line);

@@ -16,9 +16,11 @@ void SetBit(std::span<std::uint8_t> bits, std::size_t index, bool on) {
 }
 
 /// What the frame in flight on each port asked for.
-Request inFlight[2];
+Request inFlight[kPlcPorts];
 
-Request& InFlight(const PlcPort& port) { return inFlight[port.number == 2 ? 1 : 0]; }
+Request& InFlight(const PlcPort& port) {
+  return inFlight[port.number >= 1 && port.number <= kPlcPorts ? port.number - 1 : 0];
+}
 
 std::span<const std::uint8_t> Received(const PlcPort& port) {
   return {port.frame, port.received < sizeof(port.frame) ? port.received : sizeof(port.frame)};

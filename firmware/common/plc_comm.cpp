@@ -53,7 +53,9 @@ constexpr DriverEntries kDrivers[kSerialPlcPorts] = {
 };
 
 /// Set once a port's driver has started: the tick reaches its driver only from then on.
-volatile std::uint8_t started[kSerialPlcPorts] = {};
+volatile std::uint8_t started[kPlcPorts] = {};
+/// The driver of the Ethernet port, from its first node.
+std::uint8_t ethernetPlcId = 0;
 
 /// What the port does now: pass-through takes a PLC port over while it lasts.
 formats::PortFunction FunctionOf(int port) {
@@ -66,6 +68,11 @@ const formats::NodeRecord* FirstNodeOn(int port) {
     if (node.type != formats::NodeType::Own && static_cast<int>(node.port) == port) return &node;
   }
   return nullptr;
+}
+
+std::uint8_t PlcIdOf(int port) {
+  const formats::NodeRecord* first = FirstNodeOn(port);
+  return first != nullptr ? first->plc.plcCode : 0;
 }
 
 /// The port's last node record, whose line settings and power-on delay hold for the port.
@@ -85,6 +92,7 @@ void WaitServingPcLink(std::uint32_t steps, Done done) {
     board::ToggleWdi();
     IbmCommunication();
     pclink::IbmComm();
+    CheckEthComm();
     board::Idle();
   }
 }
@@ -97,6 +105,23 @@ std::uint32_t AttachSteps(const PlcPort& port) {
     steps += (node.timeoutMs / 10u + 10u) * (node.retries + 1u);
   }
   return steps < kLongestAttach ? steps : kLongestAttach;
+}
+
+/// Waits for a master's first probe of every node, then keeps what it found for the screens.
+void TakeFirstProbes(PlcPort& master, std::uint8_t plcId, PlcStart& result) {
+  const int port = master.number;
+  WaitServingPcLink(AttachSteps(master),
+                    [&master] { return !master.attachPhase || master.pcModeDue != 0; });
+  for (unsigned i = 0; i < master.nodeCount; ++i) {
+    result.addresses[port - 1][i] = master.nodes[i].address;
+  }
+  result.ports[port - 1] = {
+      .master = true,
+      .present = master.plcPresent != 0,
+      .nodes = std::span<const std::uint8_t>(result.addresses[port - 1], master.nodeCount),
+      .attached = master.NodeAttached,
+      .broadcast = master.broadcast.enabled,
+      .plcId = plcId};
 }
 
 void StartPort(int port, PlcStart& result) {
@@ -115,19 +140,22 @@ void StartPort(int port, PlcStart& result) {
   kDrivers[port - 1].start();
   started[port - 1] = 1;
   if (TablesOf(port).slave || master.driver == nullptr) return;
-
   // The result screens show which nodes answered the first probe.
-  WaitServingPcLink(AttachSteps(master),
-                    [&master] { return !master.attachPhase || master.pcModeDue != 0; });
-  for (unsigned i = 0; i < master.nodeCount; ++i) {
-    result.addresses[port - 1][i] = master.nodes[i].address;
+  TakeFirstProbes(master, serialPorts[port - 1].plcId, result);
+}
+
+/// The Ethernet port's driver, without a power-on delay.
+void StartEthernetPort(PlcStart& result) {
+  if constexpr (kPlcPorts > 2) {
+    result.ports[kPlcPorts - 1] = {};
+    if (hardwareSettings.ports[kPlcPorts - 1] != formats::PortFunction::Plc) return;
+    PlcPort& master = PlcPortOf(3);
+    master.nodes = board::PlcNodes(3);
+    ethernetPlcId = PlcIdOf(3);
+    StartCommPlc3();
+    started[kPlcPorts - 1] = 1;
+    if (EthernetMasterRuns()) TakeFirstProbes(master, ethernetPlcId, result);
   }
-  shown = {.master = true,
-           .present = master.plcPresent != 0,
-           .nodes = std::span<const std::uint8_t>(result.addresses[port - 1], master.nodeCount),
-           .attached = master.NodeAttached,
-           .broadcast = master.broadcast.enabled,
-           .plcId = serialPorts[port - 1].plcId};
 }
 
 /// Copies a counted text of at most `room` - 1 characters, ended by a zero; the rest of a longer
@@ -154,11 +182,6 @@ std::span<const std::uint8_t> CheckedSection(formats::Section section) {
   return bytes;
 }
 
-std::uint8_t PlcIdOf(int port) {
-  const formats::NodeRecord* first = FirstNodeOn(port);
-  return first != nullptr ? first->plc.plcCode : 0;
-}
-
 /// What `GetAsciiInfo` reads and keeps of one port, by the port's numbered names.
 struct AsciiPort {
   volatile unsigned short& txBytes;
@@ -180,6 +203,7 @@ struct AsciiPort {
   volatile unsigned char& rxEnabled;
   volatile unsigned char& compareCount;
   volatile unsigned char& commTimeOut;
+  volatile unsigned char& rxAfresh;
 };
 
 template <typename T>
@@ -194,7 +218,7 @@ volatile T& Shared(T& variable) {
         Shared(RxEnableBit##n), Shared(Response_Bit##n), Shared(Value_Response_Bit##n), \
         Shared(TXIntDataFlag##n), Shared(TXDataTypeFlag##n), FrameLength##n, NoSend##n, \
         RecFrameLength##n, CurrRxState##n, PrevRxState##n, RxEnabled##n, CompareCnt##n, \
-        CommTimeOut##n                                                                  \
+        CommTimeOut##n, AsciiRxAfresh##n                                                \
   }
 
 AsciiPort AsciiPortOf(int port) { return port == 2 ? ORVEK_ASCII_PORT(2) : ORVEK_ASCII_PORT(1); }
@@ -222,6 +246,8 @@ void KeepAsciiPort(int port) {
     if (ascii.prevRxState == 0 && ascii.currRxState == 1) {
       ascii.rxEnabled = 1;
       serialPorts[port - 1].counter = 0;
+      // The driver drops what it had of a frame before this enabling.
+      ascii.rxAfresh = 1;
     }
     ascii.prevRxState = ascii.currRxState;
   }
@@ -279,9 +305,7 @@ void StartPLCComm(PlcStart& result) {
   }
   for (int port = 1; port <= kSerialPlcPorts; ++port) StartPort(port, result);
   if (ThisBuild().plc.readsMelsec) ReadMit_MelsecPtr();
-  if constexpr (kPlcPorts > 2) {
-    if (hardwareSettings.ports[2] == formats::PortFunction::Plc) StartCommPlc3();
-  }
+  StartEthernetPort(result);
   // The application may stop the probes of failed nodes by these coils.
   for (const unsigned coil : kReattachCoils) SetSystemCoil(coil, true);
 }
@@ -331,7 +355,8 @@ void IbmCommunication() {
     case PassThroughEvent::Running:
       // The ports carry the PC's bytes: their nodes count as absent until it ends.
       if (!joined) {
-        for (PlcPort& master : plcPorts) {
+        for (int port = 1; port <= kSerialPlcPorts; ++port) {
+          PlcPort& master = PlcPortOf(port);
           for (std::uint8_t& bits : master.NodeAttached) bits = 0;
           master.plcPresent = 0;
         }
@@ -362,9 +387,45 @@ void IbmCommunication() {
   }
 }
 
+bool EthernetMasterRuns() {
+  if constexpr (kPlcPorts > 2) {
+    const PlcPort& port = PlcPortOf(3);
+    return started[kPlcPorts - 1] != 0 &&
+           hardwareSettings.ports[kPlcPorts - 1] == formats::PortFunction::Plc &&
+           !TablesOf(3).slave && port.driver != nullptr && port.transmit != nullptr &&
+           ethernetPlcId != formats::kPlcAsciiCommunication;
+  }
+  return false;
+}
+
+bool EthernetMasterConfigured() {
+  if constexpr (kPlcPorts > 2) {
+    const std::uint8_t plcId = PlcIdOf(3);
+    return hardwareSettings.ports[kPlcPorts - 1] == formats::PortFunction::Plc &&
+           !TablesOf(kPlcPorts).slave && FirstNodeOn(3) != nullptr &&
+           plcId != formats::kPlcAsciiCommunication;
+  }
+  return false;
+}
+
+void CheckEthComm() {
+  if (!EthernetMasterRuns()) return;
+  PlcPort& port = PlcPortOf(3);
+  GiveUpLostAnswer(port);
+  SupervisePort(port, {});
+  std::uint8_t frame[kFrameRoom];
+  const std::uint16_t length = TakeDueFrame(port, frame);
+  // A frame that could not go out is sent again when its answer's time runs out.
+  if (length != 0 && !port.transmit(port, std::span(frame, length))) RestartAnswerTime(port);
+}
+
+void ServComPlc3(std::span<const std::uint8_t> answer) {
+  if (EthernetMasterRuns()) PlcAnswerReceived(PlcPortOf(3), answer);
+}
+
 void ForceRefreshFlags() {
   for (int port = 1; port <= kPlcPorts; ++port) {
-    const bool plc = port <= kSerialPlcPorts && IsPlcPort(port);
+    const bool plc = port <= kSerialPlcPorts ? IsPlcPort(port) : EthernetMasterRuns();
     if (!plc || PlcPortOf(port).plcPresent == 0) TablesOf(port).tagTableUpdated = 1;
   }
 }
@@ -415,6 +476,7 @@ void LoadNodeStatus() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     if (started[port - 1] && IsPlcPort(port)) LoadNodeStatus(PlcPortOf(port));
   }
+  if (EthernetMasterRuns()) LoadNodeStatus(PlcPortOf(3));
 }
 
 void PlcPortsTick() {
@@ -433,6 +495,7 @@ void PlcPortsSecond() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     if (started[port - 1] && PlcPortOf(port).driver != nullptr) PlcSecond(PlcPortOf(port));
   }
+  if (EthernetMasterRuns()) PlcSecond(PlcPortOf(3));
 }
 
 }  // namespace orvek::firmware

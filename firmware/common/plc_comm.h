@@ -1,6 +1,6 @@
-// PLC communication of the serial ports as the main loop and the tick see it: the start of every
-// port's driver from the application's nodes, the per-pass work of the ports, the tick's hooks,
-// and the readers of the sections that the drivers and the screen saver take at start-up.
+// PLC communication as the main loop and the tick see it: the start of every port's driver from
+// the application's nodes, the per-pass work of the ports, the tick's hooks, and the readers of
+// the sections that the drivers and the screen saver take at start-up.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +13,16 @@ namespace orvek::firmware {
 
 inline constexpr int kSerialPlcPorts = 2;
 
-/// What the start found on each serial port, for the result screens.
+/// What the start found on each port, for the result screens.
 struct PlcStart {
-  PortStart ports[kSerialPlcPorts];
-  std::uint8_t addresses[kSerialPlcPorts][kMostNodes] = {};
+  PortStart ports[kPlcPorts];
+  std::uint8_t addresses[kPlcPorts][kMostNodes] = {};
 };
 
-/// Once at power-up, after the header's port functions are known: puts the ports without a PLC
-/// into PC-link mode, waits each PLC port's power-on delay while serving the PC link, starts its
-/// driver and lets it probe its nodes once. `result` receives what each port found.
+/// Once at power-up, after the header's port functions are known: puts the serial ports without
+/// a PLC into PC-link mode, waits each serial PLC port's power-on delay while serving the PC link,
+/// starts its driver and lets it probe its nodes once; then the Ethernet port's driver, whose
+/// nodes are probed the same way. `result` receives what each port found.
 void StartPLCComm(PlcStart& result);
 
 /// Whether a port runs a PLC protocol, as master or as slave.
@@ -58,6 +59,17 @@ void ReadMit_MelsecPtr();
 /// Every pass and in every wait: the master ports whose nodes all failed serve the PC link for a
 /// while, then probe again.
 void IbmCommunication();
+/// The same for the Ethernet port, while it is a PLC master: every pass, in the waits for its
+/// requests, and in the start's. A node whose answers never came is given up, and the frame that
+/// is due goes out.
+void CheckEthComm();
+/// The Ethernet port is started as a PLC master.
+bool EthernetMasterRuns();
+/// The application has the Ethernet port poll PLC nodes: it has nodes there, of a master's driver.
+bool EthernetMasterConfigured();
+/// The Ethernet port's driver hands each complete answer here, from the network's interrupt: the
+/// port's master judges it and starts the next request.
+void ServComPlc3(std::span<const std::uint8_t> answer);
 /// Marks as refreshed each port that holds nothing up: one without a PLC, and one whose PLC has
 /// never answered.
 void ForceRefreshFlags();
@@ -104,7 +116,8 @@ extern "C" void EXEC_ASCIICOM2_LADDER() __attribute__((weak));
   X(unsigned char, CommTimeOut##n)    /* The answer's time ran out */       \
   X(unsigned char, AsciiFrameIn##n)   /* A frame came in */                 \
   X(unsigned char, AsciiFirstSent##n) /* The frame's first byte went out */ \
-  X(unsigned char, AsciiResting##n)   /* The line rests after a frame */
+  X(unsigned char, AsciiResting##n)   /* The line rests after a frame */    \
+  X(unsigned char, AsciiRxAfresh##n)  /* Reception starts again */
 #define ORVEK_DECLARE_ASCII_STATE(type, name) extern "C" volatile type name;
 ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 1)
 ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 2)

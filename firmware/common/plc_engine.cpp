@@ -1,6 +1,7 @@
 #include "firmware/common/plc_engine.h"
 
 #include <atomic>
+#include <utility>
 
 #include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
@@ -13,16 +14,40 @@
 
 namespace orvek::firmware {
 
-PlcPort plcPorts[2] = {{.number = 1}, {.number = 2}};
+namespace {
+
+/// The engines, each with its port's number.
+template <typename>
+struct Engines;
+template <int... index>
+struct Engines<std::integer_sequence<int, index...>> {
+  PlcPort ports[sizeof...(index)] = {PlcPort{.number = index + 1}...};
+};
+Engines<std::make_integer_sequence<int, kPlcPorts>> engines;
+
+}  // namespace
+
+PlcPort (&plcPorts)[kPlcPorts] = engines.ports;
 
 namespace {
 
 /// The system registers that hold the re-attach interval of ports 1, 2 and 3, in seconds.
 constexpr unsigned kReattachRegister[] = {18, 19, 22};
-/// The system registers that show each port's last poll-cycle time.
+/// The system registers that show the serial ports' last poll-cycle time.
 constexpr unsigned kScanTimeRegister[2] = {20, 21};
 /// The first byte of the system registers that show each port's attached nodes.
-constexpr unsigned kNodeStatusByte[2] = {128, 160};
+constexpr unsigned kNodeStatusByte[3] = {128, 160, 192};
+/// What a probe reads by the node's stored type: 1 to 4 read coils, inputs, input registers and
+/// holding registers.
+constexpr std::uint8_t kProbeFunctions[5] = {modbus::kReadHoldingRegisters, modbus::kReadCoils,
+                                             modbus::kReadInputs, modbus::kReadInputRegisters,
+                                             modbus::kReadHoldingRegisters};
+/// Sends of an Ethernet port's frame before its node counts as failed: the network itself
+/// repeats what it loses, so a second send is for a PLC that dropped the request.
+constexpr std::uint8_t kEthernetRetries = 1;
+/// What an Ethernet node is given when its record leaves them at 0.
+constexpr std::uint16_t kEthernetScanDelayMs = 10;
+constexpr std::uint16_t kEthernetAnswerMs = 1000;
 
 void SetBits(std::span<std::uint8_t> bits, std::uint32_t first, std::uint32_t count, bool on) {
   for (std::uint32_t n = first; n < first + count; ++n) {
@@ -57,22 +82,10 @@ bool Probe(PlcPort& port, std::uint16_t index) {
   return false;
 }
 
-/// The block that poll-list entry `entry` names, or null.
-const formats::BlockRecord* BlockOf(const PlcPort& port, std::uint32_t entry) {
-  const formats::NodeRecord* node =
-      FindNode(static_cast<formats::Port>(port.number), static_cast<std::uint16_t>(entry >> 16));
-  if (node == nullptr) return nullptr;
-  std::uint32_t index = entry & 0xFFFF;
-  for (const formats::BlockRecord& block : node->Blocks()) {
-    if (index-- == 0) return &block;
-  }
-  return nullptr;
-}
-
 /// Loads the block at `port.block` into the port's current block; false when the image lacks it.
 bool LoadBlock(PlcPort& port) {
   const std::uint32_t entry = port.tables->memory.blockList[port.block];
-  const formats::BlockRecord* block = BlockOf(port, entry);
+  const formats::BlockRecord* block = PollBlock(port.number, entry);
   port.node = IndexOf(port, static_cast<std::uint8_t>(entry >> 16));
   if (block == nullptr) {
     port.blockWords = 0;
@@ -102,9 +115,11 @@ void NextBlock(PlcPort& port) {
   port.passedOnce = true;
   port.tables->tagTableUpdated = 1;
   if (port.broadcast.enabled && port.broadcast.on != 0) port.broadcast.due = 1;
-  // The time of the pass, in 100-us ticks, for the application.
+  // The time of the pass, in 100-us ticks, for the application; the Ethernet port has no register
+  // for it.
   const std::uint32_t ticks = port.scanTicks;
   port.scanTicks = 0;
+  if (port.transmit != nullptr) return;
   SetSystemRegister(kScanTimeRegister[port.number == 2 ? 1 : 0],
                     static_cast<std::uint16_t>(ticks < 0xFFFF ? ticks : 0xFFFF));
 }
@@ -138,6 +153,11 @@ void TakeRestart(PlcPort& port) {
   PortTables& tables = *port.tables;
   if (tables.restartDue == 0 || UpdatingBlockList != 0) return;
   tables.restartDue = 0;
+  // A build may have the Ethernet port learn its nodes again by probes after a screen change.
+  if (port.transmit != nullptr && ThisBuild().plc.ethernetProbesAfterScreenChange) {
+    port.attachPhase = true;
+    port.probeNode = 0;
+  }
   port.block = 0;
   port.firstSlot = 0;
   port.attemptsLeft = kAttempts;
@@ -157,7 +177,7 @@ void TakeRestart(PlcPort& port) {
 /// The port's re-attach interval in seconds; the application's register gets the default when it
 /// holds none.
 std::uint16_t ReattachInterval(const PlcPort& port) {
-  const unsigned reg = kReattachRegister[port.number - 1];
+  const unsigned reg = kReattachRegister[port.number - 1 < 3 ? port.number - 1 : 0];
   if (SystemRegister(reg) == 0) SetSystemRegister(reg, kReattachSeconds);
   return SystemRegister(reg);
 }
@@ -301,6 +321,7 @@ void Conclude(PlcPort& port, Verdict verdict, bool timedOut) {
 
 void AnswerComplete(PlcPort& port) {
   port.timeoutSteps = 0;
+  port.answerLost = 0;
   if (port.exchange == Exchange::None) return;
   if (port.overrun != 0) {
     port.overrun = 0;
@@ -358,10 +379,6 @@ void LoadNodes(PlcPort& port, board::LineSettings& line) {
     if (static_cast<int>(record.port) != port.number || port.nodeCount == room) continue;
     const formats::PlcDescriptor& plc = record.plc;
     const formats::SerialLink& serial = record.serial;
-    // The stored probe types 1 to 4 read coils, inputs, input registers and holding registers.
-    constexpr std::uint8_t kProbeFunctions[5] = {modbus::kReadHoldingRegisters, modbus::kReadCoils,
-                                                 modbus::kReadInputs, modbus::kReadInputRegisters,
-                                                 modbus::kReadHoldingRegisters};
     const bool modbus =
         plc.plcCode == 9 || plc.plcCode == 67 || plc.plcCode == 90 || plc.plcCode == 170;
     if (record.address.Get() == 0 && modbus &&
@@ -393,6 +410,45 @@ void LoadNodes(PlcPort& port, board::LineSettings& line) {
   if (gap != 0) port.gapTicks = gap;
 }
 
+void LoadModbusFirstAddr3(PlcNode& node, const formats::PlcDescriptor& plc) {
+  const std::uint8_t type = plc.special1 & formats::PlcDescriptor::kProbeTypeMask;
+  const std::uint16_t first = plc.ProbeAddress();
+  node.probeFunction = kProbeFunctions[type < 5 ? type : 0];
+  node.probeAddress = static_cast<std::uint16_t>(first != 0 ? first - 1 : 0);
+  node.multipleWrite = (plc.special1 & formats::PlcDescriptor::kMultipleWrite) != 0;
+}
+
+void FillEtherArry(PlcPort& port, const formats::NodeRecord& record) {
+  const formats::EthernetLink& link = record.ethernet;
+  PlcNode node{.address = static_cast<std::uint8_t>(record.address.Get()),
+               .retries = kEthernetRetries,
+               .interFrameDelayMs = link.interFrameDelayMs.Get(),
+               .timeoutMs = link.responseTimeoutMs.Get()};
+  if (node.interFrameDelayMs == 0) node.interFrameDelayMs = kEthernetScanDelayMs;
+  if (node.timeoutMs == 0) node.timeoutMs = kEthernetAnswerMs;
+  // The Modbus-type drivers of the port probe the node's first register.
+  const std::uint8_t code = record.plc.plcCode;
+  if (code == 132 || code == 9 || code == 67 ||
+      (code == 183 && ThisBuild().plc.ethernetProbeOf183)) {
+    LoadModbusFirstAddr3(node, record.plc);
+  }
+  port.nodes[port.nodeCount++] = node;
+}
+
+void LoadEthernetPlcNodes(PlcPort& port) {
+  port.nodeCount = 0;
+  port.broadcast.enabled = false;
+  port.gapTicks = 1;
+  std::size_t room = ThisBuild().tables.nodesPerPort;
+  if (room > port.nodes.size()) room = port.nodes.size();
+  if (room > kMostNodes) room = kMostNodes;
+  for (const formats::NodeRecord& record : Nodes()) {
+    if (record.type == formats::NodeType::Own || record.port != formats::Port::Ethernet) continue;
+    if (port.nodeCount == room) break;
+    FillEtherArry(port, record);
+  }
+}
+
 void SetDriverTexts(int port, const char* name, const char* version) {
   const int first = 20 + 3 * (port - 1);
   MSG[first] = version;
@@ -409,7 +465,11 @@ void StartPolling(PlcPort& port) {
   port.attemptsLeft = port.readAttemptsLeft = port.writeAttemptsLeft = kAttempts;
   port.reattachDue = 0;
   port.reattachNode = 0;
+  const bool intervalSet = SystemRegister(kReattachRegister[port.number - 1]) != 0;
   port.reattachCountdown = ReattachInterval(port);
+  // A build may probe the Ethernet port's failed nodes sooner the first time.
+  const std::uint16_t first = ThisBuild().plc.firstEthernetReattachSeconds;
+  if (port.transmit != nullptr && !intervalSet && first != 0) port.reattachCountdown = first;
   SendNext(port);
 }
 
@@ -477,7 +537,8 @@ void ReadBroadcastInfo(PlcPort& port) {
 }
 
 void LoadNodeStatus(const PlcPort& port) {
-  std::uint8_t* status = LadderMemory().Sys_Reg_Arry + kNodeStatusByte[port.number == 2 ? 1 : 0];
+  if (port.number < 1 || port.number > 3) return;
+  std::uint8_t* status = LadderMemory().Sys_Reg_Arry + kNodeStatusByte[port.number - 1];
   for (unsigned i = 0; i < port.nodeCount; ++i) {
     const std::uint8_t address = port.nodes[i].address;
     SetBits({status, 32}, address, 1, NodeIsAttached(port, address));
@@ -492,6 +553,10 @@ void PlcTick(PlcPort& port) {
   port.delayTicks = static_cast<std::uint16_t>(port.delayTicks - 1);
   if (port.delayTicks != 0) return;
   if (port.frameLength == 0) return;
+  if (port.transmit != nullptr) {
+    port.transmitDue = 1;
+    return;
+  }
   port.timeoutSteps = port.sendsLeft != 0 ? port.timeoutReload : 0;
   board::BeginFrame(port.number);
   board::SendNow(port.number, port.frame[0]);
@@ -538,6 +603,11 @@ void PlcTenMilliseconds(PlcPort& port) {
     return Resend(port);
   }
   port.sendsLeft = 0;
+  // The Ethernet port's main thread gives the node up, outside the network's interrupt.
+  if (port.transmit != nullptr) {
+    port.answerLost = 1;
+    return;
+  }
   Conclude(port, Verdict::Unusable, true);
 }
 
@@ -547,12 +617,12 @@ void SupervisePort(PlcPort& port, const board::LineSettings& line) {
     port.pcModeDue = 0;
     port.pcMode = true;
     port.pcModeSince = board::TenMilliseconds();
-    board::OpenForPcLink(port.number);
+    if (port.transmit == nullptr) board::OpenForPcLink(port.number);
     return;
   }
   if (!port.pcMode || board::TenMilliseconds() - port.pcModeSince < kPcModeSteps) return;
   port.pcMode = false;
-  board::OpenPort(port.number, line, false);
+  if (port.transmit == nullptr) board::OpenPort(port.number, line, false);
   // Successive returns start with successive nodes.
   const unsigned count = port.nodeCount != 0 ? port.nodeCount : 1;
   port.returnNode =
@@ -561,12 +631,47 @@ void SupervisePort(PlcPort& port, const board::LineSettings& line) {
   port.block = 0;
   port.firstSlot = 0;
   port.attemptsLeft = kAttempts;
-  if (ThisBuild().plc.probeAllAfterPcLink) {
+  if (ThisBuild().plc.probeAllAfterPcLink && port.transmit == nullptr) {
     port.attachPhase = true;
     port.probeNode = 0;
     return SendNext(port);
   }
   if (!Probe(port, port.returnNode)) SendNext(port);
+}
+
+std::uint16_t TakeDueFrame(PlcPort& port, std::span<std::uint8_t> out) {
+  const board::InterruptsHeld held;
+  if (port.transmitDue == 0) return 0;
+  port.transmitDue = 0;
+  if (port.exchange == Exchange::None || port.frameLength > out.size()) return 0;
+  for (std::uint16_t i = 0; i < port.frameLength; ++i) out[i] = port.frame[i];
+  port.sendIndex = port.frameLength;
+  port.received = 0;
+  port.timeoutSteps = port.sendsLeft != 0 ? port.timeoutReload : 0;
+  return port.frameLength;
+}
+
+void PlcAnswerReceived(PlcPort& port, std::span<const std::uint8_t> answer) {
+  const board::InterruptsHeld held;
+  // Nothing is asked, or the request has not gone out yet.
+  if (port.exchange == Exchange::None || port.sendIndex < port.frameLength) return;
+  const std::size_t length = answer.size() < sizeof(port.frame) ? answer.size() : 0;
+  if (length == 0) return;
+  for (std::size_t i = 0; i < length; ++i) port.frame[i] = answer[i];
+  port.received = static_cast<std::uint16_t>(length);
+  AnswerComplete(port);
+}
+
+void GiveUpLostAnswer(PlcPort& port) {
+  const board::InterruptsHeld held;
+  if (port.answerLost == 0) return;
+  port.answerLost = 0;
+  if (port.exchange != Exchange::None) Conclude(port, Verdict::Unusable, true);
+}
+
+void RestartAnswerTime(PlcPort& port) {
+  const board::InterruptsHeld held;
+  if (port.timeoutSteps != 0) port.timeoutSteps = port.timeoutReload;
 }
 
 void PlcSecond(PlcPort& port) {

@@ -76,6 +76,11 @@ struct BroadcastSettings {
   std::uint16_t firstDataRegister = 0;
 };
 
+/// A port without a line of its own, the Ethernet port: its driver hands each frame whose delay has
+/// run out to the network from the main thread, and gives the answer back whole.
+/// `transmit` sends the frame and says whether it went out.
+using PlcTransmit = bool (*)(PlcPort& port, std::span<const std::uint8_t> frame);
+
 /// Attempts at an answer that cannot be used, for a block, a queued read and a write.
 inline constexpr std::uint8_t kAttempts = 3;
 /// How long a port whose nodes all fail serves the PC link before it probes again: 10-ms steps.
@@ -154,11 +159,19 @@ struct PlcPort {
   std::uint16_t timeoutReload = 0;
   volatile std::uint8_t overrun = 0;  ///< The receiver lost a byte of this answer.
   std::uint8_t gapTicks = 18;         ///< 3.5 characters at the port's baud rate.
+
+  // The Ethernet port: no line, so the frame goes out on the main thread (`TakeDueFrame`), and an
+  // answer that never comes is given up there too (`GiveUpLostAnswer`).
+  PlcTransmit transmit = nullptr;
+  volatile std::uint8_t transmitDue = 0;  ///< The tick raises it once the frame's delay is over.
+  volatile std::uint8_t answerLost = 0;   ///< The 10-ms tick raises it when no send is left.
 };
 
-/// The engines of ports 1 and 2.
-extern PlcPort plcPorts[2];
-inline PlcPort& PlcPortOf(int number) { return plcPorts[number == 2 ? 1 : 0]; }
+/// The engines of the line's PLC ports: the serial ports 1 and 2 and, on the panels, port 3.
+extern PlcPort (&plcPorts)[kPlcPorts];
+inline PlcPort& PlcPortOf(int number) {
+  return plcPorts[number >= 1 && number <= kPlcPorts ? number - 1 : 0];
+}
 
 /// The line settings of a node record.
 board::LineSettings LineOf(const formats::SerialLink& serial);
@@ -171,8 +184,19 @@ void LoadNodes(PlcPort& port, board::LineSettings& line);
 /// On every main-loop pass.
 void ReadBroadcastInfo(PlcPort& port);
 
+/// The Ethernet port's nodes from the application's node records of port 3, as many as `nodes`
+/// and the build's table sizes hold.
+void LoadEthernetPlcNodes(PlcPort& port);
+/// One of them, after the last: its scan delay (10 ms when none is set) and answer time (1 s),
+/// and the probe that the Modbus-type drivers take from its record.
+void FillEtherArry(PlcPort& port, const formats::NodeRecord& record);
+/// The probe of a Modbus-type node of the Ethernet port: the first register that its descriptor
+/// names (type and address counted from 1), and whether it takes writes of several values.
+void LoadModbusFirstAddr3(PlcNode& node, const formats::PlcDescriptor& plc);
+
 /// Copies the attached bit of each configured node into the system registers from byte 128 (port
-/// 1) or 160 (port 2) on, byte + address / 8, bit address % 8; other bits stay as they are.
+/// 1), 160 (port 2) or 192 (port 3) on, byte + address / 8, bit address % 8; other bits stay as
+/// they are.
 void LoadNodeStatus(const PlcPort& port);
 
 /// Puts a driver's three lines of the start-up screens in the message table: its name, its
@@ -193,7 +217,8 @@ bool NodeIsAttached(const PlcPort& port, std::uint8_t address);
 
 /// On the main thread, every pass and in every wait: puts a port whose nodes all failed into the
 /// PC link, and after `kPcModeSteps` back to its PLC with `line`, probing its first node at the
-/// first return and the next node at each later one.
+/// first return and the next node at each later one. The Ethernet port has no line to turn over:
+/// it only keeps silent meanwhile.
 void SupervisePort(PlcPort& port, const board::LineSettings& line);
 
 /// Sends the last frame again, as the repeat of a frame whose answer could not be used.
@@ -204,13 +229,27 @@ void Resend(PlcPort& port);
 /// a frame that gets no answer.
 void SendFrame(PlcPort& port, std::uint16_t length, bool answered = true);
 
+// The Ethernet port's frames and answers.
+
+/// On the main thread: the frame whose delay has run out, copied into `out` for the caller to send
+/// at once, and its answer's time starts now. 0 when none is due.
+std::uint16_t TakeDueFrame(PlcPort& port, std::span<std::uint8_t> out);
+/// A whole answer to the frame in flight, from the network's interrupt. A port that expects none
+/// takes nothing.
+void PlcAnswerReceived(PlcPort& port, std::span<const std::uint8_t> answer);
+/// On the main thread: when the sends of a frame have all gone unanswered, its node is given up
+/// (as the 10-ms tick does it on a serial port) and the next request follows.
+void GiveUpLostAnswer(PlcPort& port);
+/// A frame that could not be sent: its answer's time starts again, so that its repeats still come.
+void RestartAnswerTime(PlcPort& port);
+
 // The port's interrupts and ticks.
 
 /// A byte received on the port, with `error` for a byte the receiver reported damaged.
 void PlcByteReceived(PlcPort& port, std::uint8_t byte, bool error);
 /// The transmitter is empty.
 void PlcTransmitEmpty(PlcPort& port);
-/// Every 100 us: the inter-frame delay.
+/// Every 100 us: the inter-frame delay (on the Ethernet port, the scan delay).
 void PlcTick(PlcPort& port);
 /// Every 10 ms: the response timer.
 void PlcTenMilliseconds(PlcPort& port);

@@ -9,6 +9,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_comm.h"
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/slave_image.h"
@@ -34,9 +35,10 @@ constexpr std::uint8_t kByteAddressedPlcs[] = {77, 29};
 constexpr std::uint8_t kHexAddressedPlc = 176;
 constexpr std::size_t kHexDigits = 8;
 
-/// The engine of a serial PLC port; port 3 has none in this build.
+/// The engine of a PLC port; the Ethernet port's only while it runs as a master.
 PlcPort* EngineOf(int port) {
-  if (port != 1 && port != 2) return nullptr;
+  if (port == 3 && !EthernetMasterRuns()) return nullptr;
+  if (port < 1 || port > kPlcPorts) return nullptr;
   return &PlcPortOf(port);
 }
 
@@ -71,6 +73,8 @@ bool AwaitFree(PlcPort& engine, std::uint16_t node) {
   if (node > 0xFF) return false;
   const auto address = static_cast<std::uint8_t>(node);
   const bool ended = WaitServing(kCommandWaitSteps, [&] {
+    // The Ethernet port's requests go out from the main thread, this wait's too.
+    if (engine.transmit != nullptr) CheckEthComm();
     return engine.command.pending == 0 || !NodeIsAttached(engine, address);
   });
   return ended && engine.command.pending == 0 && NodeIsAttached(engine, address);

@@ -35,11 +35,32 @@ void AddBlocks(formats::RecordRun<formats::BlockGroup> list) {
   }
 }
 
+/// The slots from `first` on hold no value read for the tags that they now stand for.
+void MarkUnread(std::span<std::uint8_t> status, std::uint32_t first) {
+  for (std::uint32_t slot = first; slot % 8 != 0 && slot / 8 < status.size(); ++slot) {
+    status[slot / 8] = static_cast<std::uint8_t>(status[slot / 8] | 1u << slot % 8);
+  }
+  for (std::size_t byte = (first + 7) / 8; byte < status.size(); ++byte) status[byte] = 0xFF;
+}
+
 }  // namespace
+
+const formats::BlockRecord* PollBlock(int port, std::uint32_t entry) {
+  const formats::NodeRecord* node =
+      FindNode(static_cast<formats::Port>(port), static_cast<std::uint16_t>(entry >> 16));
+  if (node == nullptr) return nullptr;
+  std::uint32_t index = entry & 0xFFFF;
+  for (const formats::BlockRecord& block : node->Blocks()) {
+    if (index-- == 0) return &block;
+  }
+  return nullptr;
+}
 
 void InitPortTables() {
   for (int port = 1; port <= kPlcPorts; ++port) {
     TablesOf(port) = PortTables{.memory = board::PortTables(port)};
+    // No tag has been read yet: each shows as unread until its block has been.
+    MarkUnread(TablesOf(port).memory.tagStatus, 0);
   }
   for (const formats::NodeRecord& node : Nodes()) {
     const auto index = static_cast<unsigned>(node.port);
@@ -62,7 +83,18 @@ void UpdateBlockList(const formats::ScreenRecord* screen) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
   for (PortTables& port : portTables) port.blockCount = 0;
   AddBlocks(GlobalBlockList());
-  for (PortTables& port : portTables) port.globalBlockCount = port.blockCount;
+  for (int number = 1; number <= kPlcPorts; ++number) {
+    PortTables& port = TablesOf(number);
+    port.globalBlockCount = port.blockCount;
+    // The global blocks keep their slots; those after them stand for the new screen's tags now,
+    // which show as unread until their blocks come, not as the old screen's values.
+    std::uint32_t globalSlots = 0;
+    for (std::uint16_t entry = 0; entry < port.globalBlockCount; ++entry) {
+      const formats::BlockRecord* block = PollBlock(number, port.memory.blockList[entry]);
+      if (block != nullptr) globalSlots += block->Layout().words;
+    }
+    MarkUnread(port.memory.tagStatus, globalSlots);
+  }
   if (screen != nullptr) AddBlocks(screen->BlockList());
   for (PortTables& port : portTables) {
     if (port.slave || port.blockCount == 0) port.tagTableUpdated = 1;

@@ -7,6 +7,7 @@
 
 #include "firmware/common/board.h"
 #include "firmware/common/line_limits.h"
+#include "formats/node_records.h"
 #include "formats/screen_record.h"
 
 namespace orvek::firmware {
@@ -48,7 +49,11 @@ void InitPortTables();
 /// Entries beyond a list's room are left out.
 void UpdateBlockList(const formats::ScreenRecord* screen);
 
-/// Whether slot `slot` of a port's tag table holds a value that the engine could not read.
+/// The block that poll-list entry `entry` of a port names, or null.
+const formats::BlockRecord* PollBlock(int port, std::uint32_t entry);
+
+/// Whether slot `slot` of a port's tag table holds a value that the engine has not read, or could
+/// not read.
 bool TagFailed(const PortTables& port, std::uint32_t slot);
 
 }  // namespace orvek::firmware

@@ -123,7 +123,7 @@ constexpr unsigned kPlcPresentByte = 7;
 void PublishPlcPresence() {
   std::uint8_t& flags = LadderMemory().Sys_Reg_Arry[kPlcPresentByte];
   for (int port = 1; port <= 3; ++port) {
-    const bool present = port <= 2 && PlcPortOf(port).plcPresent != 0;
+    const bool present = port <= kPlcPorts && PlcPortOf(port).plcPresent != 0;
     const std::uint8_t bit = kPlcPresentBits[port - 1];
     flags = static_cast<std::uint8_t>(present ? flags | bit : flags & ~bit);
   }

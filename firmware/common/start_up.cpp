@@ -42,6 +42,7 @@ void StartPlcCommunication() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
   }
+  if constexpr (kPlcPorts > 2) start.ports[kPlcPorts - 1].master = EthernetMasterConfigured();
   DispCheckPLCMsg(start.ports);
   StartPLCComm(start);
   DisplayDriverMsg(start.ports);

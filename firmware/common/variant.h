@@ -176,6 +176,15 @@ struct PlcVariant {
   bool probeAllAfterPcLink = false;
   /// The start reads the Melsec routes of the application; fw760k has none.
   bool readsMelsec = true;
+  /// The Ethernet port's nodes of driver 183 probe their first register, as the other Modbus-type
+  /// drivers' do.
+  bool ethernetProbeOf183 = true;
+  /// When the application sets no re-attach interval for the Ethernet port, its first probe of
+  /// the failed nodes comes after these seconds, the later ones after the default; 0: the
+  /// default from the first.
+  std::uint16_t firstEthernetReattachSeconds = 0;
+  /// A screen change has the Ethernet port probe its nodes again before it reads their blocks.
+  bool ethernetProbesAfterScreenChange = false;
 };
 
 /// How a keypad build numbers the keys of its matrix. Key = line x `columns` + `firstKey` + the

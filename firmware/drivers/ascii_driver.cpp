@@ -16,12 +16,15 @@ ascii::AsciiLine& Line() {
 
 constexpr driver::Hooks kAscii = {
     .start = [] { ascii::StartAsciiLine(Line()); },
-    .byteReceived = [](std::uint8_t byte, bool) { ascii::AsciiByteReceived(Line(), byte); },
+    .byteReceived = [](std::uint8_t byte,
+                       bool damaged) { ascii::AsciiByteReceived(Line(), byte, damaged); },
     .transmitEmpty = [] { ascii::AsciiTransmitEmpty(Line()); },
     // The silences around a frame, and the break that ends one received.
     .everyTick = [] { ascii::AsciiTick(Line()); },
     // The answer's time-out, which sends the frame again while retries are left.
     .everyTenMilliseconds = [] { ascii::AsciiTenMilliseconds(Line()); },
+    // What the port has of a frame. The entries' answer check, a Modbus CRC, is never asked for
+    // here: the line judges its frames by the port's own checksum.
     .received = []() -> std::span<const std::uint8_t> {
       const ascii::AsciiLine& line = Line();
       return {line.received, line.receivedLength};

@@ -34,18 +34,6 @@ std::uint8_t DNSFlag = 0;
 
 std::uint8_t* Message() { return BUFFER + kUdpDataAt; }
 
-/// Waits for `done` or the end of the port-3 delay of one second.
-template <typename Done>
-bool WaitPortDelay(Done done) {
-  Com3Timespan = kWaitTicks;
-  Com3Delay = 1;
-  while (!done() && Com3Delay == 1) {
-    board::ToggleWdi();
-    board::Idle();
-  }
-  return done();
-}
-
 void GetDNS_query() {
   std::uint8_t* at = Message() + kHeaderBytes;
   const std::uint16_t length = LengthOf(SERVERNAME);
@@ -124,7 +112,7 @@ std::uint8_t DNS_Send_Query(const std::uint8_t* server) {
   if (SearchMacAddress(server) != 0) {
     DNSARPResRecvd = 0;
     ARPSendRequest(server);
-    if (!WaitPortDelay([] { return DNSARPResRecvd != 0; })) return 1;
+    if (!WaitPortDelay(kWaitTicks, [] { return DNSARPResRecvd != 0; })) return 1;
     MaskEthernetInterrupts();
   }
   std::uint8_t* message = Message();
@@ -155,7 +143,7 @@ std::uint8_t GetIPFromDNS() {
     // A fixed address leaves no server: nobody answers at 0.0.0.0.
     if (IsZeroAddress(server)) continue;
     DNS_Send_Query(server);
-    if (WaitPortDelay([] { return DNSReceived != 0; })) return 0;
+    if (WaitPortDelay(kWaitTicks, [] { return DNSReceived != 0; })) return 0;
   }
   return 1;
 }

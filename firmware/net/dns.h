@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "firmware/common/board.h"
 #include "firmware/net/frame.h"
 
 extern "C" {
@@ -24,5 +25,18 @@ extern IpAddress DNSIPReply;
 
 /// 0 when an answer came (the address is in `DNSIPReply`), 1 when neither server answered.
 std::uint8_t GetIPFromDNS();
+
+/// Waits for `done` or the end of `ticks` of the port-3 delay (100 us each), as the name and mail
+/// clients wait for an answer: whether `done` came.
+template <typename Done>
+bool WaitPortDelay(std::uint16_t ticks, Done done) {
+  Com3Timespan = ticks;
+  Com3Delay = 1;
+  while (!done() && Com3Delay == 1) {
+    board::ToggleWdi();
+    board::Idle();
+  }
+  return done();
+}
 
 }  // namespace orvek::firmware::net

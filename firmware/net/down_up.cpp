@@ -183,7 +183,7 @@ void SendFrame() {
   const std::uint32_t left = transfer.FILE_SIZE - transfer.offset;
   const std::uint16_t length = std::uint16_t(left < kDownUpFrameData ? left : kDownUpFrameData);
   const std::uint8_t* from = transfer.FILE1 + transfer.offset;
-  for (std::uint16_t i = 0; i < length; ++i) RxBuff[i] = from[i];
+  Copy(from, RxBuff, length);
   RxBuff[length] = 0;
   Answer(RxBuff, std::uint16_t(length + 1));
   transfer.offset += length;

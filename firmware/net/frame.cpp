@@ -1,5 +1,7 @@
 #include "firmware/net/frame.h"
 
+#include <cstring>
+
 namespace orvek::firmware::net {
 
 std::uint8_t BUFFER[kBufferSize];
@@ -7,8 +9,10 @@ std::uint16_t FrameLength = 0;
 std::uint16_t DataLen = 0;
 std::uint16_t FrameDataSize = 0;
 
+// The library's copy moves whole words where it can: a frame's bytes pass through here more than
+// once on their way out.
 void Copy(const std::uint8_t* source, std::uint8_t* destination, std::uint16_t count) {
-  for (std::uint16_t i = 0; i < count; ++i) destination[i] = source[i];
+  std::memmove(destination, source, count);
 }
 
 std::uint16_t LengthOf(const char* text) {

@@ -1,6 +1,7 @@
 #include "firmware/net/link.h"
 
 #include "firmware/common/board.h"
+#include "firmware/common/port_driver.h"
 #include "firmware/common/variant.h"
 #include "firmware/net/controller.h"
 #include "firmware/net/dhcp.h"
@@ -18,12 +19,14 @@ ArpEntry ARPCache[kArpEntries];
 std::uint16_t ArpEntryCount = 0;
 volatile std::uint8_t bIsEthTX = 0;
 volatile std::uint8_t IsEthernetISR = 0;
+volatile std::uint32_t Drv3Del1S = 0;
+volatile std::uint16_t DRV3DEL1S = 0;
+volatile std::uint8_t Drv3Timeout = 0;
 
 namespace {
 
 constexpr std::uint16_t kTypeIp = 0x0800;
 constexpr std::uint16_t kTypeArp = 0x0806;
-constexpr std::uint16_t kShortestFrame = 60;
 constexpr unsigned kTxWaitPolls = 99;
 constexpr std::uint32_t kTcpTimerPeriods = 100;
 
@@ -152,6 +155,11 @@ void EthernetTimerTick() {
   }
   DhcpTimerTick();
   SocketAgeingTick();
+  // The slave's answer time; the driver's state is the Ethernet interrupt's while it runs.
+  if (Port3IsSlave == 1 && IsEthernetISR == 0 && Drv3Del1S != 0) {
+    Drv3Del1S = Drv3Del1S - 1;
+    if (Drv3Del1S == 0) Driver3Retry();
+  }
 }
 
 void Timer_Wait_Eth(std::uint32_t periods) {

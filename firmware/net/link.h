@@ -10,6 +10,8 @@
 namespace orvek::firmware::net {
 
 inline constexpr unsigned kArpEntries = 256;
+/// The shortest frame that the controller sends; shorter ones are padded to it.
+inline constexpr std::uint16_t kShortestFrame = 60;
 
 struct ArpEntry {
   std::uint8_t ip[4];
@@ -55,6 +57,14 @@ std::uint8_t SendPadded(std::uint16_t length);
 std::uint8_t ProcessEthernetFrame();
 /// The Ethernet interrupt's service: one received frame.
 void Ethernet_Handler();
+
+/// The Modbus TCP slave's answer time, in Ethernet timer periods: each answer sets it, with its
+/// reload, and clears the time-out flag; the Ethernet timer counts it down and calls the
+/// driver's `Driver3Retry` at 0.
+extern "C" volatile std::uint32_t Drv3Del1S;
+extern "C" volatile std::uint16_t DRV3DEL1S;
+extern "C" volatile std::uint8_t Drv3Timeout;
+inline constexpr std::uint16_t kSlaveAnswerPeriods = 5000;
 
 /// The Ethernet timer's work, once a period (about 1 ms).
 void EthernetTimerTick();

@@ -177,6 +177,9 @@ void SendModbusSlaveResponse3() {
     return;
   }
 
+  DRV3DEL1S = kSlaveAnswerPeriods;
+  Drv3Del1S = kSlaveAnswerPeriods;
+  Drv3Timeout = 0;
   MaskEthernetInterrupts();
   IsEthernetISR = 1;
   // The panel's last segment to this client: its addresses, ports and numbers hold for the answer.
@@ -188,14 +191,21 @@ void SendModbusSlaveResponse3() {
   DataLen = std::uint16_t(kTcpHeaderBytes + kMbapBytes + length);
   Put16(BUFFER + kTcpChecksumAt, 0);
   Put16(BUFFER + kTcpChecksumAt, std::uint16_t(~ComputeChksum(kProtocolTcp)));
-  // A send that fails is tried again on a fresh packet memory, once by the data link and once
-  // more here; then the answer is dropped, and the client asks again.
-  if (IPSend(kProtocolTcp) != 0) {
-    DataLen = std::uint16_t(kTcpHeaderBytes + kMbapBytes + length);
-    IPSend(kProtocolTcp);
+  // A frame that fails goes again on a fresh packet memory, once by the data link and once more
+  // here; then the answer is dropped, and the client asks again. Without the client's hardware
+  // address the data link only asks for it, over the frame, which is not sent again.
+  const bool known = SearchMacAddress(BUFFER + kIpAt + 16) == 0;
+  if (IPSend(kProtocolTcp) != 0 && known) {
+    std::uint16_t frame = std::uint16_t(kEthernetHeaderBytes + DataLen);
+    if (frame < kShortestFrame) frame = kShortestFrame;
+    EthMMUReset();
+    TransmitFrame(std::uint16_t((frame + 1) & ~1u));
   }
+  TcpConns[due->connection].mainLoopSent = std::uint16_t(kMbapBytes + length);
   IsEthernetISR = 0;
   UnmaskEthernetReceive();
+  Drv3Del1S = kSlaveAnswerPeriods;
+  Drv3Timeout = 0;
 }
 
 }  // namespace orvek::firmware::net

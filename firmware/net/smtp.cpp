@@ -132,14 +132,8 @@ std::uint8_t SmtpSendMail() {
   Copy(DNSIPReply, SMTPIPAddress, 4);
   if (SearchMacAddress(SMTPIPAddress) != 0) {
     SMTPARPResRecvd = 0;
-    ARPSendRequest(SMTPIPAddress);
-    Com3Timespan = kArpWaitTicks;
-    Com3Delay = 1;
-    while (SMTPARPResRecvd == 0 && Com3Delay == 1) {
-      board::ToggleWdi();
-      board::Idle();
-    }
-    if (SMTPARPResRecvd == 0) return 0;
+    const std::uint8_t asked = ARPSendRequest(SMTPIPAddress);
+    if (!WaitPortDelay(kArpWaitTicks, [] { return SMTPARPResRecvd != 0; })) return asked;
     MaskEthernetInterrupts();
   }
   DataLen = 0;
@@ -153,9 +147,9 @@ std::uint8_t SmtpSendMail() {
   TCPReceive(smtptcp, SmtpTCPFunction);
   smtp_flag = Greeting;
   Len1 = 0;
-  TCPConnect(smtptcp);
+  const std::uint8_t sent = TCPConnect(smtptcp);
   UnmaskEthernetReceive();
-  return 1;
+  return sent;
 }
 
 // Error replies (4 and 5) and replies that a step does not expect leave the dialogue where it is.

@@ -19,8 +19,9 @@ extern IpAddress SMTPIPAddress;
 
 /// Reads the mail settings, looks the server up and, when it was found, starts the mail.
 void Send_Email();
-/// Starts the mail to the address that the lookup gave: 0 when no connection was free or the
-/// server's hardware address did not come, else 1.
+/// Starts the mail to the address that the lookup gave. As the stack's senders, 0 when its frame
+/// went out and 1 when it did not: the result of the SYN, or, when the server's hardware address
+/// did not come, of the request for it; and 0 when no connection entry was free.
 std::uint8_t SmtpSendMail();
 /// The connection's callback.
 void SmtpTCPFunction();

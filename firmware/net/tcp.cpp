@@ -366,10 +366,10 @@ void TCPReceive(std::uint16_t entry, TcpCallback callback) {
   if (entry < kTcpConnections) TcpConns[entry].callback = callback;
 }
 
-void TCPConnect(std::uint16_t entry) {
-  if (entry >= kTcpConnections) return;
+std::uint8_t TCPConnect(std::uint16_t entry) {
+  if (entry >= kTcpConnections) return 1;
   tcpconn = entry;
-  SendSegment(Syn, 0);
+  return SendSegment(Syn, 0);
 }
 
 void TCPSend(const std::uint8_t* data, std::uint16_t length) {
@@ -377,6 +377,16 @@ void TCPSend(const std::uint8_t* data, std::uint16_t length) {
   if (data != TCPAPPDATA()) Copy(data, TCPAPPDATA(), length);
   DataLen = length;
   queued = length;
+}
+
+std::uint8_t TCPSendNow(std::uint16_t entry, const std::uint8_t* data, std::uint16_t length) {
+  if (entry >= kTcpConnections || length == 0) return 1;
+  const TcpConnectionEntry& connection = TcpConns[entry];
+  if (StateOf(connection) != Established || (connection.state & kOutstanding)) return 1;
+  tcpconn = entry;
+  Tcpflags = 0;
+  TCPSend(data, length);
+  return ServeRequests(false);
 }
 
 void TcpAddRcvNxt(std::uint16_t count) {
@@ -443,10 +453,13 @@ std::uint8_t ProcessTCPPacket() {
       entry.timer = kFirstTimeout;
       Tcpflags = event::kAcknowledged;
     }
-  } else if (entry.mainLoopAnswers && !(entry.state & kOutstanding) &&
-             StateOf(entry) == Established) {
-    // An answer that the main loop sent, or lost on its way, moved the peer's count on, or not.
+  } else if (entry.mainLoopAnswers && !mustAck && !(entry.state & kOutstanding) &&
+             StateOf(entry) == Established &&
+             acknowledgement - entry.expectedAck <= entry.mainLoopSent) {
+    // The peer took the answer that the main loop sent; a segment out of order, or one that
+    // acknowledges what was never sent, moves nothing.
     entry.sendNext = entry.expectedAck = acknowledgement;
+    entry.mainLoopSent = 0;
   }
   const bool acknowledged = !(entry.state & kOutstanding);
   switch (StateOf(entry)) {

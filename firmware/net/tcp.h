@@ -66,6 +66,9 @@ struct TcpConnectionEntry {
   /// Set by a service that also answers from the main loop, past this table: the peer's
   /// acknowledgement then tells where the next byte goes while nothing is outstanding.
   std::uint8_t mainLoopAnswers;
+  /// The bytes of the last answer that the service sent from the main loop, which an in-order
+  /// segment of the peer may acknowledge.
+  std::uint16_t mainLoopSent;
 };
 
 extern TcpConnectionEntry TcpConns[kTcpConnections];
@@ -96,8 +99,13 @@ std::uint16_t TCPOpen();
 void TCPBind(std::uint16_t entry, std::uint8_t a1, std::uint8_t a2, std::uint8_t a3,
              std::uint8_t a4, std::uint16_t remotePort);
 void TCPReceive(std::uint16_t entry, TcpCallback callback);
-void TCPConnect(std::uint16_t entry);
+/// Sends the SYN: 0 when it went out.
+std::uint8_t TCPConnect(std::uint16_t entry);
 void TCPSend(const std::uint8_t* data, std::uint16_t length);
+/// For a main-loop client, with the controller masked: sends `length` bytes on `entry` at once,
+/// as a service's answer goes out. 0 when they went out; 1 when the connection is not established
+/// or still waits for the acknowledgement of its last segment, or the send failed.
+std::uint8_t TCPSendNow(std::uint16_t entry, const std::uint8_t* data, std::uint16_t length);
 /// Takes `count` more bytes of `tcpconn`'s peer as received, which it sends in a segment of their
 /// own that is then dropped as a repeat.
 void TcpAddRcvNxt(std::uint16_t count);

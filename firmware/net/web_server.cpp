@@ -51,7 +51,6 @@ char RxBuff[256];
 std::uint16_t HTTPLen1 = 0;
 /// The first piece of the resource is due next.
 std::uint8_t FirstFiledata = 0;
-std::uint8_t IsJarfile = 0;
 /// The connection being served (`HTTP_Connection`), which a reset frees before the service hears
 /// of it.
 std::uint16_t& servedConnection = HTTP_Connection;
@@ -88,7 +87,7 @@ void HTTPCopyToRxBuff(const char* text) {
 
 /// Sends the headers assembled and makes `resource` the one whose pieces follow.
 void SendHeaders(StoredResource resource) {
-  Cfile = {resource.Bytes(), resource.Length(), 0};
+  Cfile = {resource.Bytes(), resource.Length()};
   FirstFiledata = 1;
   IsEOF = 0;
   TCPRemoteport = TcpConns[tcpconn].remotePort;
@@ -104,15 +103,13 @@ void SendNextPiece() {
     File_frame_no = 1;
     if (Cfile.length >= kWebPiece) {
       Send({Cfile.data, kWebPiece, false});
-      Cfile.position = kWebPiece;
       return;
     }
     Send({Cfile.data, Cfile.length, IsPOST == 1});
-    Cfile.position = Cfile.length;
     if (IsPOST == 1) {
       // The servlet's last chunk follows its body.
       const StoredResource last{web::lastchunk_bin};
-      Cfile = {last.Bytes(), last.Length(), 0};
+      Cfile = {last.Bytes(), last.Length()};
       FirstFiledata = 1;
       IsPOST = 2;
     } else {
@@ -132,7 +129,6 @@ void SendNextPiece() {
     Send({Cfile.data + position, kWebPiece, false});
     File_frame_no = std::uint16_t(File_frame_no + 1);
   }
-  Cfile.position = std::uint16_t(position + sent.length);
 }
 
 void ServeGet() {
@@ -146,7 +142,6 @@ void ServeGet() {
   if (!MatchPath(reinterpret_cast<const char*>(request + 4), std::uint16_t(end - 4), match)) {
     return;  // No answer: the connection stays open until the client closes it.
   }
-  IsJarfile = match.resource.stored == web::KestaClient_jar ? 1 : 0;
   HTTPLen1 = 0;
   HTTPCopyToRxBuff(kOk);
   HTTPCopyToRxBuff(match.contentType);
@@ -242,13 +237,16 @@ void HTTPTCPFunction() {
   // another, so its first event can be its request already, which is served.
   if (http_flag == 0) {
     http_flag = 1;
-    IsJarfile = 0;
     IsPOST = 0;
     if (!data) return;
   }
   const std::uint8_t* request = TCPAPPDATA();
+  // A new request ends any sending in progress on its own connection. One on another connection
+  // while a resource goes out is not taken, as an unknown path is not: the resource would stop
+  // half sent, and the server stay busy for every other client.
   if (data && (Begins(request, DataLen, "GET") || Begins(request, DataLen, "POST"))) {
-    http_flag = 1;  // A new request ends any sending in progress.
+    if (http_flag == 2 && !served) return;
+    http_flag = 1;
   }
   if (IsEOF && served) {
     if (IsPOST != 3) Tcpflags = event::kClose;

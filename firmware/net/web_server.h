@@ -11,11 +11,10 @@ namespace orvek::firmware::net {
 inline constexpr std::uint16_t kWebPort = 8080;
 inline constexpr std::uint16_t kWebPiece = 1400;
 
-/// The resource being sent: its bytes, their count, and how far it has gone.
+/// The resource being sent: its bytes and their count. `File_frame_no` counts its pieces.
 struct WebFile {
   const std::uint8_t* data;
   std::uint16_t length;
-  std::uint16_t position;
 };
 
 /// 0 a connection has just opened, 1 ready for a request, 2 sending a resource.

@@ -25,7 +25,7 @@ extern unsigned char EEPROM_sequential_read(unsigned char *block, unsigned char 
 extern unsigned char eeprom_page_WriteBy(unsigned char *block, unsigned char HiAddr,unsigned char LoAddr,unsigned char size);
 
 
-extern void (*ExecuteLogic)(unsigned char flag, unsigned char *BlockName);
+extern void (*ExecuteLogic)(unsigned int command, unsigned char *BlockName);
 extern void EnExInt(unsigned char IntNo,unsigned char Detect);
 extern void DisExInt(unsigned char IntNo);
 )";

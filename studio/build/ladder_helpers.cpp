@@ -64,7 +64,7 @@ extern void WriteEEPROM(unsigned char HiAddr,unsigned char LoAddr,unsigned char 
 extern void QuicktickInit(void);
 extern void Quicktick(void);
 extern void SERV_EXECUTE_PLC_LOGIC_BLOCK(unsigned char *BlockName);
-extern void ExecuteLogic(unsigned char flag, unsigned char *BlockName);
+extern void ExecuteLogic(unsigned int command, unsigned char *BlockName);
 {{PROTOTYPES}}#endif
 )";
 

@@ -22,9 +22,10 @@ extern void Copy_data_section(void);
 extern void Quicktick(void);
 extern void ImmediateOutputs(unsigned char ByteIndex,unsigned char BitIndex);
 extern void ImmediateInputs(unsigned char ByteIndex,unsigned char BitIndex);
-{{ANALOG_DECLARATIONS}}void ExecuteLogic(unsigned char flag, unsigned char *BlockName)
+{{ANALOG_DECLARATIONS}}void ExecuteLogic(unsigned int command, unsigned char *BlockName)
 {
 		unsigned char opr1,opr2;
+		unsigned char flag=(unsigned char)command;
 		if(flag==0)
 			Copy_data_section();
 		else if(flag==1)
@@ -98,7 +99,7 @@ extern unsigned char TimerState[128],TimerDecrement[128],CntState[178],CntInputF
 extern float* SpFloatVal;
 extern unsigned char EEPROM_sequential_read(unsigned char *block, unsigned char HiAddr,unsigned char LoAddr, unsigned char size);
 extern unsigned char eeprom_page_WriteBy(unsigned char *block, unsigned char HiAddr,unsigned char LoAddr,unsigned char size);
-extern void ExecuteLogic(unsigned char flag, unsigned char *BlockName);
+extern void ExecuteLogic(unsigned int command, unsigned char *BlockName);
 void SERV_EXECUTE_PLC_LOGIC_BLOCK(unsigned char *BlockName);
 
 

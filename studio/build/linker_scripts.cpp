@@ -230,10 +230,15 @@ class ScriptText {
     }
     Line("}");
   }
-  /// The initialised data, loaded after the code, and the constants after them.
+  /// The initialised data, loaded after the code, and the constants after them. The linker checks
+  /// no region for a load address given by `AT`, so the data's copy is held to the area by hand.
   void DataAndConstants(const char* dataRegion) {
     Lines({".data _bend : AT(end)", "{", "_data = . ;", "*(.data)", "_edata = . ;"});
     Line(os::Format("}>%s", dataRegion));
+    // Between output sections the linker takes no semicolon after an `ASSERT`.
+    Line(
+        "ASSERT(end + SIZEOF(.data) <= ORIGIN(rom) + LENGTH(rom), \"the initialised data pass the "
+        "end of the image's area\")");
     Lines({". = (end + SIZEOF(.data)) ;", ".rodata . :", "{", "*(.rodata*);", "}>rom", "}"});
   }
   std::string Take() { return std::move(text_); }

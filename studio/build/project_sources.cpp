@@ -71,12 +71,9 @@ LadderSourceSettings LadderSettingsFor(const Application& app, WriteKind kind) {
   }
   const fblocks::AsciiSourceInputs ascii = AsciiInputsFor(app);
   for (std::size_t k = 0; k < 2; ++k) {
-    const model::AsciiPortConfig& port = ascii.ports[k];
-    if (!ascii.asciiPort[k] || !port.executeBlockEnabled) continue;
-    const int count = std::clamp(port.blockNameCount, 0, model::kAsciiBlockNames);
-    for (int n = 0; n < count; ++n) {
-      const auto& slot = port.blockNames[n];
-      settings.asciiBlocks.emplace_back(slot.data(), strnlen(slot.data(), slot.size()));
+    if (!ascii.asciiPort[k]) continue;
+    for (std::string& name : AsciiBlocksRun(ascii.ports[k])) {
+      settings.asciiBlocks.push_back(std::move(name));
     }
   }
   const model::HstTimer& timer = blocks.highSpeedTimer.timers[0];
@@ -95,6 +92,17 @@ std::vector<std::string> CounterBlocksRun(const model::HscChannelTable& counters
     settings.channels[k] = ChannelSettings(counters.channels[k]);
   }
   return LadderBlockNames(settings);
+}
+
+std::vector<std::string> AsciiBlocksRun(const model::AsciiPortConfig& port) {
+  std::vector<std::string> names;
+  if (!port.executeBlockEnabled) return names;
+  const int count = std::clamp(port.blockNameCount, 0, model::kAsciiBlockNames);
+  for (int n = 0; n < count; ++n) {
+    const auto& slot = port.blockNames[n];
+    names.emplace_back(slot.data(), strnlen(slot.data(), slot.size()));
+  }
+  return names;
 }
 
 fblocks::AsciiSourceInputs AsciiInputsFor(const Application& app) {

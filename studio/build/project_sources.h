@@ -21,6 +21,10 @@ LadderSourceSettings LadderSettingsFor(const model::Application& app, WriteKind 
 /// of each enabled counter, and the block of each enabled interrupt input.
 std::vector<std::string> CounterBlocksRun(const model::HscChannelTable& counters);
 
+/// The ladder blocks that the build runs for the frames received on a port of the universal serial
+/// driver: the port's chosen blocks, while "Execute PLC Block" is on.
+std::vector<std::string> AsciiBlocksRun(const model::AsciiPortConfig& port);
+
 /// The ports 1 and 2 that the universal serial driver runs, with their settings.
 fblocks::AsciiSourceInputs AsciiInputsFor(const model::Application& app);
 

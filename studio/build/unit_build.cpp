@@ -226,7 +226,9 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   files.push_back({"ASCIIComm.c", *ascii});
   files.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource(blocks.pulseOutputs)});
   // The MURA board's analog source is its own; 514 has none.
-  if (app.productId != 514 && app.productId != 701) {
+  if (app.productId == 701) {
+    files.push_back({"AnalogIO.c", fblocks::GenerateMuraAnalogIOSource(blocks.analog)});
+  } else if (app.productId != 514) {
     files.push_back({"AnalogIO.c", fblocks::GenerateAnalogIOSource(blocks.analog, app.productId)});
   }
   files.push_back(

@@ -36,7 +36,7 @@ constexpr const char* kSharedVariables = ORVEK_ASCII_SHARED_VARIABLES(ORVEK_SHAR
 
 constexpr const char* kHead =
     R"(extern unsigned char Data_Reg_Arry[2000],InternalCoil[626],OutputCoil[14],InputCoil[14];
-extern void (*ExecuteLogic)(unsigned char flag, unsigned char *BlockName);
+extern void (*ExecuteLogic)(unsigned int command, unsigned char *BlockName);
 {{EXTERNS}}
 unsigned char TransmitEnableBit1,PrevTransmitEnableBit1,TransmitEnableBit2,PrevTransmitEnableBit2,HiLow1,HiLow2;
 unsigned short *TempPtr1,*SpShPtr1;

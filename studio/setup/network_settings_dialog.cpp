@@ -1,5 +1,7 @@
 #include "studio/setup/network_settings_dialog.h"
 
+#include <string>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -30,18 +32,7 @@ QLineEdit* AddressField(const char* name, const char* text) {
   return field;
 }
 
-/// False when a field does not hold four numbers up to 255.
-bool ReadAddress(const QLineEdit& field, std::uint8_t (&address)[4]) {
-  const QStringList parts = field.text().split('.');
-  if (parts.size() != 4) return false;
-  for (int i = 0; i < 4; ++i) {
-    bool number = false;
-    const unsigned octet = parts[i].toUInt(&number);
-    if (!number || octet > 255) return false;
-    address[i] = std::uint8_t(octet);
-  }
-  return true;
-}
+std::string TextOf(const QLineEdit& field) { return field.text().toStdString(); }
 
 class StatusLine final : public transfer::TransferView {
  public:
@@ -95,17 +86,14 @@ void ShowNetprefsDlg(QWidget* parent, os::Prompts& prompts, os::Clock& clock, Tr
   QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
 
   QObject::connect(send, &QPushButton::clicked, &dialog, [&] {
-    formats::NetworkSettingsBlock block;
-    const unsigned downloadPort = port->text().toUInt();
-    if (!ReadAddress(*address, block.address) || !ReadAddress(*mask, block.subnetMask) ||
-        !ReadAddress(*gateway, block.gateway) || downloadPort == 0 || downloadPort > 65534) {
+    const std::optional<formats::NetworkSettingsBlock> block = transfer::ParseNetworkSettings(
+        TextOf(*address), TextOf(*mask), TextOf(*gateway), TextOf(*port),
+        mode->currentIndex() == 1 ? formats::AddressMode::Dhcp : formats::AddressMode::Fixed);
+    if (!block) {
       prompts.Notify(
           {"Enter each address as four numbers up to 255, and a port from 1 to 65534.", "Error"});
       return;
     }
-    block.downloadPort = std::uint16_t(downloadPort);
-    block.addressMode = std::uint8_t(mode->currentIndex() == 1 ? formats::AddressMode::Dhcp
-                                                               : formats::AddressMode::Fixed);
     Result<std::unique_ptr<transfer::Link>> link =
         ports.OpenUploadPort(portIndex, int(formats::kPcLinkBaudRate));
     if (!prompts.Report(link)) return;
@@ -113,7 +101,7 @@ void ShowNetprefsDlg(QWidget* parent, os::Prompts& prompts, os::Clock& clock, Tr
     transfer::TransferSession session(**link, clock, line);
     line.ShowStatus("Sending Ethernet settings...");
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status sent = transfer::SendNetworkSettings(session, block);
+    const Status sent = transfer::SendNetworkSettings(session, *block);
     QApplication::restoreOverrideCursor();
     line.ShowStatus(sent ? "Ethernet settings sent." : "");
     prompts.Report(sent);

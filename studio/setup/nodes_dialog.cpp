@@ -15,12 +15,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ladder/block/library.h"
 #include "platform/os/text.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "plugins/serialtalk/pages/port_pages.h"
+#include "studio/build/ladder_adoption.h"
+#include "studio/build/project_sources.h"
 #include "studio/model/drivers.h"
 #include "studio/model/node_rows.h"
 #include "studio/resources/control_hints.h"
@@ -383,9 +386,14 @@ void NodesDialog::EditAsciiPortSettings() {
   // The driver's sheet edits the port's record as the bytes that both sides share.
   auto record = std::bit_cast<serialtalk::AsciiPortRecord>(config);
   if (serialtalk::Display_ASCIICommunication(
-          &record, serialtalk::SerialtalkPropertySheet(installation_, prompts_, this)) == 1) {
-    config = std::bit_cast<model::AsciiPortConfig>(record);
+          &record, serialtalk::SerialtalkPropertySheet(installation_, prompts_, this)) != 1) {
+    return;
   }
+  // The used marks follow the blocks that the port runs, so that the ladder editor keeps them.
+  const std::vector<std::string> before = build::AsciiBlocksRun(config);
+  config = std::bit_cast<model::AsciiPortConfig>(record);
+  const ladder::LadderBlockLibrary library(installation_.Resolve(ladder::kLibraryFileName));
+  prompts_.Report(build::MarkBlocksRun(app_, library, before, build::AsciiBlocksRun(config)));
 }
 
 void NodesDialog::SetDefaultNodeCaption(Port port) {

@@ -24,7 +24,8 @@ bool IsClass56(model::ProductId product) {
 }
 
 std::size_t FirmwareLimit(model::ProductId product) {
-  if (!model::IsLargeScreenModel(product)) return 241664;
+  // As the ladder's below, the Oki boards' firmware area ends in its trailer.
+  if (!model::IsLargeScreenModel(product)) return formats::kOkiFlashMap.firmware.Capacity();
   if (IsClass56(product)) return 1048576;
   return model::IsBigGraphicBase(product) ? 720896 : 262144;
 }

@@ -120,14 +120,18 @@ unsigned char ReadAnaPort(unsigned char n) {
 
 // Waits until the tick has counted two more: between one and two tick periods.
 void FF_DLAY(void) {
-  int start = ANA_DLY_FLAG;
-  if (start == -1) {
+  // The counts are compared as unsigned words, so that the difference is sound across the
+  // counter's wrap past its largest value.
+  const int first = ANA_DLY_FLAG;
+  unsigned int start = static_cast<unsigned int>(first);
+  if (first == -1) {
     start = 0;
     ANA_DLY_FLAG = 0;
   }
   for (;;) {
-    const int now = ANA_DLY_FLAG == -1 ? 0 : ANA_DLY_FLAG;
-    if (static_cast<unsigned int>(now - start) > 1) return;
+    const int count = ANA_DLY_FLAG;
+    const unsigned int now = count == -1 ? 0u : static_cast<unsigned int>(count);
+    if (now - start > 1) return;
   }
 }
 

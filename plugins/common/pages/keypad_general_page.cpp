@@ -23,13 +23,8 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   setObjectName("GeneralAttributes");
   numentry::KeypadSettings& s = state_.working;
   preview_ = NewKeypadPreview(*this, state_, kKeypadPreviewArea, true, false);
+  QVBoxLayout* controls = PreviewBesideControls(*this, *preview_);
 
-  auto* layout = new QHBoxLayout(this);
-  QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
-  layout->addWidget(previewGroup);
-
-  auto* controls = new QVBoxLayout;
-  layout->addLayout(controls);
   auto* labelGroup = new QGroupBox("Label selection", this);
   labelGroup->setObjectName("labelSelection");
   auto* grid = new QGridLayout(labelGroup);
@@ -86,13 +81,7 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   border_ = new QCheckBox("Key Pad  Border", this);
   border_->setObjectName("keypadBorder");
   controls->addWidget(border_);
-  auto* simulateRow = new QHBoxLayout;
-  simulateRow->addWidget(new QLabel("Simulate Language", this));
-  simulate_ = new QComboBox(this);
-  simulate_->setObjectName("simulateLanguage");
-  simulateRow->addWidget(simulate_, 1);
-  controls->addLayout(simulateRow);
-  controls->addStretch();
+  simulate_ = EndWithSimulateLanguage(*this, *controls);
 
   labelControls_ = {text_, fontSize_, textColour_, backColour_,        language_,
                     font_, textLabel, fontLabel,   textColour.caption, backColour.caption};

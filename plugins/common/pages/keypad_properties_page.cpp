@@ -57,13 +57,7 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
   setObjectName("KeyPadProperties");
   numentry::KeypadSettings& s = state_.working;
   preview_ = NewKeypadPreview(*this, state_, kStylePreviewArea, false, false);
-
-  auto* layout = new QHBoxLayout(this);
-  QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
-  layout->addWidget(previewGroup);
-
-  auto* controls = new QVBoxLayout;
-  layout->addLayout(controls);
+  QVBoxLayout* controls = PreviewBesideControls(*this, *preview_);
   auto* styleGroup = new QGroupBox("Style", this);
   auto* styleGrid = new QGridLayout(styleGroup);
   for (int style = 1; style <= 8; ++style) {
@@ -148,13 +142,7 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
   closeGroup->hide();
   controls->addWidget(closeGroup);
 
-  auto* simulateRow = new QHBoxLayout;
-  simulateRow->addWidget(new QLabel("Simulate Language", this));
-  simulate_ = new QComboBox(this);
-  simulate_->setObjectName("simulateLanguage");
-  simulateRow->addWidget(simulate_, 1);
-  controls->addLayout(simulateRow);
-  controls->addStretch();
+  simulate_ = EndWithSimulateLanguage(*this, *controls);
 
   const auto stored = [this](ColourButton* button, raster::Rgb numentry::KeypadSettings::*field) {
     button->OnColourChanged([this, field](raster::Rgb rgb) {

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,10 @@ void FillLanguageList(QComboBox& list, const std::array<std::string, kLanguages>
 /// the keypad drawn in it, with the selected key marked where `showsSelection`.
 PanelPreview* NewKeypadPreview(QWidget& page, KeypadSheetState& state, raster::Rect area,
                                bool outlined, bool showsSelection);
+
+/// The last row of a page's column of controls: "Simulate Language" and its list, which it
+/// returns.
+QComboBox* EndWithSimulateLanguage(QWidget& page, QVBoxLayout& controls);
 
 class KeypadStylePage final : public QWidget {
  public:

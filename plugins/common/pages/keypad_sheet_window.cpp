@@ -1,5 +1,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -40,6 +42,17 @@ PanelPreview* NewKeypadPreview(QWidget& page, KeypadSheetState& state, raster::R
       &page);
   preview->setObjectName("preview");
   return preview;
+}
+
+QComboBox* EndWithSimulateLanguage(QWidget& page, QVBoxLayout& controls) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel("Simulate Language", &page));
+  auto* list = new QComboBox(&page);
+  list->setObjectName("simulateLanguage");
+  row->addWidget(list, 1);
+  controls.addLayout(row);
+  controls.addStretch();
+  return list;
 }
 
 KeypadSheetWindow::KeypadSheetWindow(KeypadSheetState& state, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "plugins/common/pages/panel_preview.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -55,6 +56,14 @@ QGroupBox* NewPreviewGroup(PanelPreview& preview, QWidget& page, QWidget* note) 
   column->addStretch();
   QObject::connect(update, &QPushButton::clicked, &preview, [&preview] { preview.update(); });
   return group;
+}
+
+QVBoxLayout* PreviewBesideControls(QWidget& page, PanelPreview& preview) {
+  auto* layout = new QHBoxLayout(&page);
+  layout->addWidget(NewPreviewGroup(preview, page));
+  auto* controls = new QVBoxLayout;
+  layout->addLayout(controls);
+  return controls;
 }
 
 }  // namespace orvek::plugins

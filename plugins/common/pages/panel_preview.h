@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class QVBoxLayout;
 
 #include "plugins/common/plugin_canvas.h"
 #include "raster/geometry.h"
@@ -41,5 +42,9 @@ class PanelPreview final : public QWidget {
 /// The "Preview" group of a page: the preview, `note` under it if there is one, and the
 /// "Update Preview" button, which draws the preview again.
 QGroupBox* NewPreviewGroup(PanelPreview& preview, QWidget& page, QWidget* note = nullptr);
+
+/// Lays a page out as its "Preview" group with the column of its other controls beside it, and
+/// returns that column.
+QVBoxLayout* PreviewBesideControls(QWidget& page, PanelPreview& preview);
 
 }  // namespace orvek::plugins

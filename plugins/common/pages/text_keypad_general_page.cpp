@@ -85,29 +85,25 @@ TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidge
   displayControls_ = {fontLabel,           font_,       displayText.caption, displayText_,
                       displayBack.caption, displayBack_};
 
-  connect(label_, &QCheckBox::clicked, this, [this](bool on) {
-    if (const std::optional<Refusal> told = charboard::SetLabelOn(state_.edit.attributes, on)) {
-      label_->setChecked(false);
-      state_.prompts.Notify({told->text, told->caption});
-    }
+  // A choice that the keypad's rules refuse is told, and its control is set back.
+  const auto refused = [this](const std::optional<Refusal>& told) {
+    if (told) state_.prompts.Notify({told->text, told->caption});
+    return told.has_value();
+  };
+  connect(label_, &QCheckBox::clicked, this, [this, refused](bool on) {
+    if (refused(charboard::SetLabelOn(state_.edit.attributes, on))) label_->setChecked(false);
     ApplyRules();
     Redraw();
   });
-  connect(displayField_, &QCheckBox::clicked, this, [this](bool on) {
-    if (const std::optional<Refusal> told =
-            charboard::SetDisplayField(state_.edit.attributes, on)) {
+  connect(displayField_, &QCheckBox::clicked, this, [this, refused](bool on) {
+    if (refused(charboard::SetDisplayField(state_.edit.attributes, on))) {
       displayField_->setChecked(false);
-      state_.prompts.Notify({told->text, told->caption});
     }
     ApplyRules();
     Redraw();
   });
-  connect(font_, &QComboBox::activated, this, [this](int font) {
-    if (const std::optional<Refusal> told =
-            charboard::SetDisplayFont(state_.edit.attributes, font)) {
-      font_->setCurrentIndex(0);
-      state_.prompts.Notify({told->text, told->caption});
-    }
+  connect(font_, &QComboBox::activated, this, [this, refused](int font) {
+    if (refused(charboard::SetDisplayFont(state_.edit.attributes, font))) font_->setCurrentIndex(0);
     Redraw();
   });
   connect(labelLanguage_, &QComboBox::activated, this, [this](int language) {

@@ -341,6 +341,20 @@ TEST_F(EthernetBootLoader, WaitsForTheLadderAfterAnApplicationThenStartsTheFirmw
   EXPECT_EQ(board_.BatteryRam()[0], 1) << "10 s without the PC: the firmware starts";
 }
 
+TEST_F(EthernetBootLoader, AfterTheFirmwareOnlyItsLadderMayFollow) {
+  std::ifstream file(std::string(ORVEK_TEST_PROGRAMS) + "/hands_over_once.bin", std::ios::binary);
+  const Bytes firmware{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(firmware.empty());
+  Connect(43000, true);
+  EXPECT_EQ(
+      SendPart(StartFrame(522, std::uint32_t(firmware.size()), DownUpType::Firmware), firmware),
+      Oks(1 + int(formats::DownUpFrames(std::uint32_t(firmware.size())))));
+  Reconnect(43001);
+  EXPECT_NE(Exchange(StartFrame(522, 100, DownUpType::Fonts)), kOk);
+  Run(Milliseconds(100));
+  EXPECT_EQ(board_.BatteryRam()[0], 1) << "another part starts the firmware that was written";
+}
+
 }  // namespace
 }  // namespace orvek::emulator
 

@@ -952,6 +952,107 @@ TEST_F(ModbusTcpPanel, FreesAConnectionThatHasBeenSilentForThirtySeconds) {
 namespace orvek::firmware {
 namespace {
 
+/// A Modbus TCP server beside the panel, on the network's own address and port 5020: holding
+/// register n holds 1000 + n, and writes are kept. It serves one connection until it has answered
+/// 20 reads and taken a write, or 60 s have passed, then says what it saw.
+constexpr const char* kModbusServer = R"(
+import socket, struct, time
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(('192.0.2.1', 5020))
+server.listen(1)
+server.settimeout(60)
+reads, units, writes, end = 0, set(), [], time.time() + 60
+def take(client, count):
+    data = b''
+    while len(data) < count:
+        more = client.recv(count - len(data))
+        if not more: raise EOFError
+        data += more
+    return data
+try:
+    client, _ = server.accept()
+    client.settimeout(1)
+    while time.time() < end and (reads < 20 or not writes):
+        try: transaction, protocol, length, unit = struct.unpack('>HHHB', take(client, 7))
+        except socket.timeout: continue
+        pdu = take(client, length - 1)
+        units.add(unit)
+        if pdu[0] == 3:
+            address, count = struct.unpack('>HH', pdu[1:5])
+            answer = bytes([3, 2 * count]) + b''.join(
+                struct.pack('>H', 1000 + address + i) for i in range(count))
+            reads += 1
+        elif pdu[0] == 6:
+            writes.append('%d=%d' % struct.unpack('>HH', pdu[1:5]))
+            answer = pdu[:5]
+        else:
+            answer = bytes([pdu[0] | 0x80, 1])
+        client.sendall(struct.pack('>HHHB', transaction, 0, len(answer) + 1, unit) + answer)
+except (socket.timeout, EOFError, OSError) as failure:
+    print('ended', type(failure).__name__)
+print('reads', reads, 'units', sorted(units), 'writes', ' '.join(writes))
+)";
+
+/// The panel as Modbus TCP master on its Ethernet port: one node, the server above, whose holding
+/// register 400001 screen 1 shows, and into whose 400005 the power-on list writes 4660.
+class ModbusTcpMasterPanel : public EthernetPanel {
+ protected:
+  static constexpr raster::Rect kValueRect = {100, 100, 199, 119};
+
+  static void SetUpTestSuite() {
+    EthernetPanel::SetUpTestSuite();
+    masterImages = test::BuildApplicationImages(
+        *home, test::MakeApplication({.nodes = {1},
+                                      .port = formats::Port::Ethernet,
+                                      .shown = {{.address = "400001", .rect = kValueRect}},
+                                      .writes = {{.address = "400005", .value = 4660}},
+                                      .responseTimeoutMs = 500,
+                                      .product = 522,
+                                      .plcAddress = {192, 0, 2, 1},
+                                      .plcPort = 5020}));
+  }
+
+  void OpenMaster() {
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(masterImages.board),
+                                        emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    test::InstallApplicationImages(*board_, masterImages);
+    const formats::NetworkSettingsBlock block =
+        test::TestNetworkSettings(formats::AddressMode::Fixed);
+    std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.networkSettings.start], &block,
+                sizeof block);
+    tap_ = std::make_unique<emulator::TapLink>(board_->Lan(), NetworkNamespace::kTap);
+    runner_ = std::make_unique<emulator::PanelRunner>(*board_, std::vector<emulator::PtyLink*>{},
+                                                      true, tap_.get());
+    board_->PowerUp();
+  }
+
+  inline static test::ApplicationImages masterImages;
+};
+
+TEST_F(ModbusTcpMasterPanel, ReadsAndWritesTheRegistersOfAServerOnItsNetwork) {
+  OpenMaster();
+  const std::filesystem::path script = state_->Get() / "server.py";
+  std::ofstream(script) << kModbusServer;
+  const std::filesystem::path output = state_->Get() / "server.txt";
+  EXPECT_EQ(RunBeside({"/usr/bin/python3", script.string()}, 90, output), 0);
+  std::ifstream file(output);
+  const std::string said{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_NE(said.find("reads 20 units [1] writes 4=4660\n"), std::string::npos)
+      << "the power-on list's write, then the reads of the screen: " << said;
+  Run(500);
+  KeepPicture("ethernet_modbus_master");
+  EXPECT_TRUE(test::ShowsText(*board_, kValueRect, "01000")) << "holding register 400001";
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
 /// The panel's web server, with curl and a browser as its clients.
 class WebPanel : public EthernetPanel {
  protected:

@@ -128,6 +128,24 @@ TEST(ModbusMasterWrites, AnEntryWritesWhatIsTypedOnItsKeypad) {
   panel.SavePicture("modbus_master_entry_written");
 }
 
+TEST(ModbusMasterWithoutPlc, ShowsNothingForAValueThatItHasNotReadYet) {
+  // The node's probes take two minutes, longer than the minute for which the start waits.
+  orvek::test::TemporaryHome home;
+  const test::ApplicationImages images = test::BuildApplicationImages(
+      home, test::MakeApplication({.shown = {{.address = "400001", .rect = kHolding}},
+                                   .responseTimeoutMs = 30000,
+                                   .retries = 3}));
+  test::RunningPanel panel(images);
+  ModbusServer server(panel.Port1(), 1);
+  server.SetLine(ModbusServer::Line::Cut);
+  panel.Run(61000);
+  for (int second = 61; second < 75; ++second) {
+    EXPECT_FALSE(panel.ShowsText(kHolding, "00000")) << "at " << second << " s";
+    panel.Run(1000);
+  }
+  panel.SavePicture("modbus_master_unread");
+}
+
 TEST(ModbusMasterWithoutPlc, LetsThePcLinkInWhileNoNodeAnswers) {
   orvek::test::TemporaryHome home;
   const test::ApplicationImages images =

@@ -304,6 +304,7 @@ TEST_F(Alarms, AGroupWhoseTagCouldNotBeReadKeepsItsAlarmsAsThePlcLastGaveThem) {
   FillAlarmTables();
   PortTables& port = TablesOf(1);
   port.memory.tagTable[0] = 0b1;
+  port.memory.tagStatus[0] = 0;  // read
   FillContainer();
   ASSERT_EQ(alarmState.alarmpos, 1);
   port.memory.tagStatus[0] = 1;  // the node went silent

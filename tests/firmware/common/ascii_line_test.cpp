@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "firmware/common/ladder.h"
@@ -103,15 +104,117 @@ TEST_F(AsciiLine, AStartedFrameGoesOutByteByByteAndEndsWithItsCompletionBit) {
   EXPECT_EQ(test::Board().sent[1], (Bytes{0x02, 0x42, 0x41, 0x03, 0x03}));
 }
 
-TEST_F(AsciiLine, AFrameWithABadChecksumSetsTheErrorBitAndLeavesTheRegisters) {
-  Receive({0x02, 0x31, 0x33, 0x00, 0x03});
-  EXPECT_TRUE(Coil(13)) << "the checksum error bit";
-  EXPECT_FALSE(Coil(12));
+TEST_F(AsciiLine, AFrameIsJudgedByItsChecksumEvenWhereTheChecksumLooksLikeTheEndByte) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::uint16_t d100;
+    bool taken;
+    bool error;
+  };
+  // XOR over the data: 31 32 gives 03, the end byte itself; 31 33 gives 02.
+  const Case cases[] = {
+      {"a checksum equal to the end byte", {0x02, 0x31, 0x32, 0x03, 0x03}, 0x3231, true, false},
+      {"a bad checksum, then silence", {0x02, 0x31, 0x33, 0x00, 0x03}, 0, false, true},
+      {"a bad checksum equal to the end byte", {0x02, 0x31, 0x33, 0x03, 0x03}, 0, false, true},
+      {"a bad frame and at once a good one",
+       {0x02, 0x31, 0x33, 0x00, 0x03, 0x02, 0x31, 0x33, 0x02, 0x03},
+       0x3331,
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Receive(c.bytes);
+    for (int tick = 0; tick < 100; ++tick) ascii::AsciiTick(line_);
+    EXPECT_EQ(D(100), c.d100) << c.what;
+    EXPECT_EQ(Coil(12), c.taken) << c.what << ": the reception completion bit";
+    EXPECT_EQ(AsciiFrameIn2 == 1, c.taken) << c.what << ": the port's ladder blocks are due";
+    EXPECT_EQ(Coil(13), c.error) << c.what << ": the checksum error bit";
+  }
+}
+
+TEST_F(AsciiLine, AFrameWithADamagedByteIsDropped) {
+  RXD_NoOfCRCBytes2 = 0;
+  Receive({0x02, 0x31});
+  ascii::AsciiByteReceived(line_, 0x32, true);
+  Receive({0x03});
   EXPECT_EQ(D(100), 0);
-  Receive({0x02, 0x31, 0x33, 0x02, 0x03});
-  EXPECT_EQ(D(100), 0x3331);
-  EXPECT_TRUE(Coil(12)) << "the reception completion bit";
-  EXPECT_EQ(AsciiFrameIn2, 1) << "the port's ladder blocks are due";
+  EXPECT_FALSE(Coil(12));
+  EXPECT_FALSE(Coil(13)) << "no checksum was wrong";
+  Receive({0x02, 0x31, 0x32, 0x03});
+  EXPECT_EQ(D(100), 0x3231) << "the next frame is taken";
+}
+
+TEST_F(AsciiLine, AStartSequenceThatRepeatsItsOwnBeginningIsFound) {
+  RXD_NoOfSTXBytes2 = 3;
+  RXD_STX_ARRAY2[0] = RXD_STX_ARRAY2[1] = 0xAA;
+  RXD_STX_ARRAY2[2] = 0xBB;
+  RXD_NoOfCRCBytes2 = 0;
+  Receive({0xAA, 0xAA, 0xAA, 0xBB, 0x31, 0x32, 0x03});
+  EXPECT_EQ(D(100), 0x3231);
+}
+
+TEST_F(AsciiLine, TheStartRulesAndTheFormsOfData) {
+  RXD_NoOfCRCBytes2 = 0;
+  auto quiet = [this](int ms) {
+    for (int tick = 0; tick < 10 * ms; ++tick) ascii::AsciiTick(line_);
+  };
+  // After a break, by count: a break in the middle of a frame drops what came before it.
+  RXD_NoOfSTXBytes2 = 0;
+  RXD_ETX_F2 = 0;
+  RXD_After_break2 = 1;
+  Value_RXD_After_break2 = 5;
+  RXD_No_Bytes2 = 1;
+  RxNoBytes2 = 4;
+  Receive({0x11, 0x22});
+  quiet(5);
+  EXPECT_FALSE(Coil(12)) << "half a frame is not a frame";
+  Receive({0x31, 0x32, 0x33, 0x34});
+  EXPECT_EQ(D(100), 0x3231);
+  EXPECT_EQ(D(101), 0x3433);
+  // With no end rule, the break ends the frame, however long it is set.
+  SetUp();
+  RXD_NoOfSTXBytes2 = 0;
+  RXD_ETX_F2 = 0;
+  RXD_NoOfCRCBytes2 = 0;
+  RXD_After_break2 = 1;
+  Value_RXD_After_break2 = 7000;
+  Receive({0x31, 0x32});
+  quiet(6999);
+  EXPECT_FALSE(Coil(12)) << "6.999 s of a 7 s break";
+  quiet(1);
+  EXPECT_EQ(D(100), 0x3231);
+  EXPECT_TRUE(Coil(12));
+  // As soon as a byte is received.
+  SetUp();
+  RXD_NoOfSTXBytes2 = 0;
+  RXD_ETX_F2 = 0;
+  RXD_NoOfCRCBytes2 = 0;
+  ASA_Byte_RXD2 = 1;
+  Receive({0x5A});
+  EXPECT_EQ(D(100), 0x5A);
+  EXPECT_TRUE(Coil(12));
+  // On the enable bit: enabling again drops the half frame that came before.
+  SetUp();
+  RXD_ETX_F2 = 0;
+  RXD_NoOfSTXBytes2 = 0;
+  RXD_NoOfCRCBytes2 = 0;
+  RXD_No_Bytes2 = 1;
+  RxNoBytes2 = 4;
+  RXD_ON_bit2 = 1;
+  RxEnabled2 = 1;
+  Receive({0x11, 0x22});
+  AsciiRxAfresh2 = 1;  // as the main loop sets it on the enable coil's rise
+  Receive({0x31, 0x32, 0x33, 0x34});
+  EXPECT_EQ(D(100), 0x3231);
+  EXPECT_EQ(AsciiRxAfresh2, 0);
+  // A number in decimal digits.
+  SetUp();
+  RXD_NoOfCRCBytes2 = 0;
+  RXIntDataFlag2 = 1;
+  Receive({0x02, '1', '2', '3', '4', '5', 0x03});
+  EXPECT_EQ(D(100), 12345);
 }
 
 TEST_F(AsciiLine, AFrameByCountAndTheEnableBitsRule) {
@@ -169,6 +272,113 @@ TEST_F(AsciiLine, AFrameWaitsForTheInterFrameDelayAfterTheLastFrameOnTheLine) {
     start();
     EXPECT_EQ(sent, frame) << frames;
   }
+}
+
+TEST_F(AsciiLine, AnIntegerFrameSendsTheDigitsOfItsRegisterHoweverItStarts) {
+  TXIntDataFlag2 = 1;
+  TXD_NoOfCRCBytes2 = 0;
+  auto& sent = test::Board().sent[1];
+  const std::uint16_t values[] = {12345, 7};
+  for (const std::uint16_t value : values) {
+    LadderMemory().Data_Reg_Arry[0] = static_cast<std::uint8_t>(value);
+    LadderMemory().Data_Reg_Arry[1] = static_cast<std::uint8_t>(value >> 8);
+    for (const unsigned char dataType : {0, 1}) {
+      TXDataTypeFlag2 = dataType;
+      CompareCnt2 = dataType == 1 ? 9 : 4;  // as the main loop keeps it
+      sent.clear();
+      AllowTransmit2 = 1;
+      for (int asked = 0; asked < 20; ++asked) ascii::AsciiTransmitEmpty(line_);
+      std::string digits = std::to_string(value);
+      digits.insert(0, (dataType == 1 ? 10 : 5) - digits.size(), '0');
+      Bytes expected = {0x02};
+      expected.insert(expected.end(), digits.begin(), digits.end());
+      expected.push_back(0x03);
+      EXPECT_EQ(sent, expected) << value << " " << int(dataType);
+    }
+  }
+}
+
+TEST_F(AsciiLine, TheSilencesAroundAFrameTheAnswersTimeAndItsRetries) {
+  LadderMemory().Data_Reg_Arry[0] = 0x41;
+  LadderMemory().Data_Reg_Arry[1] = 0x42;
+  const Bytes frame = {0x02, 0x41, 0x42, 0x03, 0x03};
+  auto& sent = test::Board().sent[1];
+  auto sendWhileAsked = [this] {
+    for (int asked = 0; asked < 10 && test::Board().transmitInterrupt[1]; ++asked) {
+      ascii::AsciiTransmitEmpty(line_);
+    }
+  };
+  auto ticks = [this, &sendWhileAsked](int count) {
+    for (int tick = 0; tick < count; ++tick) {
+      ascii::AsciiTick(line_);
+      sendWhileAsked();
+    }
+  };
+
+  // The silence before the frame, as the generated source asks for it: 3 ms.
+  AllowTransmit2 = 1;
+  Com2Delay = 1;
+  Com2Timespan = 30;
+  ticks(28);
+  EXPECT_TRUE(sent.empty());
+  ticks(2);
+  EXPECT_EQ(sent, frame);
+
+  // The silence before the end bytes, even one longer than 6.5 s.
+  for (const unsigned short ms : {2, 7000}) {
+    sent.clear();
+    Slient_ETX_Time2 = 1;
+    Value_Slient_ETX_Time2 = ms;
+    AllowTransmit2 = 1;
+    test::Board().transmitInterrupt[1] = true;
+    sendWhileAsked();
+    EXPECT_EQ(sent, (Bytes{0x02, 0x41, 0x42, 0x03})) << ms;
+    ticks(10 * ms - 1);
+    EXPECT_EQ(sent.size(), 4u) << ms;
+    ticks(1);
+    EXPECT_EQ(sent, frame) << ms;
+  }
+  Slient_ETX_Time2 = 0;
+
+  // No answer within 80 ms: the frame again while retries are left, then the time-out.
+  auto tenMs = [this, &sendWhileAsked](int count) {
+    for (int step = 0; step < count; ++step) {
+      ascii::AsciiTenMilliseconds(line_);
+      sendWhileAsked();
+    }
+  };
+  Response_Time2 = 1;
+  TimeOut2 = 8;
+  Retry_Count2 = 1;
+  RetryCount2 = 2;
+  sent.clear();
+  AllowTransmit2 = 1;
+  test::Board().transmitInterrupt[1] = true;
+  sendWhileAsked();
+  ASSERT_EQ(sent, frame);
+  for (int retry = 1; retry <= 2; ++retry) {
+    tenMs(7);
+    EXPECT_EQ(sent.size(), frame.size() * retry) << retry;
+    tenMs(1);
+    EXPECT_EQ(sent.size(), frame.size() * (retry + 1)) << retry;
+    EXPECT_EQ(CommTimeOut2, 0);
+  }
+  tenMs(8);
+  EXPECT_EQ(sent.size(), frame.size() * 3) << "no retries left";
+  EXPECT_EQ(CommTimeOut2, 1);
+
+  // An answer in time stops the clock.
+  CommTimeOut2 = 0;
+  RetryCount2 = 2;
+  sent.clear();
+  AllowTransmit2 = 1;
+  test::Board().transmitInterrupt[1] = true;
+  sendWhileAsked();
+  tenMs(4);
+  Receive({0x02, 0x31, 0x33, 0x02, 0x03});
+  tenMs(20);
+  EXPECT_EQ(sent, frame);
+  EXPECT_EQ(CommTimeOut2, 0);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ struct FakeBoard {
     std::vector<std::uint8_t> tagStatus = std::vector<std::uint8_t>(16);
     std::vector<std::uint32_t> blockList = std::vector<std::uint32_t>(8);
   } ports[3];
-  PlcNode nodes[2][8];
+  PlcNode nodes[3][8];
   std::uint8_t melsec[3][1280] = {};
   EthernetNode ethernetNodes[256] = {};
   std::uint8_t ethernetAddresses[8] = {};

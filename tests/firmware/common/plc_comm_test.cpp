@@ -216,6 +216,13 @@ TEST_F(PlcComm, KeepsTheAsciiPortsStateAndWritesDataRegistersAsDigits) {
   GetAsciiInfo();
   EXPECT_EQ(RxEnabled1, 1);
   EXPECT_EQ(serialPorts[0].counter, 0);
+  EXPECT_EQ(AsciiRxAfresh1, 1) << "the driver drops what it had of a frame";
+  // The answer's time ran out: the application's time-out coil, B0040.
+  CommTimeOut1 = 1;
+  Response_Bit1 = 1;
+  Value_Response_Bit1 = 40;
+  GetAsciiInfo();
+  EXPECT_EQ(LadderMemory().InternalCoil[5], 0x01);
   serialPorts[0].plcId = 0;
 
   struct Case {

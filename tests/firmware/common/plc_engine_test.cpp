@@ -297,6 +297,47 @@ TEST_F(PlcEngine, AScreenChangeDuringABlockReadStoresNothingOfItsAnswer) {
   EXPECT_EQ(Slot(2), PlcValue(5, 10));
 }
 
+TEST_F(PlcEngine, ATagShowsAsUnreadUntilItsBlockHasBeenRead) {
+  for (int n = 0; n < 4; ++n) EXPECT_TRUE(Failed(n)) << n << ": nothing has come at power-up";
+  Run(200);
+  for (int n = 0; n < 4; ++n) EXPECT_FALSE(Failed(n)) << n;
+
+  // A new screen's slots name other tags: unread until their block comes, where the global
+  // block's stay as they were read.
+  test::LoadImage({
+      .nodes = test::Concat({
+          Node(Port::Com1, 5, formats::kPlcModbusRtuMaster,
+               {Block("400001", 2, {}), Block("400011", 1, {})}),
+          Node(Port::Com1, 6, formats::kPlcModbusRtuMaster, {Block("400001", 1, {})}),
+      }),
+      .blockList = Group(Port::Com1, 5, {0}),
+      .screens =
+          test::Concat({test::Screen({.number = 1, .blockList = Group(Port::Com1, 6, {0})}),
+                        test::Screen({.number = 2, .blockList = Group(Port::Com1, 5, {1})})}),
+  });
+  InitPortTables();
+  UpdateBlockList(FindScreen(1));
+  StartPolling(port);
+  Run(100);
+  ASSERT_EQ(Slot(2), PlcValue(6, 0));
+  ASSERT_FALSE(Failed(2));
+  UpdateBlockList(FindScreen(2));
+  bool asked = false;
+  peer = [&](const Bytes& request) {
+    if (!asked && port.exchange == Exchange::Block && request[0] == 5 && request[3] == 10) {
+      asked = true;
+      EXPECT_TRUE(Failed(2)) << "node 6's value is not node 5's register 10";
+      EXPECT_FALSE(Failed(0));
+      EXPECT_FALSE(Failed(1));
+    }
+    return AnswerAsPlc(request);
+  };
+  Run(100);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(Failed(2));
+  EXPECT_EQ(Slot(2), PlcValue(5, 10));
+}
+
 TEST_F(PlcEngine, APortWhoseNodesAllFailServesThePcLinkThenProbesTheNextNode) {
   peer = [](const Bytes&) { return Bytes{}; };
   Run(2000);

@@ -182,6 +182,7 @@ TEST_F(Tasks, AValueThatThePlcCouldNotGiveIsNeitherCopiedNorTakenForAScreen) {
       .stored = {.port = formats::Port::Com1, .nodeAddress = kNode, .block = 0, .tag = 0},
       .operand = {.letter = OperandLetter::PlcWord, .location = formats::Port::Com1}};
   port.memory.tagTable[0] = 3;
+  port.memory.tagStatus[0] = 0;  // read
   RunTask(TaskCode::CopyToDevice, 0, plc);
   ASSERT_EQ(CurrentScreen(), 3);
   RunTask(TaskCode::Copy, 0, Param(kWord), plc);

@@ -17,7 +17,6 @@
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
 #include "formats/power_down.h"
-#include "studio/fblocks/analog_section.h"
 #include "tests/studio/build/support/oki_ladder_image.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
@@ -42,19 +41,6 @@ constexpr std::uint32_t kLoop = 0xEAFFFFFE;
 constexpr std::uint16_t kLowCount = analog::Count(analog::CurrentMicrovolts(2000));
 constexpr std::uint16_t kHighCount = analog::Count(analog::CurrentMicrovolts(20000));
 
-/// An h140 whose first input is 4 to 20 mA into D0140, with its four current outputs.
-model::AnalogModuleConfig CurrentLoopConfig() {
-  model::AnalogModuleConfig config;
-  fblocks::SetDefaultAnalogChannels(config, kH140, 4, 4, 1);
-  config.inputs.enabled = 1;
-  config.inputs.count = 4;
-  config.inputs.letters[0] = 'A';
-  config.inputs.ranges[0] = 1;
-  config.inputs.numbers[0] = 0;
-  config.inputs.enables[0] = 1;
-  return config;
-}
-
 Bytes ReadFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), {}};
@@ -70,8 +56,9 @@ class OkiLadder : public testing::Test {
   static void SetUpTestSuite() {
     home_ = std::make_unique<orvek::test::TemporaryHome>();
     folder_ = std::make_unique<orvek::test::TemporaryFolder>();
-    const build::test::OkiLadderImage linked = build::test::LinkOkiLadderImage(
-        build::test::PanelToolchain(), *home_, folder_->Get(), kH140, CurrentLoopConfig());
+    const build::test::OkiLadderImage linked =
+        build::test::LinkOkiLadderImage(build::test::PanelToolchain(), *home_, folder_->Get(),
+                                        kH140, build::test::CurrentLoopConfig(kH140));
     ASSERT_EQ(linked.failures, "");
     const Path elf = folder_->Get() / "MainLadder.o";
     auto symbol = [&](const char* name) {
@@ -221,16 +208,21 @@ TEST_F(OkiLadder, TheTickCountsEnabledTimersDownAndWrapsFromZeroWithoutTheirDone
   Call(2);
   EXPECT_EQ(Register(kTimerRegisters, 5), 65535);
   EXPECT_FALSE(Bit(ladder_->timerOut, 5));
-  Call(2);
-  EXPECT_EQ(Register(kTimerRegisters, 5), 65534);
+  // Only the command's low byte counts, whatever the caller leaves in the rest of the word.
+  Call(258);
+  EXPECT_EQ(Register(kTimerRegisters, 5), 65534) << "258 ticks as 2 does";
+  Call(257);
+  Call(259);
+  EXPECT_EQ(Register(kTimerRegisters, 5), 65534) << "257 and 259 run no block and no tick";
 
-  // Command 0 again starts the image's own data afresh and leaves the shared block alone.
+  // Command 0 again (here as 256) starts the image's own data afresh and leaves the shared block
+  // alone.
   SetRegister(kDataRegisters, 7, 0x1234);
   SetRegister(kCounters, 3, 77);
   SetBit(kInternalCoils, 12, true);
   SetBit(kOutputCoils, 2, true);
-  Call(0);
-  EXPECT_EQ(unit_->Bus().Read32(ladder_->timerIndex), 0u) << "the timer list is empty again";
+  Call(256);
+  EXPECT_EQ(unit_->Bus().Read32(ladder_->timerIndex), 0u) << "256 empties the timer list as 0";
   EXPECT_FALSE(Bit(ladder_->timerOn, 5));
   Call(2);
   EXPECT_EQ(Register(kTimerRegisters, 5), 65534);

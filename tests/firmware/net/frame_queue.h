@@ -30,4 +30,7 @@ void Deliver(const Frame& frame);
 /// the table of hardware addresses empty, and the controller started on them.
 void StartOnTestNetwork();
 
+/// How often the tests' port-3 driver was asked for a retry.
+extern int driver3Retries;
+
 }  // namespace orvek::firmware::net::test

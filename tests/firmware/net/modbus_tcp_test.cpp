@@ -108,6 +108,44 @@ TEST_F(ModbusTcpSlave, AnswersAReadOfTheEepromRegistersFromTheMainLoopHighByteFi
   Sent().clear();
   SendModbusSlaveResponse3();
   EXPECT_TRUE(Sent().empty()) << "an answer goes once";
+
+  // The answer starts the slave's answer time, which the Ethernet timer counts out once.
+  EXPECT_EQ(Drv3Del1S, kSlaveAnswerPeriods);
+  EXPECT_EQ(Drv3Timeout, 0);
+  const int retries = test::driver3Retries;
+  Port3IsSlave = 1;
+  for (int period = 0; period < 2 * kSlaveAnswerPeriods; ++period) EthernetTimerTick();
+  Port3IsSlave = 0;
+  EXPECT_EQ(Drv3Del1S, 0u);
+  EXPECT_EQ(test::driver3Retries, retries + 1);
+}
+
+TEST_F(ModbusTcpSlave, ASegmentOutOfOrderMovesNotWhereTheNextAnswerGoes) {
+  Client client{.port = 40005};
+  Connect(client);
+  const Bytes pdu = {3, 0x75, 0x30, 0, 1};
+  Ask(client, pdu);
+  Sent().clear();
+  SendModbusSlaveResponse3();
+  ASSERT_EQ(Sent().size(), 1u);
+  AnswerIn(Sent()[0], client);
+  const TcpConnectionEntry& entry = TcpConns[ModMulti_Clients[0].connection];
+  const std::uint32_t next = entry.sendNext;
+  // A late copy of the request, and a segment that acknowledges more than was sent.
+  const Bytes request = Request(client.transaction, pdu);
+  const std::uint32_t late = client.sequence - std::uint32_t(request.size());
+  Deliver(Datagram(kProtocolTcp, Segment(kModbusTcpPort, late, client.acknowledged - 11,
+                                         kAck | kPsh, request, {}, client.port)));
+  Deliver(Datagram(kProtocolTcp, Segment(kModbusTcpPort, client.sequence, client.acknowledged + 500,
+                                         kAck, {}, {}, client.port)));
+  EXPECT_EQ(entry.sendNext, next);
+  // The next answer goes where the client is.
+  client.transaction = 0x0019;
+  Ask(client, pdu);
+  Sent().clear();
+  SendModbusSlaveResponse3();
+  ASSERT_EQ(Sent().size(), 1u);
+  AnswerIn(Sent()[0], client);
 }
 
 TEST_F(ModbusTcpSlave, StoresAWriteLowByteFirstAndServesOtherAreasAtOnce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -525,8 +526,8 @@ TEST_F(NetworkStack, ReadsAnOffersOptionsOnlyWithinItsDatagram) {
 /// A name server's answer to the panel's query for "smtp.test": the question, then `answers`;
 /// from the peer's name port unless said otherwise.
 Frame NameAnswer(const Bytes& answers, std::uint8_t count, const Bytes& from = kPeer,
-                 std::uint16_t port = 53) {
-  Bytes message = {0x17, 0x30, 0x81, 0x80, 0, 1, 0, count, 0, 0, 0, 0};
+                 std::uint16_t port = 53, std::uint8_t resultCode = 0) {
+  Bytes message = {0x17, 0x30, 0x81, std::uint8_t(0x80 | resultCode), 0, 1, 0, count, 0, 0, 0, 0};
   const Bytes question = {4, 's', 'm', 't', 'p', 4, 't', 'e', 's', 't', 0, 0, 1, 0, 1};
   message.insert(message.end(), question.begin(), question.end());
   message.insert(message.end(), answers.begin(), answers.end());
@@ -637,9 +638,9 @@ class MailServer {
   std::uint32_t next_ = 0, ours_ = 0;
 };
 
-/// Runs `Send_Email` with the name server answering "smtp.test" with 192.0.2.25, and every
-/// address asked for answered.
-void SendEmailWithANameServer() {
+/// Runs `Send_Email` with the name server answering "smtp.test" with 192.0.2.25 (or with `answer`),
+/// and every address asked for answered.
+void SendEmailWithANameServer(const std::optional<Frame>& answer = std::nullopt) {
   const Bytes address = {0xC0, 12, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 192, 0, 2, 25};
   std::memcpy(DNSIPAddress1, kPeer.data(), 4);
   bool answered = false;
@@ -651,7 +652,7 @@ void SendEmailWithANameServer() {
     const Frame& last = Controller().sent.back();
     if (!answered && last[12] == 0x08 && last[13] == 0x00 && last[23] == kProtocolUdp) {
       answered = true;
-      Deliver(NameAnswer(address, 1));
+      Deliver(answer ? *answer : NameAnswer(address, 1));
     } else if (last[12] == 0x08 && last[13] == 0x06) {
       const Bytes asked(last.begin() + 38, last.begin() + 42);
       if (SearchMacAddress(asked.data()) != 0) Deliver(ArpReply(asked, kPeerMac));
@@ -699,16 +700,32 @@ TEST_F(NetworkStack, FallsSilentAtARefusedPasswordAndOpensNothingForANameNotFoun
   EXPECT_EQ(server.Say("535 5.7.8 Authentication credentials invalid\r\n"), "");
   EXPECT_EQ(server.Say("421 4.3.0 Closing\r\n"), "");
 
-  // No name server answers: the mail goes nowhere.
-  std::memset(DNSIPAddress1, 0, 4);
-  std::memset(DNSIPAddress2, 0, 4);
+  // The name server does not know the name, or there is none: the mail goes nowhere, whatever
+  // the last lookup found.
+  for (const bool server : {true, false}) {
+    SCOPED_TRACE(server ? "not found" : "no name server");
+    std::memcpy(DNSIPReply, MailServer::kServer.data(), 4);
+    Controller().sent.clear();
+    if (server) {
+      SendEmailWithANameServer(NameAnswer({}, 0, kPeer, 53, 3));
+    } else {
+      std::memset(DNSIPAddress1, 0, 4);
+      std::memset(DNSIPAddress2, 0, 4);
+      Send_Email();
+    }
+    for (const Frame& frame : Controller().sent) {
+      EXPECT_FALSE(frame[12] == 0x08 && frame[13] == 0x00 && frame[23] == kProtocolTcp)
+          << "a connection opened";
+    }
+  }
+
+  // Started on an address that it knows, the mail says that its SYN went out, as the stack's
+  // senders say it.
   std::memcpy(DNSIPReply, MailServer::kServer.data(), 4);
   Controller().sent.clear();
-  Send_Email();
-  for (const Frame& frame : Controller().sent) {
-    EXPECT_FALSE(frame[12] == 0x08 && frame[13] == 0x00 && frame[23] == kProtocolTcp)
-        << "a connection opened";
-  }
+  EXPECT_EQ(SmtpSendMail(), 0);
+  ASSERT_FALSE(Controller().sent.empty());
+  EXPECT_EQ(Controller().sent.back()[47], kSyn);
 }
 
 TEST(Base64, EncodesInTheStandardAlphabetWithPaddingUpToSeventyFiveCharacters) {

@@ -250,6 +250,48 @@ TEST_F(WebServer, ServesARequestOnAConnectionThatOpenedWhileTheLastAnswerWentOut
   EXPECT_EQ(picture.received.size(), 1039u + 42u);
 }
 
+TEST_F(WebServer, ARequestOnAnotherConnectionLeavesTheResourceGoingOutWhole) {
+  Browser page{.port = 50060}, icon{.port = 50061};
+  ASSERT_TRUE(Connect(page));
+  ASSERT_TRUE(Connect(icon));
+  Sent().clear();
+  Deliver(page, kAck | kPsh, Text("GET /home.gif HTTP/1.1\r\n\r\n"));
+  Receive(page, 1);  // The headers, and the first piece lost.
+  for (const char* request :
+       {"GET /favicon.ico HTTP/1.1\r\n\r\n", "GET /links.gif HTTP/1.1\r\n\r\n"}) {
+    SCOPED_TRACE(request);
+    Deliver(icon, kAck | kPsh, Text(request));
+    EXPECT_TRUE(Receive(icon).empty()) << "nothing is sent to the other connection";
+  }
+  for (int step = 0; step < 5; ++step) TCPTimer();
+  Receive(page);
+  EXPECT_TRUE(page.closed);
+  const Bytes picture = Stored("/home.gif");
+  ASSERT_GE(page.received.size(), picture.size());
+  EXPECT_TRUE(
+      std::equal(picture.begin(), picture.end(), page.received.end() - long(picture.size())));
+  EXPECT_EQ(HTTP_Busy, 0);
+  Browser next{.port = 50062};
+  EXPECT_TRUE(Connect(next)) << "the server takes connections again";
+}
+
+TEST_F(WebServer, SendsARemainderOfFourteenHundredAndOneBytesInOnePiece) {
+  Browser browser{.port = 50070};
+  ASSERT_TRUE(Connect(browser));
+  Sent().clear();
+  Deliver(browser, kAck | kPsh, Text("GET /links.gif HTTP/1.1\r\n\r\n"));
+  // The resource that goes out behind the headers, one byte past two pieces and one.
+  std::vector<std::uint8_t> resource(2801);
+  for (std::size_t i = 0; i < resource.size(); ++i) resource[i] = std::uint8_t(i * 7);
+  Cfile = {resource.data(), std::uint16_t(resource.size())};
+  std::vector<std::size_t> pieces = Receive(browser);
+  ASSERT_FALSE(pieces.empty());
+  pieces.erase(pieces.begin());
+  EXPECT_EQ(pieces, (std::vector<std::size_t>{1400, 1401}));
+  EXPECT_TRUE(browser.closed);
+  EXPECT_TRUE(std::equal(resource.begin(), resource.end(), browser.received.end() - 2801));
+}
+
 TEST_F(WebServer, RefusesNewConnectionsWhileSendingAndSendsALostPieceAgain) {
   Browser browser{.port = 50040};
   ASSERT_TRUE(Connect(browser));

@@ -71,11 +71,11 @@ volatile unsigned int *PHDR;
 unsigned char ReadEEPROM(unsigned char hi, unsigned char lo) {
   return lo == 0x20 ? 7 : lo == 0x24 ? 3 : 0; /* R0016 is 7, R0018 is 3. */
 }
-static void Run(unsigned char flag, unsigned char *name) {
+static void Run(unsigned int flag, unsigned char *name) {
   if (flag == 1) printf("%s@%u ", name, CounterRegister[12]);
 }
-static void Quiet(unsigned char flag, unsigned char *name) {}
-void (*ExecuteLogic)(unsigned char, unsigned char *) = Run;
+static void Quiet(unsigned int flag, unsigned char *name) {}
+void (*ExecuteLogic)(unsigned int, unsigned char *) = Run;
 void EnExInt(unsigned char a, unsigned char b) {}
 void DisExInt(unsigned char a) {}
 void InitExInt(char a, char b, char c) {}

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUnit = R"(#include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
-extern void ExecuteLogic(unsigned char flag, unsigned char *BlockName);
+extern void ExecuteLogic(unsigned int command, unsigned char *BlockName);
 extern unsigned int *IPPtr, *OPPtr;
 unsigned char InputCoil[14], OutputCoil[14];
 void Copy_data_section(void) {}
@@ -56,12 +56,20 @@ int main(void)
 	OutputCoil[0] = 0x03;
 	for (n = 7; n < 30; n++) ExecuteLogic(n, 0);
 	printf(" %02X", *latch);
-	ExecuteLogic((unsigned char)286, 0);
+	ExecuteLogic(286, 0);
 	printf(" %02X\n", *latch);
 	inputs[0] = 0xFFFFFFFFu;
 	ports[1] = 0;
 	ExecuteLogic(101, 0);
-	printf("absent %02X\n", InputCoil[0]);
+	printf("absent %02X", InputCoil[0]);
+	/* Without its output table the unit still drives its latch, as its own outputs do; the
+	   outputs past the latch stay as they are. */
+	outputs[0] = 0xFFFFFFFFu;
+	OutputCoil[1] = 0x00;
+	OutputCoil[0] = 0x0F;
+	ExecuteLogic(39, 0);
+	ExecuteLogic(31, 0);
+	printf(" %u %02X\n", ports[16 + 9], *latch);
 	return 0;
 }
 )";
@@ -99,13 +107,13 @@ TEST(ImmediateIO, EachCommandReachesItsOwnPinAndNoneBeyondTheUnits) {
             "inputs 01 02 00\n"
             "outputs 0 1\n"
             "latch FA FA FC\n"
-            "absent 01\n");
+            "absent 01 0 F0\n");
   // The h10: 8 inputs and 8 outputs; 109, 38 and 39 reach nothing.
   EXPECT_EQ(RunUnit(8, 8),
             "inputs 01 00 00\n"
             "outputs 0 0\n"
             "latch FA FA FC\n"
-            "absent 01\n");
+            "absent 01 0 F0\n");
 }
 
 // The analog board's registers at their addresses; a converter that ends each conversion soon
@@ -124,6 +132,7 @@ void WriteAnaPort(unsigned char, unsigned char);
 unsigned char ReadAnaPort(unsigned char);
 void FF_DLAY(void);
 volatile int ANA_DLY_FLAG = -1;
+static volatile int ticking = 1;
 static int calibrated;
 void GET_CAL_COUNT(void) { calibrated++; }
 static volatile unsigned int *Page(unsigned long address)
@@ -139,7 +148,8 @@ static void *Convert(void *unused)
 			converter[5 + (converter[1] & 3)] = 100 * ((converter[1] & 3) + 1);
 			converter[1] &= ~0x10u;
 		}
-		if (ANA_DLY_FLAG != -1) ANA_DLY_FLAG++;
+		/* The board's tick counts as the processor adds, wrapping past the largest count. */
+		if (ticking && ANA_DLY_FLAG != -1) ANA_DLY_FLAG = (int)((unsigned int)ANA_DLY_FLAG + 1u);
 		usleep(100);
 	}
 	return unused;
@@ -181,7 +191,13 @@ int main(void)
 	printf(" %02X\n", watchdog[0]);
 	FF_DLAY();
 	/* At least two ticks; how many more pass before this reads it is up to the machine. */
-	printf("delay %d\n", ANA_DLY_FLAG >= 2);
+	printf("delay %d", ANA_DLY_FLAG >= 2);
+	ticking = 0;
+	usleep(1000);
+	ANA_DLY_FLAG = 0x7FFFFFFF;
+	ticking = 1;
+	FF_DLAY();
+	printf(" %d\n", ANA_DLY_FLAG < 0);
 	return 0;
 }
 )";
@@ -208,7 +224,8 @@ TEST(AnalogBoard, ConvertsSwitchesItsPortsAndWaitsForTheTick) {
             "adc 300\n"
             "port 3 1 1 2\n"
             "watchdog C3 3C\n"
-            "delay 1\n");
+            "delay 1 1\n")
+      << "the delay ends across the counter's wrap";
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ TEST_F(LinkerScripts, AnOkiImageThatPassesItsAreaFailsToLinkWithTheLinkersMessag
   for (const auto& [name, text] : {std::pair{"Code.s", ".text\n.space 63473\n"},
                                    {"Data.s", ".bss\n.space 2481\n"},
                                    {"Firmware.s", ".text\n.space 0x3AFF1\n"},
-                                   {"Few.s", ".bss\n.space 100\n"}}) {
+                                   {"Few.s", ".bss\n.space 100\n"},
+                                   {"Loaded.s", ".text\n.space 60600\n.data\n.space 600\n"}}) {
     ASSERT_EQ(CompileSource(folder.Get(), name, text), "") << name;
   }
   const LinkerScriptInputs inputs{
@@ -179,6 +180,9 @@ TEST_F(LinkerScripts, AnOkiImageThatPassesItsAreaFailsToLinkWithTheLinkersMessag
   };
   EXPECT_THAT(linkLadder(inputs, "Code.o"), testing::HasSubstr("region `rom'"));
   EXPECT_THAT(linkLadder(inputs, "Data.o"), testing::HasSubstr("region `ram'"));
+  // The initialised data's copy lies behind the code, where the linker checks no region.
+  EXPECT_THAT(linkLadder(inputs, "Loaded.o"),
+              testing::HasSubstr("the initialised data pass the end of the image's area"));
   EXPECT_EQ(linkLadder(inputs, "Few.o"), "");
   const std::string firmware =
       LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Firmware, inputs);

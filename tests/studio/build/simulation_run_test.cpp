@@ -357,10 +357,10 @@ TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
     const Path before = orvek::test::PicturePath("keypad_before");
     const Path after = orvek::test::PicturePath("keypad_" + std::to_string(c.setting) + "_key_" +
                                                 std::to_string(c.key));
-    // Each run starts again on screen 1.
+    // Each run starts again on screen 1, drawn down to the point compared.
     ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
-                                          UntilKeypadScreenOne() + "screenshot " + before.string() +
-                                              "\nkey " + std::to_string(c.key) +
+                                          UntilKeypadScreenOne({400, 300}) + "screenshot " +
+                                              before.string() + "\nkey " + std::to_string(c.key) +
                                               "\nwait 1\nscreenshot " + after.string() + "\n",
                                           c.setting));
     const QImage shown(QString::fromStdString(before.string()));

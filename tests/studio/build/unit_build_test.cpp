@@ -96,7 +96,7 @@ TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
   const orvek::test::TemporaryHome home;
   model::Application app;
   std::vector<os::Notice> notices;
-  for (const model::ProductId product : {826, 502, 921}) {
+  for (const model::ProductId product : {826, 502, 921, 701}) {
     app.productId = product;
     EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
               "The firmware of this model can not be built yet.")

@@ -229,6 +229,32 @@ converter[4]=500;
                                    testing::AnyOf("F830", "F82F", "F831"), "2134", "0FFF"));
 }
 
+TEST(GenerateAnalogIOSource, AReadingWithoutASpanOrARootReadsItsChannelsUpperLimit) {
+  // On a 140: type K whose mV points are one, and an RTD of alpha 0.00392 left open. On a 603,
+  // a 10-bit current input whose mA points are one.
+  AnalogModuleConfig unit = Inputs(2, 'R', 1);
+  unit.inputs.letters[0] = 'T';
+  unit.inputs.ranges[0] = 5;
+  const std::string open = R"(
+Calibrate(0,3000,3000,0,0,0);
+Calibrate(1,0,30000,0,0,0);
+Start();
+converter[0]=3000;
+converter[1]=65535;
+READ_ADC(); READ_ADC();
+printf("%d %d",Register(100),Register(101));
+)";
+  EXPECT_EQ(RunOnBoard(unit, 901, open), "13730 4570");
+  const std::string flat = R"(
+Calibrate(0,0,0,500,500,0);
+Start();
+converter[0]=500;
+READ_ADC();
+printf("%d",Register(100));
+)";
+  EXPECT_EQ(RunOnBoard(Inputs(1, 'A', 0), 603, flat), "1023");
+}
+
 TEST(GenerateAnalogIOSource, EveryConfiguredChannelHasItsOwnRegister) {
   // Seven current inputs store seven registers; the four outputs of a 140 each take their own.
   AnalogModuleConfig config = Inputs(7, 'A', 0);

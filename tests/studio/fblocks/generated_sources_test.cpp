@@ -145,7 +145,7 @@ TEST(BlockSources, CountersAreWordsOnThe760LineAndWithEthernet) {
 
 constexpr const char* kAsciiFirmware = R"(#include <stdio.h>
 unsigned char Data_Reg_Arry[2000], InternalCoil[626], OutputCoil[14], InputCoil[14];
-void (*ExecuteLogic)(unsigned char flag, unsigned char *BlockName);
+void (*ExecuteLogic)(unsigned int command, unsigned char *BlockName);
 void write_serial_byte1(unsigned char Byte) { printf("sent %u\n", Byte); }
 void write_serial_byte2(unsigned char Byte) { (void)Byte; }
 void SetDirectionPort1(void) {}

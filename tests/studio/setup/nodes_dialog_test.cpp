@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ladder/block/block_file.h"
+#include "ladder/block/library.h"
 #include "platform/os/text.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editing/node_rules.h"
@@ -197,6 +203,43 @@ TEST_F(Nodes, TheFreeFormatDriverSetsItsPortUpInItsOwnSheet) {
   }
   EXPECT_EQ(app.functionBlocks.asciiPorts[1].txCount, (model::Operand{1, 2}));
   EXPECT_EQ(app.functionBlocks.asciiPorts[0], model::AsciiPortConfig{}) << "the other port's";
+}
+
+TEST_F(Nodes, TheBlocksThatAFreeFormatPortRunsAreMarkedUsed) {
+  Must(model::BuildAvailablePLCDriverFile(home, k760));
+  const ladder::LadderBlockLibrary library(home.Resolve(ladder::kLibraryFileName));
+  for (const char* name : {"Old", "New"}) {
+    ladder::LadderLibraryEntry entry{.name = name};
+    entry.block.blockFile = ladder::WriteBlockFile({});
+    ASSERT_TRUE(library.SaveBlockToLibrary(entry));
+  }
+  ASSERT_TRUE(library.SetLibraryBlockUsedFlag("Old", true));
+  model::AsciiPortConfig& port = app.functionBlocks.asciiPorts[1];
+  port.executeBlockEnabled = 1;
+  std::strcpy(port.blockNames[0].data(), "Old");
+  port.blockNameCount = 1;
+
+  test::ScriptedPrompts prompts;
+  NodesDialog dialog(nullptr, prompts, home, app);
+  test::Open(dialog);
+  test::Choose(dialog, "port", "Com2");
+  test::Choose(dialog, "protocol", "Universal Serial Driver");
+  {
+    test::WhenModal sheet([](QDialog& shown) {
+      test::Child<QTabWidget>(shown, "pages").setCurrentIndex(1);
+      QWidget& page = test::Child<QWidget>(shown, "Receive");
+      test::Child<QListWidget>(page, "chosen").setCurrentRow(0);
+      test::Click(page, "delete");
+      auto& blocks = test::Child<QListWidget>(page, "library");
+      blocks.setCurrentItem(blocks.findItems("New", Qt::MatchExactly).value(0));
+      test::Click(page, "add");
+      test::Click(shown, "ok");
+    });
+    test::Click(dialog, "driverSettings");
+  }
+  EXPECT_STREQ(port.blockNames[0].data(), "New");
+  EXPECT_TRUE(library.IsLibraryBlockUsed("New")) << "so that the ladder editor keeps it";
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Old")) << "run nowhere else in the project";
 }
 
 TEST(OlderNodes, HaveNoPortsAndAtMost255) {

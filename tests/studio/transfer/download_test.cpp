@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -151,6 +152,33 @@ TEST_F(DownloadTest, EveryFaultEndsWithItsTextAndTheNextDownloadWorks) {
     FakeDownloadPanel mended(faultyLink);
     EXPECT_TRUE(test::IsOk(DownloadParts(faultySession, target, request)));
     EXPECT_EQ(view.Last(), "\nDownload is completed successfully.");
+  }
+}
+
+TEST_F(DownloadTest, AnOkiFirmwareMustLeaveItsAreasTrailerAlone) {
+  // 241,648 bytes of the 0x3B000 from 0x8000, on every Oki product.
+  constexpr std::size_t capacity = 0x3AFF0;
+  for (const model::ProductId product : {509u, 909u}) {
+    SCOPED_TRACE(product);
+    const DownloadTarget oki{.product = product, .memoryCode = 24};
+    for (const std::size_t size : {capacity + 1, capacity}) {
+      DownloadRequest request{.options = kFirmwarePart};
+      request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = Counting(size)};
+      request.ladder = PartImage{.kind = ImageKind::Ladder, .bytes = {4}};
+      FakeLink line(clock);
+      FakeDownloadPanel unit(line);
+      TransferSession download(line, clock, view);
+      const Status sent = DownloadParts(download, oki, request);
+      if (size > capacity) {
+        EXPECT_THAT(RefusalText(sent),
+                    testing::StartsWith("Firmware size has exceeded the limit."));
+        EXPECT_TRUE(unit.parts.empty());
+      } else {
+        EXPECT_TRUE(test::IsOk(sent));
+        ASSERT_FALSE(unit.parts.empty());
+        EXPECT_EQ(unit.parts[0].image.size(), capacity);
+      }
+    }
   }
 }
 

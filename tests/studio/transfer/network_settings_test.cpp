@@ -32,5 +32,31 @@ TEST(NetworkSettings, ABlankPanelsBootLoaderWritesThemBesideItsHardwareAddress) 
       << "the hardware address stays";
 }
 
+TEST(NetworkSettings, TakesFourNumbersUpTo255AnAddressAndAPortFrom1To65534) {
+  const std::optional<formats::NetworkSettingsBlock> block = ParseNetworkSettings(
+      "10.0.0.7", "255.255.255.0", "010.0.0.1", "65534", formats::AddressMode::Dhcp);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(std::vector<std::uint8_t>(block->address, block->address + 4),
+            (std::vector<std::uint8_t>{10, 0, 0, 7}));
+  EXPECT_EQ(block->gateway[0], 10);
+  EXPECT_EQ(block->subnetMask[3], 0);
+  EXPECT_EQ(block->downloadPort, 65534);
+  EXPECT_EQ(block->addressMode, std::uint8_t(formats::AddressMode::Dhcp));
+
+  struct Case {
+    const char* address;
+    const char* port;
+  };
+  for (const Case& c : {Case{"256.0.0.1", "5000"}, Case{"1.2.3", "5000"}, Case{"1.2.3.4.5", "5000"},
+                        Case{"1..3.4", "5000"}, Case{"1.2.3.4 ", "5000"}, Case{"", "5000"},
+                        Case{"1.2.3.-4", "5000"}, Case{"1.2.3.1000", "5000"}, Case{"1.2.3.4", "0"},
+                        Case{"1.2.3.4", "65535"}, Case{"1.2.3.4", ""}, Case{"1.2.3.4", "50a0"},
+                        Case{"1.2.3.4", "000050000"}}) {
+    EXPECT_FALSE(ParseNetworkSettings(c.address, "255.0.0.0", "1.2.3.1", c.port,
+                                      formats::AddressMode::Fixed))
+        << c.address << " port " << c.port;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::transfer

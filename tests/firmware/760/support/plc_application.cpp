@@ -43,6 +43,9 @@ namespace {
 using formats::ObjectTypeCode;
 using orvek::test::Must;
 
+/// The Modbus TCP master of the Ethernet port.
+constexpr std::uint8_t kModbusTcpMaster = 132;
+
 model::NetworkNode& AddNode(model::Application& app, std::uint8_t address, std::uint8_t protocol,
                             const PlcApplication& plan) {
   model::NetworkNode node;
@@ -59,6 +62,14 @@ model::NetworkNode& AddNode(model::Application& app, std::uint8_t address, std::
   node.timing = {.interFrameDelayMs = 0,
                  .responseTimeoutMs = plan.responseTimeoutMs,
                  .retryCount = plan.retries};
+  if (plan.port == formats::Port::Ethernet) {
+    node.protocol = kModbusTcpMaster;
+    node.definitionFile = "..\\plc\\0132_001.plc";
+    node.ipAddress = plan.plcAddress;
+    node.tcpPort = plan.plcPort;
+    app.unit.portFunctions[2] = formats::PortFunction::Plc;
+    return app.nodes.InsertNode(std::move(node));
+  }
   const std::size_t port = plan.port == formats::Port::Com1 ? 0 : 1;
   app.unit.portFunctions[port] = formats::PortFunction::Plc;
   app.portSettings[port] = {.baudRate = 2, .parity = 0, .dataBits = 1, .stopBits = 0};

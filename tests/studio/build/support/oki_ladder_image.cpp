@@ -3,6 +3,7 @@
 #include "platform/os/files.h"
 #include "studio/build/ladder_sources.h"
 #include "studio/build/linker_scripts.h"
+#include "studio/fblocks/analog_section.h"
 #include "studio/fblocks/analog_source.h"
 
 namespace orvek::build::test {
@@ -16,6 +17,18 @@ std::string Run(const os::Command& command) {
 }
 
 }  // namespace
+
+model::AnalogModuleConfig CurrentLoopConfig(model::ProductId product) {
+  model::AnalogModuleConfig config;
+  fblocks::SetDefaultAnalogChannels(config, product, 4, 4, 1);
+  config.inputs.enabled = 1;
+  config.inputs.count = 4;
+  config.inputs.letters[0] = 'A';
+  config.inputs.ranges[0] = 1;
+  config.inputs.numbers[0] = 0;
+  config.inputs.enables[0] = 1;
+  return config;
+}
 
 OkiLadderImage LinkOkiLadderImage(const Toolchain& toolchain,
                                   const orvek::test::TemporaryHome& home, const Path& folder,

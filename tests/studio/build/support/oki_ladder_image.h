@@ -17,6 +17,10 @@ struct OkiLadderImage {
   Bytes image;           ///< The ladder area's bytes; `folder`/MainLadder.o is its ELF file.
 };
 
+/// The analog set-up of an h140 (`product`) with its four default current outputs and its first
+/// input 4 to 20 mA into D0140.
+model::AnalogModuleConfig CurrentLoopConfig(model::ProductId product);
+
 /// Builds the image in `folder` from `home`'s model folder of `product`.
 OkiLadderImage LinkOkiLadderImage(const Toolchain& toolchain,
                                   const orvek::test::TemporaryHome& home, const Path& folder,
