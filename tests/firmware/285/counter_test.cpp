@@ -36,42 +36,40 @@ constexpr std::uint16_t kDataPattern = 0xA55A;
 model::Application CountingProject(model::ProductId product) {
   model::Application app =
       model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 29}, "");
-  HscChannel& up = app.functionBlocks.highSpeedCounters.channels[1];
-  up.function = HscChannel::HardwareCounter;
-  up.counterEnabled = 1;
-  up.counterRegister = 101;
-  up.resetBitKind = 1;
-  up.resetBit = 6;
-  up.resetValueKind = 2;
-  up.resetValue = 10;
-  up.presetOutputKinds[0] = 1;
-  up.presetOutputBits[0] = 3;
-  up.presetValueKinds[0] = 2;
-  up.presetValues[0] = 20;
-  up.rateEnabled = 1;
-  up.rateRegister = 300;
-  up.timeSpan = 1;
-  HscChannel& down = app.functionBlocks.highSpeedCounters.channels[2];
-  down.function = HscChannel::HardwareCounter;
-  down.counterEnabled = 1;
-  down.counterRegister = 102;
-  down.direction = 1;
-  down.resetBit = 900;
-  down.resetValueKind = 0;
-  down.resetValue = 400;
-  down.presetOutputBits[0] = 910;
-  down.presetValueKinds[0] = 0;
-  down.presetValues[0] = 402;
-  HscChannel& pair = app.functionBlocks.highSpeedCounters.channels[3];
-  pair.function = HscChannel::HardwareCounter;
-  pair.counterEnabled = 1;
-  pair.counterType = 1;
-  pair.directionInput = 4;
-  pair.directionOutputBit = 920;
-  pair.counterRegister = 110;
-  pair.presetOutputBits[0] = 921;
-  pair.presetValueKinds[0] = 2;
-  pair.presetValues[0] = 5;
+  auto& channels = app.functionBlocks.highSpeedCounters.channels;
+  channels[1] = {.function = HscChannel::HardwareCounter,
+                 .counterEnabled = 1,
+                 .counterRegister = 101,
+                 .presetOutputBits = {3, 101, 102, 103},
+                 .presetOutputKinds = {1},
+                 .presetValueKinds = {2},
+                 .presetValues = {20},
+                 .rateEnabled = 1,
+                 .rateRegister = 300,
+                 .timeSpan = 1,
+                 .resetBit = 6,
+                 .resetBitKind = 1,
+                 .resetValueKind = 2,
+                 .resetValue = 10};
+  channels[2] = {.function = HscChannel::HardwareCounter,
+                 .counterEnabled = 1,
+                 .counterRegister = 102,
+                 .direction = 1,
+                 .presetOutputBits = {910, 101, 102, 103},
+                 .presetValueKinds = {0},
+                 .presetValues = {402},
+                 .resetBit = 900,
+                 .resetValueKind = 0,
+                 .resetValue = 400};
+  channels[3] = {.function = HscChannel::HardwareCounter,
+                 .counterEnabled = 1,
+                 .counterType = 1,
+                 .counterRegister = 110,
+                 .directionOutputBit = 920,
+                 .directionInput = 4,
+                 .presetOutputBits = {921, 101, 102, 103},
+                 .presetValueKinds = {2},
+                 .presetValues = {5}};
   return app;
 }
 
