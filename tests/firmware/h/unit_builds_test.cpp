@@ -90,12 +90,12 @@ const Build kBuilds[] = {
     {.name = "fwh140c", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
     {.name = "fwh140d", .startDelay = true, .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
     {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F, .ledRows = true, .board = "h50"},
-    {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
     {.name = "fwh10b", .portD = 0x3F, .ledRows = true, .board = "h10b"},
     {.name = "fwh10c", .portD = 0x3F, .ledRows = true, .board = "h10b"},
-    {.name = "fwh10d", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10e", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10f", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10d", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
+    {.name = "fwh10e", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
+    {.name = "fwh10f", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
 };
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
