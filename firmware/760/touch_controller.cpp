@@ -170,9 +170,12 @@ void RearmPenAfterScreenChange() {
   INT_Disable(source::kSsp);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   TchIntrEnable = 0;
-  if (measure.phase != Phase::Idle) {
+  // The controller's pen mode may still be going in: its end arms nothing, so the pen is armed
+  // here, and no measurement starts under its bytes.
+  const bool settingUp = measure.phase == Phase::PenSetUp;
+  if (measure.phase != Phase::Idle && !settingUp) {
     // The measurement still running arms the pen by its line when it ends.
-  } else if (PenIsDown() && !touchedAtChange) {
+  } else if (PenIsDown() && !touchedAtChange && !settingUp) {
     // Pressed while the screen was prepared: a new touch, measured as the pen would have been.
     measure.sample = 0;
     measure.beforeChange = false;
