@@ -77,8 +77,8 @@ extern "C" {
 /// Set by the port engine after a frame's last byte on the RS-485 boards.
 extern volatile unsigned char TXFrameEnd1;
 extern volatile unsigned char TXFrameEnd2;
-/// Set by a Modbus slave driver that drops its answer: the line listens again at the next tick,
-/// without waiting for the UART.
+/// Set by a slave driver that drops its answer, an outside one (no driver of ours sets it): the
+/// line listens again at the next tick, without waiting for the UART.
 extern volatile unsigned char ModSlaveReset1;
 extern volatile unsigned char ModSlaveReset2;
 void SwitchDirection1();
