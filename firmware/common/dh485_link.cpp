@@ -1,6 +1,5 @@
 #include "firmware/common/dh485_link.h"
 
-#include "firmware/common/plc_engine.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 
@@ -255,16 +254,12 @@ void DataFrameForThePanel(int port, Dh485Link& link) {
     StartIdle(link);
     link.Unsol_res_Buff_no_for_store = Wrap(link.Unsol_res_Buff_no_for_store);
     if (!link.DH485_Response_pending) {
-      const bool copied =
-          Copy_DH485_UNSOLICITED_RESPONSE_BUFFER_to_CONNTROLLER_TX_BUFFER(port, link);
-      if (copied && port == 1) link.ProcessDH485 = 1;
+      if (Copy_DH485_UNSOLICITED_RESPONSE_BUFFER_to_CONNTROLLER_TX_BUFFER(port, link) &&
+          port == 1) {
+        link.ProcessDH485 = 1;
+      }
       link.Process_UNSOL_RES_BUFFERS_Dequeing = 1;
       link.DH485_Response_pending = 0;
-      // A port in PLC mode judges the answer as the answer to its request.
-      PlcPort& engine = PlcPortOf(port);
-      if (copied && !engine.pcMode) {
-        PlcAnswerReceived(engine, {link.CONNTROLLER_TX_BUFFER, link.Controller_TX_count + 1u});
-      }
     }
   }
 }
@@ -518,12 +513,8 @@ void ServiceFrame(int port) {
   if (link.frameComplete != nullptr) *link.frameComplete = 0;
   if (link.receiveIndex != nullptr) *link.receiveIndex = 0;
   const std::uint8_t* received = link.NETWOK_RECEIVE_BUF;
-  // A source outside the node list names no station: the frame changes nothing, and the timers
-  // that its reception held go on.
-  if (NodeOf(received[4]) >= kNodes) {
-    link.DH485_FRAME_DONE = 0;
-    return;
-  }
+  // A source outside the node list names no station: the frame changes nothing.
+  if (NodeOf(received[4]) >= kNodes) return;
   link.DST = received[2];
   link.CTRL = received[3];
   link.DH485_FRAME_DONE = 0;

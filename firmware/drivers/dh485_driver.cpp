@@ -1,9 +1,7 @@
 // A DH-485 station's port driver on one serial port, beside the link layer: it takes frames off
 // the line with their DLE pairs undone, drops those with a bad check, hands data frames for the
 // panel to the link as commands and answers each with one fixed reply, and sends what the link
-// asks for. The panel's node address is the one that the port's DH-485 node carries as its
-// second special value. The build compiles this once a port.
-#include "firmware/common/application_reader.h"
+// asks for. The panel is node 2. The build compiles this once a port.
 #include "firmware/common/board.h"
 #include "firmware/common/dh485_link.h"
 #include "firmware/common/plc_engine.h"
@@ -14,6 +12,7 @@ namespace {
 using namespace orvek::firmware;
 using namespace orvek::firmware::dh485;
 
+constexpr std::uint8_t kPanelNode = 2;
 /// The reply's data after the link header: a reply to the command with an unsupported-command
 /// status, and the command's transaction number.
 constexpr std::uint8_t kReplyCommand = 0x4F, kReplyStatus = 0x30;
@@ -139,24 +138,10 @@ void Answer() {
   link.Controller_response_ready = 1;
 }
 
-/// The panel's address on the port, as its last DH-485 node there gives it; above 31 when none
-/// does, which leaves the station off the network.
-std::uint32_t OwnAddress() {
-  std::uint32_t own = kNodes;
-  for (const orvek::formats::NodeRecord& record : Nodes()) {
-    if (record.type == orvek::formats::NodeType::Own ||
-        static_cast<int>(record.port) != driver::kPort) {
-      continue;
-    }
-    if (record.plc.plcCode == kPlcId) own = record.plc.special2;
-  }
-  return own;
-}
-
 void Start() {
   Dh485Link& link = Link();
   const SerialPort& line = driver::Line();
-  link.OUR_ADDRESS = OwnAddress();
+  link.OUR_ADDRESS = kPanelNode;
   link.NETWORK_Port_Baud_L = line.line.baudCode;
   link.NETWORK_Port_Max_Node_Add_L = kNodes - 1;
   link.frameComplete = &ORVEK_FRAME_COMPLETE;

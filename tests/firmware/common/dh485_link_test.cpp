@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "firmware/common/plc_engine.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 #include "tests/firmware/common/fake_board.h"
@@ -194,24 +193,18 @@ TEST_F(Dh485Station, ACommandIsAcknowledgedAndAnsweredOnTheNextToken) {
   EXPECT_EQ(frame[3], kSolicit) << "and the token is used as if nothing had waited";
 }
 
-// A frame from a source beyond the node list changes nothing: the timers that the driver held
-// while it came in go on.
+// A frame from a source beyond the node list changes nothing.
 TEST_F(Dh485Station, AFrameFromASourceAboveNodeThirtyOneChangesNothing) {
   Bytes frame;
   ASSERT_EQ(UntilSent(4000, frame), -1);
   const std::int32_t silence = Link().LINK_DEAD_TIME_OUT_COUNT;
-  for (const Bytes& fields :
-       {Bytes{kPanel, kSolicit, 0x80 + 40, kStation}, Bytes{kPanel, kTokenPass, 0x80 + 40}}) {
-    Link().DH485_FRAME_DONE = 1;
-    Receive(Framed(fields));
-  }
+  Receive(Framed({kPanel, kSolicit, 0x80 + 40, kStation}));
+  Receive(Framed({kPanel, kTokenPass, 0x80 + 40}));
   EXPECT_EQ(Link().LINK_DEAD_TIME_OUT_COUNT, silence);
   for (const std::uint8_t node : Link().LIST_OF_ACTIVE_NODES) EXPECT_EQ(node, 0);
   EXPECT_EQ(UntilSent(4999, frame), -1) << "neither acknowledged nor answered";
   EXPECT_EQ(UntilSent(2, frame), 1);
   EXPECT_EQ(frame[3], kClaimToken) << "the silence went on";
-  EXPECT_EQ(UntilSent(2000, frame), 1330) << "the slot timer runs";
-  EXPECT_EQ(frame[2], 0x83);
 }
 
 // An answer longer than its frame buffer is not sent: the command is given up. An answer to the
@@ -239,41 +232,6 @@ TEST_F(Dh485Station, ALengthThatDoesNotFitIsRefused) {
   EXPECT_EQ(second.Controller_TX_count, 0);
   EXPECT_EQ(Comm2Buff[0], 0xA5);
   EXPECT_EQ(second.Process_UNSOL_RES_BUFFERS_Dequeing, 1) << "the answer's buffer is freed";
-}
-
-// An answer to the panel's own command is the answer to the port engine's request in flight
-// while the port is in PLC mode; in PC-link mode the engine is left alone.
-TEST_F(Dh485Station, AnAnswerToThePanelsCommandGoesToThePortEngineInPlcMode) {
-  static Bytes judged;
-  static int judgements = 0;
-  PlcDriver judge{};
-  judge.sendProbe = judge.sendBlockRead = judge.sendQueuedRead = judge.sendWrite =
-      judge.sendBroadcast = [](PlcPort&) { return false; };
-  judge.takeProbe = judge.takeBlock = judge.takeQueuedRead = judge.takeWrite = [](PlcPort& port) {
-    ++judgements;
-    judged.assign(port.frame, port.frame + port.received);
-    return Verdict::Refused;
-  };
-  PlcPort& engine = PlcPortOf(1);
-  const PlcPort kept = engine;
-  const Bytes answer = Framed({kPanel, kDataFrame, kStation, 0x4F, 0x00, 0x12, 0x34});
-  for (const bool pcMode : {true, false}) {
-    judgements = 0;
-    engine.driver = &judge;
-    engine.exchange = Exchange::QueuedRead;
-    engine.pcMode = pcMode;
-    Dh485Link& link = Link();
-    link.DH485_Response_pending = 0;
-    link.DH485_response_packet = 1;
-    std::copy(answer.begin(), answer.end(), link.DH485_RESPONSE_PACKET_NO.frame);
-    link.DH485_RESPONSE_PACKET_NO.length = std::uint16_t(answer.size() - 1);
-    Receive(answer);
-    EXPECT_EQ(judgements, pcMode ? 0 : 1) << pcMode;
-    if (!pcMode) {
-      EXPECT_EQ(judged, answer);
-    }
-  }
-  engine = kept;
 }
 
 // The panel's own command goes on the token, and without acknowledgement goes twice more, a slot

@@ -10,7 +10,6 @@
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 #include "tests/firmware/common/fake_board.h"
-#include "tests/firmware/common/image_builder.h"
 
 extern "C" {
 // The link times of port 1, as the 760 boards' firmware defines the entry.
@@ -30,20 +29,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// A DH-485 node of port 1 that gives the panel `own` as its address there.
-Bytes StationNode(std::uint8_t own) {
-  Bytes node = test::Node(formats::Port::Com1, 1, kPlcId, {});
-  node[offsetof(formats::NodeRecord, plc) + offsetof(formats::PlcDescriptor, special2)] = own;
-  return node;
-}
-
 class Dh485Driver : public testing::Test {
  protected:
-  void SetUp() override { Start(2); }
-
-  void Start(std::uint8_t own) {
+  void SetUp() override {
     test::ResetBoard();
-    test::LoadImage({.nodes = test::Concat({test::OwnNode({}), StationNode(own)})});
     LinkOf(1) = Dh485Link{};
     serialPorts[0].line.baudCode = 0;
     StartCommPlc1();
@@ -78,18 +67,11 @@ class Dh485Driver : public testing::Test {
   }
 };
 
-// The node's second special value is the panel's address; one past the network's last address
-// leaves the station off it.
-TEST_F(Dh485Driver, TheStationTakesItsNodesAddressAndTheLinkTimesOfItsBaudCode) {
+TEST_F(Dh485Driver, TheStationIsNodeTwoAtTheLinkTimesOfItsBaudCode) {
   EXPECT_EQ(LinkOf(1).OUR_ADDRESS, 0x82u);
   EXPECT_EQ(LinkOf(1).SLOT_TIME, 1330);
   EXPECT_EQ(LinkOf(1).IDLE_TIME, 140);
   EXPECT_EQ(LinkOf(1).Our_node_is_online, 1);
-  Start(31);
-  EXPECT_EQ(LinkOf(1).OUR_ADDRESS, 0x9Fu);
-  Start(32);
-  EXPECT_EQ(LinkOf(1).OUR_ADDRESS, 0u);
-  EXPECT_EQ(LinkOf(1).LINK_DEAD_TIMER_START, 0) << "no claim comes from a station without address";
 }
 
 // A command, its data holding a DLE pair, is acknowledged; the fixed reply goes on the next

@@ -70,7 +70,7 @@ TEST(PlcCatalogue, CutOrDamagedListsGiveWhatTheyHold) {
   for (const std::string& text : {catalogue, ports}) {
     for (std::size_t length = 0; length <= text.size(); ++length) {
       const std::string_view cut = std::string_view(text).substr(0, length);
-      EXPECT_LE(ParseCatalogue(cut).size(), 6u);
+      EXPECT_LE(ParseCatalogue(cut).size(), 5u);
       (void)ParseDefaultPortSettings(cut, 9);
     }
   }
