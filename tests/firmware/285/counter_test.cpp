@@ -14,6 +14,7 @@
 #include "emulator/bootloader/image_install.h"
 #include "formats/ladder_memory_map.h"
 #include "studio/model/application.h"
+#include "tests/firmware/760/support/counting_channels.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 
@@ -22,54 +23,16 @@ namespace {
 
 using emulator::Milliseconds;
 using formats::LadderMemoryMap;
-using model::HscChannel;
 
 /// Where the shared block lies on the 285/545 boards.
 constexpr std::uint32_t kSharedBlock = 0x04002000;
 /// What the data registers of the counters' numbers hold before the counting starts.
 constexpr std::uint16_t kDataPattern = 0xA55A;
 
-/// X1 counts up on C0101, reset while X6 is on to 10, its preset output Y3 at 20, its rate into
-/// D0300 over one second. X2 counts down on C0102, reset by B0900 to the value in D0400, its preset
-/// output B0910 at the value in D0402. X3 counts in quadrature with X4 on C0110, its direction in
-/// B0920, its preset output B0921 at 5.
 model::Application CountingProject(model::ProductId product) {
   model::Application app =
       model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 29}, "");
-  auto& channels = app.functionBlocks.highSpeedCounters.channels;
-  channels[1] = {.function = HscChannel::HardwareCounter,
-                 .counterEnabled = 1,
-                 .counterRegister = 101,
-                 .presetOutputBits = {3, 101, 102, 103},
-                 .presetOutputKinds = {1},
-                 .presetValueKinds = {2},
-                 .presetValues = {20},
-                 .rateEnabled = 1,
-                 .rateRegister = 300,
-                 .timeSpan = 1,
-                 .resetBit = 6,
-                 .resetBitKind = 1,
-                 .resetValueKind = 2,
-                 .resetValue = 10};
-  channels[2] = {.function = HscChannel::HardwareCounter,
-                 .counterEnabled = 1,
-                 .counterRegister = 102,
-                 .direction = 1,
-                 .presetOutputBits = {910, 101, 102, 103},
-                 .presetValueKinds = {0},
-                 .presetValues = {402},
-                 .resetBit = 900,
-                 .resetValueKind = 0,
-                 .resetValue = 400};
-  channels[3] = {.function = HscChannel::HardwareCounter,
-                 .counterEnabled = 1,
-                 .counterType = 1,
-                 .counterRegister = 110,
-                 .directionOutputBit = 920,
-                 .directionInput = 4,
-                 .presetOutputBits = {921, 101, 102, 103},
-                 .presetValueKinds = {2},
-                 .presetValues = {5}};
+  app.functionBlocks.highSpeedCounters = test::CountingChannels();
   return app;
 }
 
@@ -105,7 +68,7 @@ class CountingUnit {
                                "Totaliser_Count");
     board_->PowerUp();
     Run(8000);
-    for (int reg : {101, 102, 103, 110, 111}) SetData(reg, kDataPattern);
+    for (const int reg : test::kRegistersUnderCounters) SetData(reg, kDataPattern);
   }
 
   bool Built() const { return board_ != nullptr; }
@@ -180,7 +143,9 @@ class CountingUnit {
 
   /// The data registers that lie on the counters' numbers hold what they held.
   void ExpectDataUntouched() const {
-    for (int reg : {101, 102, 103, 110, 111}) EXPECT_EQ(Data(reg), kDataPattern) << "D" << reg;
+    for (const int reg : test::kRegistersUnderCounters) {
+      EXPECT_EQ(Data(reg), kDataPattern) << "D" << reg;
+    }
   }
 
  private:
@@ -199,11 +164,11 @@ class HardwareCounters : public testing::Test {
 
 TEST_F(HardwareCounters, AnUpCounterCountsIntoItsCounterRegisterAndTotaliser) {
   ASSERT_TRUE(unit_.TotaliserFound());
-  const std::uint32_t before = unit_.Counter(101);
+  const std::uint32_t before = unit_.Counter(test::kUpCounter);
   unit_.Pulse(1, 25);
-  EXPECT_EQ(unit_.Counter(101) - before, 25u);
-  EXPECT_EQ(unit_.Totaliser(1), unit_.Counter(101));
-  EXPECT_EQ(unit_.Counter(102), 0u) << "the next counter stays";
+  EXPECT_EQ(unit_.Counter(test::kUpCounter) - before, 25u);
+  EXPECT_EQ(unit_.Totaliser(1), unit_.Counter(test::kUpCounter));
+  EXPECT_EQ(unit_.Counter(test::kDownCounter), 0u) << "the next counter stays";
   unit_.ExpectDataUntouched();
 }
 
@@ -215,21 +180,21 @@ TEST_F(HardwareCounters, TheResetBitLoadsTheResetValueAndThePresetOutputFollowsT
   ASSERT_TRUE(unit_.Output(3));
   unit_.Input(6, true);
   unit_.Pass();
-  EXPECT_EQ(unit_.Counter(101), 10u);
+  EXPECT_EQ(unit_.Counter(test::kUpCounter), 10u);
   EXPECT_EQ(unit_.Totaliser(1), 10u);
   EXPECT_FALSE(unit_.Output(3)) << "a reset below the preset clears its output";
   unit_.Pulse(1, 4);
-  EXPECT_EQ(unit_.Counter(101), 10u) << "held while the reset bit is on";
+  EXPECT_EQ(unit_.Counter(test::kUpCounter), 10u) << "held while the reset bit is on";
   unit_.Pass();
   unit_.Input(6, false);
   unit_.Pass();
   unit_.Pulse(1, 9);
   unit_.Pass();
-  EXPECT_EQ(unit_.Counter(101), 19u);
+  EXPECT_EQ(unit_.Counter(test::kUpCounter), 19u);
   EXPECT_FALSE(unit_.Output(3));
   unit_.Pulse(1, 1);
   unit_.Pass();
-  EXPECT_EQ(unit_.Counter(101), 20u);
+  EXPECT_EQ(unit_.Counter(test::kUpCounter), 20u);
   EXPECT_TRUE(unit_.Output(3));
   EXPECT_EQ(unit_.Totaliser(1), 20u);
   unit_.ExpectDataUntouched();
@@ -239,15 +204,15 @@ TEST_F(HardwareCounters, ADownCounterCountsDownFromItsResetRegisterToItsPresetRe
   unit_.SetData(400, 50);
   unit_.SetData(402, 45);
   unit_.SetInternalBit(900, true);
-  EXPECT_EQ(unit_.Counter(102), 50u);
+  EXPECT_EQ(unit_.Counter(test::kDownCounter), 50u);
   unit_.SetInternalBit(900, false);
   unit_.Pulse(2, 4);
-  EXPECT_EQ(unit_.Counter(102), 46u);
+  EXPECT_EQ(unit_.Counter(test::kDownCounter), 46u);
   EXPECT_FALSE(unit_.InternalBit(910));
   unit_.Pulse(2, 1);
-  EXPECT_EQ(unit_.Counter(102), 45u);
+  EXPECT_EQ(unit_.Counter(test::kDownCounter), 45u);
   EXPECT_TRUE(unit_.InternalBit(910));
-  EXPECT_EQ(unit_.Counter(101), 0u) << "the neighbouring counters stay";
+  EXPECT_EQ(unit_.Counter(test::kUpCounter), 0u) << "the neighbouring counters stay";
   EXPECT_EQ(unit_.Counter(103), 0u);
   unit_.ExpectDataUntouched();
 }
@@ -255,18 +220,18 @@ TEST_F(HardwareCounters, ADownCounterCountsDownFromItsResetRegisterToItsPresetRe
 // Up while X4 is off, down while it is on, never below 0; the direction bit shows which.
 TEST_F(HardwareCounters, AQuadraturePairCountsByItsSecondInputAndShowsItsDirection) {
   unit_.Pulse(3, 12);
-  EXPECT_EQ(unit_.Counter(110), 12u);
+  EXPECT_EQ(unit_.Counter(test::kPairCounter), 12u);
   EXPECT_TRUE(unit_.InternalBit(920));
   EXPECT_TRUE(unit_.InternalBit(921));
   unit_.Input(4, true);
   unit_.Pulse(3, 8);
-  EXPECT_EQ(unit_.Counter(110), 4u);
+  EXPECT_EQ(unit_.Counter(test::kPairCounter), 4u);
   EXPECT_FALSE(unit_.InternalBit(920));
   EXPECT_FALSE(unit_.InternalBit(921)) << "below its preset";
   unit_.Pulse(3, 10);
-  EXPECT_EQ(unit_.Counter(110), 0u);
+  EXPECT_EQ(unit_.Counter(test::kPairCounter), 0u);
   unit_.Input(4, false);
-  EXPECT_EQ(unit_.Counter(110), 0u) << "the second input's edges count nothing";
+  EXPECT_EQ(unit_.Counter(test::kPairCounter), 0u) << "the second input's edges count nothing";
   unit_.ExpectDataUntouched();
 }
 
@@ -286,8 +251,8 @@ TEST(HardwareCounterProducts, EveryBuildWithFastInputsCountsIntoItsCounterRegist
     ASSERT_TRUE(unit.Built());
     unit.Pulse(1, 7);
     unit.Pulse(3, 3);
-    EXPECT_EQ(unit.Counter(101), 7u);
-    EXPECT_EQ(unit.Counter(110), 3u);
+    EXPECT_EQ(unit.Counter(test::kUpCounter), 7u);
+    EXPECT_EQ(unit.Counter(test::kPairCounter), 3u);
     unit.ExpectDataUntouched();
   }
 }
