@@ -350,6 +350,7 @@ TEST_F(UnitCounter, TheRateOfACounterIsItsEdgesPerSecond) {
   const float rate = unit_.DataFloat(300);
   EXPECT_GT(rate, 90.0f);
   EXPECT_LT(rate, 110.0f);
+  unit_.ExpectDataUntouched();
 }
 
 // Every product of the 230 line and the I/O units with fast inputs counts on its board.
