@@ -16,6 +16,7 @@
 #include "studio/model/application.h"
 #include "tests/firmware/760/support/counting_channels.h"
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/studio/model/fixtures.h"
 #include "tests/support/folders.h"
 
 namespace orvek::firmware {
@@ -29,10 +30,14 @@ constexpr std::uint32_t kSharedBlock = 0x04002000;
 /// What the data registers of the counters' numbers hold before the counting starts.
 constexpr std::uint16_t kDataPattern = 0xA55A;
 
+/// The counters on a project that shows screen 1 from power-on, so that the main loop's passes are
+/// short.
 model::Application CountingProject(model::ProductId product) {
   model::Application app =
       model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 29}, "");
   app.functionBlocks.highSpeedCounters = test::CountingChannels();
+  model::sample::AddScreen(app, 1);
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   return app;
 }
 
@@ -78,8 +83,8 @@ class CountingUnit {
   }
 
   /// Time for a whole pass of the main loop, which reads the inputs, runs the reset check and the
-  /// rate and updates the outputs: a pass of this project takes about 1.5 s of the board's time.
-  void Pass() { Run(3000); }
+  /// rate and updates the outputs.
+  void Pass() { Run(100); }
 
   void Input(unsigned n, bool on) {
     board_->SetDigitalInput(n, on);

@@ -61,12 +61,18 @@ struct BuiltProduct {
   Path elf, ladderElf;
 };
 
+/// With `screen`, the project shows screen 1 from power-on, and the main loop's passes are short.
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
-                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false) {
+                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false,
+                   bool screen = false) {
   build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = counters;
+  if (screen) {
+    model::sample::AddScreen(app, 1);
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  }
   if (plcOnPort1) {
     model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
@@ -206,7 +212,7 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
 class CountingUnit {
  public:
   CountingUnit(const Product& product)
-      : images_(Build(home_, product, firmware::test::CountingChannels())) {
+      : images_(Build(home_, product, firmware::test::CountingChannels(), false, true)) {
     if (images_.firmware.empty()) return;
     unit_.emplace(images_, product.board);
     for (const int reg : firmware::test::kRegistersUnderCounters) SetData(reg, kDataPattern);
@@ -214,8 +220,8 @@ class CountingUnit {
   bool Built() const { return unit_.has_value(); }
 
   /// Time for a whole pass of the main loop, which reads the inputs, runs the reset check and the
-  /// rate and updates the outputs: more than a second of the board's time with this project.
-  void Pass() { unit_->Run(Milliseconds(3000)); }
+  /// rate and updates the outputs.
+  void Pass() { unit_->Run(Milliseconds(100)); }
   void Input(unsigned n, bool on) {
     unit_->Panel().SetDigitalInput(n, on);
     unit_->Run(Milliseconds(5));
