@@ -25,6 +25,7 @@
 #include "studio/pictures/panel_fonts.h"
 #include "studio/transfer/sender.h"
 #include "tests/firmware/760/support/counting_channels.h"
+#include "tests/firmware/760/support/counting_unit.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
@@ -61,18 +62,12 @@ struct BuiltProduct {
   Path elf, ladderElf;
 };
 
-/// With `screen`, the project shows screen 1 from power-on, and the main loop's passes are short.
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
-                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false,
-                   bool screen = false) {
+                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false) {
   build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = counters;
-  if (screen) {
-    model::sample::AddScreen(app, 1);
-    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-  }
   if (plcOnPort1) {
     model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
@@ -207,170 +202,49 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
 }
 
-/// The counting project's images on a board of the product's kind, with a pattern in the data
-/// registers that lie on the counters' numbers.
-class CountingUnit {
- public:
-  CountingUnit(const Product& product)
-      : images_(Build(home_, product, firmware::test::CountingChannels(), false, true)) {
-    if (images_.firmware.empty()) return;
-    unit_.emplace(images_, product.board);
-    for (const int reg : firmware::test::kRegistersUnderCounters) SetData(reg, kDataPattern);
-  }
-  bool Built() const { return unit_.has_value(); }
-
-  /// Time for a whole pass of the main loop, which reads the inputs, runs the reset check and the
-  /// rate and updates the outputs.
-  void Pass() { unit_->Run(Milliseconds(100)); }
-  void Input(unsigned n, bool on) {
-    unit_->Panel().SetDigitalInput(n, on);
-    unit_->Run(Milliseconds(5));
-  }
-  /// A fast input's line, high while the input is off.
-  void Line(unsigned n, bool high) {
-    unit_->Panel().SetExternalInput(n, high);
-    unit_->Run(Milliseconds(5));
-  }
-  /// Pulls fast input `n`'s line low and lets it go again, `times` times, at 100 Hz: each falling
-  /// edge counts.
-  void Pulse(unsigned n, int times) {
-    for (int i = 0; i < times; ++i) {
-      Line(n, false);
-      Line(n, true);
-    }
-  }
-
-  std::uint32_t Counter(int c) { return unit_->Word("CounterRegister", 4 * c); }
-  std::uint16_t Data(int reg) { return unit_->Word("Data_Reg_Arry", 2 * reg) & 0xFFFF; }
-  float DataFloat(int reg) {
-    const std::uint32_t bits = unit_->Word("Data_Reg_Arry", 2 * reg);
-    float value = 0;
-    std::memcpy(&value, &bits, 4);
-    return value;
-  }
-  void SetData(int reg, std::uint16_t value) {
-    std::uint8_t* bytes = Ram("Data_Reg_Arry", 2 * reg);
-    bytes[0] = static_cast<std::uint8_t>(value);
-    bytes[1] = static_cast<std::uint8_t>(value >> 8);
-  }
-  bool InternalBit(int bit) { return (*Ram("InternalCoil", bit / 8) >> (bit % 8) & 1) != 0; }
-  void SetInternalBit(int bit, bool on) {
-    std::uint8_t& byte = *Ram("InternalCoil", bit / 8);
-    byte = static_cast<std::uint8_t>(on ? byte | 1u << (bit % 8) : byte & ~(1u << (bit % 8)));
-    Pass();
-  }
-  bool Output(int n) { return unit_->Panel().OutputOn(static_cast<unsigned>(n)); }
-  std::uint32_t Totaliser(int b) { return unit_->Word("Totaliser_Count", 4 * b); }
-
-  void ExpectDataUntouched() {
-    for (const int reg : firmware::test::kRegistersUnderCounters) {
-      EXPECT_EQ(Data(reg), kDataPattern) << "D" << reg;
-    }
-  }
-
- private:
-  static constexpr std::uint16_t kDataPattern = 0xA55A;
-
-  std::uint8_t* Ram(const char* symbol, std::uint32_t offset) {
-    const auto address = build::test::SymbolAddress(images_.elf, symbol);
-    EXPECT_TRUE(address) << symbol;
-    return &unit_->Panel().InternalRam()[address.value_or(0) + offset - board::kInternalRamBase];
-  }
-
-  const orvek::test::TemporaryHome home_;
-  BuiltProduct images_;
-  std::optional<RunningProduct> unit_;
-};
-
-using firmware::test::kDownCounter;
-using firmware::test::kPairCounter;
-using firmware::test::kUpCounter;
-
 class UnitCounter : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(unit_.Built()); }
-  CountingUnit unit_{Product{901}};
+  void SetUp() override { ASSERT_NE(unit_, nullptr); }
+  std::unique_ptr<firmware::test::CountingUnit> unit_ =
+      firmware::test::CountingUnit::Start(901, "h140b");
 };
 
 // Set up through Orvek32, each counter counts its input's edges into its counter register and
 // leaves the data registers of the same numbers alone.
-TEST_F(UnitCounter, AnUpCounterCountsIntoItsCounterRegisterAndItsPresetOutputFollows) {
-  unit_.Pulse(1, 19);
-  EXPECT_EQ(unit_.Counter(kUpCounter), 19u);
-  EXPECT_EQ(unit_.Totaliser(1), 19u);
-  EXPECT_EQ(unit_.Counter(kDownCounter), 0u) << "the next counter stays";
-  unit_.Pass();
-  EXPECT_FALSE(unit_.Output(3));
-  unit_.Pulse(1, 1);
-  unit_.Pass();
-  EXPECT_TRUE(unit_.Output(3)) << "at its preset";
-  unit_.Input(6, true);
-  unit_.Pass();
-  EXPECT_EQ(unit_.Counter(kUpCounter), 10u);
-  EXPECT_EQ(unit_.Totaliser(1), 10u);
-  EXPECT_FALSE(unit_.Output(3)) << "a reset below the preset clears its output";
-  unit_.Pulse(1, 4);
-  EXPECT_EQ(unit_.Counter(kUpCounter), 10u) << "held while the reset bit is on";
-  unit_.Input(6, false);
-  unit_.Pass();
-  unit_.Pulse(1, 3);
-  EXPECT_EQ(unit_.Counter(kUpCounter), 13u);
-  unit_.ExpectDataUntouched();
+TEST_F(UnitCounter, AnUpCounterCountsResetsAndSwitchesItsPresetOutput) {
+  firmware::test::ExpectAnUpCounterCountsResetsAndSwitchesItsPreset(*unit_);
 }
 
-TEST_F(UnitCounter, ADownCounterCountsDownFromItsResetRegisterToItsPresetRegister) {
-  unit_.SetData(400, 50);
-  unit_.SetData(402, 45);
-  unit_.SetInternalBit(900, true);
-  EXPECT_EQ(unit_.Counter(kDownCounter), 50u);
-  unit_.SetInternalBit(900, false);
-  unit_.Pulse(2, 4);
-  EXPECT_EQ(unit_.Counter(kDownCounter), 46u);
-  EXPECT_FALSE(unit_.InternalBit(910));
-  unit_.Pulse(2, 1);
-  EXPECT_EQ(unit_.Counter(kDownCounter), 45u);
-  EXPECT_TRUE(unit_.InternalBit(910));
-  unit_.ExpectDataUntouched();
+TEST_F(UnitCounter, ADownCounterCountsFromItsResetRegisterToItsPresetRegister) {
+  firmware::test::ExpectADownCounterCountsFromItsResetRegisterToItsPreset(*unit_);
 }
 
-// Up while X4's line is high, down while it is low, never below 0; the direction bit shows which.
 TEST_F(UnitCounter, AQuadraturePairCountsByItsSecondInputAndShowsItsDirection) {
-  unit_.Pulse(3, 12);
-  EXPECT_EQ(unit_.Counter(kPairCounter), 12u);
-  EXPECT_TRUE(unit_.InternalBit(920));
-  EXPECT_TRUE(unit_.InternalBit(921));
-  unit_.Line(4, false);
-  unit_.Pulse(3, 8);
-  EXPECT_EQ(unit_.Counter(kPairCounter), 4u);
-  EXPECT_FALSE(unit_.InternalBit(920));
-  EXPECT_FALSE(unit_.InternalBit(921)) << "below its preset";
-  unit_.Pulse(3, 10);
-  EXPECT_EQ(unit_.Counter(kPairCounter), 0u);
-  unit_.Line(4, true);
-  EXPECT_EQ(unit_.Counter(kPairCounter), 0u) << "the second input's edges count nothing";
-  unit_.ExpectDataUntouched();
+  firmware::test::ExpectAQuadraturePairCountsByItsSecondInput(*unit_);
 }
 
 TEST_F(UnitCounter, TheRateOfACounterIsItsEdgesPerSecond) {
-  unit_.Pulse(1, 300);
-  const float rate = unit_.DataFloat(300);
-  EXPECT_GT(rate, 90.0f);
-  EXPECT_LT(rate, 110.0f);
-  unit_.ExpectDataUntouched();
+  firmware::test::ExpectTheRateIsTheEdgesPerSecond(*unit_);
 }
 
-// Every product of the 230 line and the I/O units with fast inputs counts on its board.
-TEST(UnitCounterProducts, EveryBuildWithFastInputsCountsIntoItsCounterRegister) {
-  for (const Product& product : {Product{601, {}, "230c"}, Product{508, {}, "h05"},
-                                 Product{801, {}, "h05"}, Product{881, {}, "h50"}, Product{905}}) {
-    SCOPED_TRACE(product.id);
-    CountingUnit unit(product);
-    ASSERT_TRUE(unit.Built());
-    unit.Pulse(1, 7);
-    unit.Pulse(3, 3);
-    EXPECT_EQ(unit.Counter(kUpCounter), 7u);
-    EXPECT_EQ(unit.Counter(kPairCounter), 3u);
-    unit.ExpectDataUntouched();
+// Every build whose board has fast inputs, on the 285/545 line and on the Oki boards, counts on
+// its emulated board: one input alone and a quadrature pair.
+TEST(CounterProducts, EveryBuildWithFastInputsCountsIntoItsCounterRegister) {
+  struct Row {
+    model::ProductId product;
+    const char* board;
+  };
+  for (const Row& row : {Row{641, "285mf"}, Row{643, "285mf"}, Row{644, "285mf"}, Row{681, "545mf"},
+                         Row{682, "545mf"}, Row{683, "545mf"}, Row{684, "545mf"}, Row{601, "230c"},
+                         Row{508, "h05"}, Row{801, "h05"}, Row{881, "h50"}, Row{905, "h140b"}}) {
+    SCOPED_TRACE(row.product);
+    const auto unit = firmware::test::CountingUnit::Start(row.product, row.board);
+    ASSERT_NE(unit, nullptr);
+    unit->Pulse(1, 7);
+    unit->Pulse(3, 3);
+    EXPECT_EQ(unit->Counter(firmware::test::kUpCounter), 7u);
+    EXPECT_EQ(unit->Counter(firmware::test::kPairCounter), 3u);
+    unit->ExpectDataUntouched();
   }
 }
 
