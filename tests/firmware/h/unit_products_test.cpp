@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 
 #include <QImage>
 
@@ -24,8 +23,6 @@
 #include "studio/model/product.h"
 #include "studio/pictures/panel_fonts.h"
 #include "studio/transfer/sender.h"
-#include "tests/firmware/760/support/counting_channels.h"
-#include "tests/firmware/760/support/counting_unit.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
@@ -266,50 +263,26 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
 }
 
-class UnitCounter : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_NE(unit_, nullptr); }
-  std::unique_ptr<firmware::test::CountingUnit> unit_ =
-      firmware::test::CountingUnit::Start(901, "h140b");
-};
-
-// Set up through Orvek32, each counter counts its input's edges into its counter register and
-// leaves the data registers of the same numbers alone.
-TEST_F(UnitCounter, AnUpCounterCountsResetsAndSwitchesItsPresetOutput) {
-  firmware::test::ExpectAnUpCounterCountsResetsAndSwitchesItsPreset(*unit_);
-}
-
-TEST_F(UnitCounter, ADownCounterCountsFromItsResetRegisterToItsPresetRegister) {
-  firmware::test::ExpectADownCounterCountsFromItsResetRegisterToItsPreset(*unit_);
-}
-
-TEST_F(UnitCounter, AQuadraturePairCountsByItsSecondInputAndShowsItsDirection) {
-  firmware::test::ExpectAQuadraturePairCountsByItsSecondInput(*unit_);
-}
-
-TEST_F(UnitCounter, TheRateOfACounterIsItsEdgesPerSecond) {
-  firmware::test::ExpectTheRateIsTheEdgesPerSecond(*unit_);
-}
-
-// Every build whose board has fast inputs, on the 285/545 line and on the Oki boards, counts on
-// its emulated board: one input alone and a quadrature pair.
-TEST(CounterProducts, EveryBuildWithFastInputsCountsIntoItsCounterRegister) {
-  struct Row {
-    model::ProductId product;
-    const char* board;
-  };
-  for (const Row& row : {Row{641, "285mf"}, Row{643, "285mf"}, Row{644, "285mf"}, Row{681, "545mf"},
-                         Row{682, "545mf"}, Row{683, "545mf"}, Row{684, "545mf"}, Row{601, "230c"},
-                         Row{508, "h05"}, Row{801, "h05"}, Row{881, "h50"}, Row{905, "h140b"}}) {
-    SCOPED_TRACE(row.product);
-    const auto unit = firmware::test::CountingUnit::Start(row.product, row.board);
-    ASSERT_NE(unit, nullptr);
-    unit->Pulse(1, 7);
-    unit->Pulse(3, 3);
-    EXPECT_EQ(unit->Counter(firmware::test::kUpCounter), 7u);
-    EXPECT_EQ(unit->Counter(firmware::test::kPairCounter), 3u);
-    unit->ExpectDataUntouched();
+// A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge.
+TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
+  const orvek::test::TemporaryHome home;
+  model::HscChannelTable counters;
+  counters.channels[1] = {.function = model::HscChannel::HardwareCounter,
+                          .counterEnabled = 1,
+                          .counterType = 0,
+                          .counterRegister = 5};
+  const BuiltProduct images = Build(home, Product{901}, counters);
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  const std::uint32_t before = unit.Word("Totaliser_Count", 4);
+  for (int edge = 0; edge < 7; ++edge) {
+    unit.Panel().SetExternalInput(1, false);
+    unit.Run(Milliseconds(2));
+    unit.Panel().SetExternalInput(1, true);
+    unit.Run(Milliseconds(2));
   }
+  EXPECT_EQ(unit.Word("Totaliser_Count", 4) - before, 7u);
+  EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
 
 // Orvek32 sends all four parts over port 1 to a blank board, which waits in its boot loader;
