@@ -420,6 +420,8 @@ inline constexpr unsigned kClockEnable = 7;   ///< Port D: the clock chip's enab
 inline constexpr unsigned kSerialData = 3;    ///< Port E: data of the EEPROM and the clock chip.
 inline constexpr unsigned kSerialClock = 4;   ///< Port E: their clock.
 inline constexpr unsigned kPowerGoodBit = 9;  ///< Port E.
+/// Port E: the lines of the fast inputs X1 to X4, which the counters' code reads as levels.
+inline constexpr unsigned kExternalLevel[4] = {5, 6, 7, 8};
 }  // namespace line
 
 /// How a unit's LEDs hang on port D: bit n of `LED_0` is LED n.

@@ -115,6 +115,10 @@ void ExIntr1ISR() {}
 void ExIntr2ISR() {}
 void ExIntr3ISR() {}
 void ExIntr4ISR() {}
+void HSC_Count1() {}
+void HSC_Count2() {}
+void HSC_Count3() {}
+void HSC_Count4() {}
 void PrintLogData() {}
 void StopLogDataPrinting() {}
 }

@@ -20,6 +20,10 @@ void ExIntr1ISR();
 void ExIntr2ISR();
 void ExIntr3ISR();
 void ExIntr4ISR();
+void HSC_Count1();
+void HSC_Count2();
+void HSC_Count3();
+void HSC_Count4();
 
 /// The periods that each pulse output has run, counted by its interrupt.
 volatile unsigned int PWM_Count1 = 0, PWM_Count2 = 0;
@@ -138,6 +142,9 @@ void IOInit() {
 void CountExternalPulse(int n) {
   Totaliser_Count[n] = Totaliser_Count[n] + 1;
   if (Rate_Counter_Elapse_Flag == 1) Rate_Counter_Count[n] = Rate_Counter_Count[n] + 1;
+  // The hardware counter that the input drives, then the application's routine.
+  static void (*const kCounters[])() = {HSC_Count1, HSC_Count2, HSC_Count3, HSC_Count4};
+  kCounters[n - 1]();
   static void (*const kHooks[])() = {ExIntr1ISR, ExIntr2ISR, ExIntr3ISR, ExIntr4ISR};
   kHooks[n - 1]();
 }
@@ -256,6 +263,8 @@ void EnExInt(std::uint8_t n, std::uint8_t mode) {
 
 void DisExInt(std::uint8_t n) { board::DisableExternalInterrupt(n); }
 
+/// The rate timer, in steps of 1 ms, for the generated rate calculation, which starts and stops it.
+void InitTimer3() { board::StartTimer3(10); }
 void DisTimer3() { board::StopTimer3(); }
 
 void HSPWM_Hardware_Config() {

@@ -387,6 +387,7 @@ void BoardOki::SetDigitalInput(unsigned n, bool on) {
 void BoardOki::SetExternalInput(unsigned n, bool high) {
   if (n < 1 || n > 4) return;
   const bool given = (pinFunctions_.Value() >> (board::pins::kExternalShift + n - 1)) & 1;
+  gpio_.SetInput(Port::E, board::line::kExternalLevel[n - 1], high);
   interrupts_.ExternalInput(n - 1, high, given);
 }
 
