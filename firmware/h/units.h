@@ -48,8 +48,25 @@ struct WaitTexts {
   OwnLines mismatch;
 };
 
+/// What a unit's tick does beside the work that every unit's tick shares.
+struct TickSteps {
+  /// The 10-ms slot counts the silence of pass-through, after which the PC link may come in.
+  bool passThroughSilence = true;
+  /// The slot ends, after the ladder's timers, by sampling the totaliser's analog inputs.
+  bool sampleAnalogInputs = true;
+  /// `NewTime` counts 10-ms slots rather than ticks: the firmware objects' generated totaliser
+  /// takes its time stamps in slots.
+  bool timeInSlots = true;
+  /// Each tick sets its timer's run bit again.
+  bool restartsTimer = true;
+};
+
+/// The h10s, the 230 keypad unit and the linked image count no pass-through silence.
+inline constexpr TickSteps kQuietPassThrough = {.passThroughSilence = false};
+
 struct UnitVariant {
   UnitHardware hardware;
+  TickSteps tick;
   /// The application header's orientation byte that the unit does not run: 1, the vertical
   /// byte, on all but the upright 230 panel, which refuses the horizontal one.
   std::uint8_t refusedOrientation = 1;
