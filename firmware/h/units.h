@@ -143,7 +143,10 @@ constexpr UnitHardware WithWiring(UnitHardware hardware, formats::oki::IoWiring 
   hardware.externalLevel = externalLevel;
   return hardware;
 }
-inline constexpr UnitHardware k230Hardware = {.line230 = true, .io = IoStart::BeforeClock};
+inline constexpr UnitHardware k230Hardware = {.line230 = true,
+                                              .io = IoStart::BeforeClock,
+                                              .wiring = formats::oki::IoWiring::Entries,
+                                              .externalLevel = 7};
 
 /// The upright 230 panel's own lines, broken for its 64-pixel width.
 inline constexpr WaitTexts kUpright230Texts = {

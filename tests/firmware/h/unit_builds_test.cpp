@@ -79,7 +79,7 @@ const Build kBuilds[] = {
      .portDHigh = 0x10,
      .line230 = true,
      .board = "230"},
-    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
+    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true, .board = "230k"},
     {.name = "fwh05", .board = "h05"},
     {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140b"},
     {.name = "fwh140",

@@ -177,7 +177,8 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
 
 // Each unit drives its outputs as its own board wires them: the h140 through its latch at
 // 0xFC000000, the h05 through its pin tables, the h10 through its latch at 0xF4000000 with
-// outputs 6 and 7 also on their table lines. Y0003 follows X0000 through the scan; Y0006 follows
+// outputs 6 and 7 also on their table lines, the 230 through its entries with outputs 2 to 9 on
+// the latch that entry 2 names. Y0003 follows X0000 through the scan; Y0006 follows
 // X0001 through the immediate output of the unit's model folder as well.
 class UnitOutputs : public ::testing::TestWithParam<Product> {};
 
@@ -208,7 +209,8 @@ TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
     EXPECT_TRUE(board.MirroredOutputOn(6)) << "output 6's table line goes with it";
   }
   // The other unit's latch stays as it came up.
-  EXPECT_EQ(wiring == "h140b" ? board.SmallOutputLatch() : board.OutputLatch(), 0xFF);
+  const bool bigLatch = wiring == "h140b" || wiring == "230c";
+  EXPECT_EQ(bigLatch ? board.SmallOutputLatch() : board.OutputLatch(), 0xFF);
   const std::uint32_t coils = board::kLadderMemory + offsetof(formats::LadderMemoryMap, InputCoil);
   EXPECT_EQ(board.Bus().Read8(coils), 0x03);
   // The h10 has no second byte of inputs: it reads all on.
@@ -249,7 +251,7 @@ TEST(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitOutputs,
                          ::testing::Values(Product{901}, Product{508, {}, "h05"},
-                                           Product{822, {}, "h10"}),
+                                           Product{822, {}, "h10"}, Product{601, {}, "230c"}),
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);
                          });
@@ -393,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
 INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
                          ::testing::Values(Product{512, {}, "230c"},
                                            Product{512, formats::Orientation::Vertical, "230"},
-                                           Product{504, {}, "h140img"}, Product{508, {}, "h05"},
+                                           Product{504, {}, "230k"}, Product{508, {}, "h05"},
                                            Product{509}, Product{505, {}, "h140img"},
                                            Product{501, {}, "h10"}, Product{909, {}, "h140"}),
                          [](const ::testing::TestParamInfo<Product>& info) {
