@@ -61,7 +61,7 @@ struct TickSteps {
   bool restartsTimer = true;
 };
 
-/// The h10s, the 230 keypad unit and the linked image count no pass-through silence.
+/// The h10s and the 230 keypad unit count no pass-through silence.
 inline constexpr TickSteps kQuietPassThrough = {.passThroughSilence = false};
 
 struct UnitVariant {
