@@ -94,7 +94,13 @@ enum class IoWiring : std::uint8_t {
   SmallLatchAndPortC,
   /// 8 inputs; 8 outputs on `kSmallOutputLatch` alone.
   SmallLatchOnly,
+  /// The 230 line: 16 inputs and 12 outputs by their entries, but outputs 2 to 9 on
+  /// `kOutputLatch` where output 2's entry names it.
+  Entries,
 };
+/// The first and last outputs that the 230 line's latch takes.
+inline constexpr unsigned kFirstLatchedEntry = 2;
+inline constexpr unsigned kLastLatchedEntry = 9;
 /// The outputs that a latch takes.
 inline constexpr unsigned kLatchOutputs = 8;
 /// The outputs of the small latch that are also driven elsewhere.

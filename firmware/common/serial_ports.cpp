@@ -45,6 +45,15 @@ void PassThroughTransmit(int port) {
   }
 }
 
+void CountPassThroughSilence() {
+  for (SerialPort& port : serialPorts) {
+    if (port.pcIsHere != 1) continue;
+    port.passThroughCountdown = port.passThroughCountdown - 1;
+    if (port.passThroughCountdown == 0) port.passThroughTimedOut = 1;
+    return;
+  }
+}
+
 namespace {
 
 constexpr unsigned kRequestBytes[] = {224, 226};

@@ -105,6 +105,7 @@ void HSPWM_Channel2_Pulse() {}
 void HSPWM_Channel2_Frequency() {}
 void PID_CALL() {}
 void PWM_Ramp_Time() {}
+void MoveAnalogInput() {}
 void Rate_Timer() {
   Rate_Timer_Count = Rate_Timer_Count + 1;
   Rate_Counter_Elapse_Flag = 0;

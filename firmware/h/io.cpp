@@ -71,12 +71,18 @@ void StopChannel(unsigned index) {
   (index == 0 ? PWM_Count1 : PWM_Count2) = 0;
 }
 
+/// Whether the 230's outputs 2 to 9 go to the latch: its output 2's entry names it.
+bool EntriesLatched() {
+  return io.outputs > kFirstLatchedEntry &&
+         io.outputPins[kFirstLatchedEntry].address == kOutputLatch;
+}
+
 }  // namespace
 
 void IOInit() {
   io = {};
   const IoWiring wiring = Wiring();
-  if (wiring == IoWiring::Latch) {
+  if (wiring == IoWiring::Latch || wiring == IoWiring::Entries) {
     if (Present(data::kInputTable)) {
       io.inputs = data::kInputs;
       SetBits(bus::kInputWidth, bus::kWidthEnable);
@@ -91,6 +97,16 @@ void IOInit() {
       SetBits(bus::kOutputControl, bus::kControlEnable);
       io.outputMask = 0xFFF;
       CopyTable(data::kOutputTable, io.outputPins);
+      // The 230's outputs start off, each line made an output; those of the latch with it.
+      if (wiring == IoWiring::Entries) {
+        for (unsigned n = 0; n < io.outputs; ++n) {
+          const OutputPin& pin = io.outputPins[n];
+          if (EntriesLatched() && n >= kFirstLatchedEntry && n <= kLastLatchedEntry) continue;
+          SetBits(pin.address + gpio::kMode, pin.off);
+          SetBits(pin.address, pin.off);
+        }
+        if (EntriesLatched()) Reg(kOutputLatch) = 0xFF;
+      }
     }
     return;
   }
@@ -193,6 +209,16 @@ void WriteDigitalOutputs(std::uint16_t on) {
   }
   if (wiring == IoWiring::Tables) {
     for (unsigned n = 0; n < io.outputs; ++n) Drive(io.outputPins[n], on >> n & 1);
+    return;
+  }
+  if (wiring == IoWiring::Entries) {
+    if (io.outputs == 0) return;
+    const bool latched = EntriesLatched();
+    for (unsigned n = 0; n < io.outputs; ++n) {
+      if (latched && n >= kFirstLatchedEntry && n <= kLastLatchedEntry) continue;
+      Drive(io.outputPins[n], on >> n & 1);
+    }
+    if (latched) Reg(kOutputLatch) = static_cast<std::uint8_t>(~(on >> kFirstLatchedEntry));
     return;
   }
   Reg(kSmallOutputLatch) = static_cast<std::uint8_t>(~on);

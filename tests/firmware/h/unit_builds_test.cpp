@@ -79,7 +79,7 @@ const Build kBuilds[] = {
      .portDHigh = 0x10,
      .line230 = true,
      .board = "230"},
-    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
+    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true, .board = "230k"},
     {.name = "fwh05", .board = "h05"},
     {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140b"},
     {.name = "fwh140",
@@ -494,6 +494,34 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
     touch.Press(c.ax * 8, c.ay * 8);
     unit.Run(Milliseconds(200));
     EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
+  }
+}
+
+// Pass-through that the application asks for on port 1 lets the PC link in on that port after
+// 3 s of its silence, on the units whose tick counts that silence; the h10s and the 230 keypad
+// unit keep the port joined.
+TEST(UnitPassThrough, OpensThePcLinkAfterTheSilenceWhereTheTickCountsIt) {
+  const struct {
+    std::size_t build;
+    bool counts;
+  } cases[] = {{0, true}, {2, false}, {4, true}, {9, false}};
+  for (const auto& c : cases) {
+    AnyUnit unit(kBuilds[c.build]);
+    ASSERT_EQ(std::string(unit.build_.name) == "fw230k" || std::string(unit.build_.name) == "fwh10",
+              !c.counts);
+    unit.Install(unit.build_.refused == 1 ? 0 : 1);
+    unit.StartRunning();
+    const std::uint32_t request =
+        board::kLadderMemory + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry) + 224;
+    unit.panel_->Bus().Write8(request, 1);
+    // A pass of the empty application waits out its "screen not defined" message.
+    unit.Run(Milliseconds(6000));
+    const std::deque<std::uint8_t> answer = unit.Exchange(1, {0x99});
+    if (c.counts) {
+      EXPECT_EQ(answer, (std::deque<std::uint8_t>{0x9B})) << unit.build_.name;
+    } else {
+      EXPECT_TRUE(answer.empty()) << unit.build_.name;
+    }
   }
 }
 
