@@ -194,8 +194,8 @@ class Line285LoggerStop : public Line285LoggerFlash {
 
 // One move fills code 0's area; the printing group that logs across it goes on under a new head
 // at the top of its part. Orvek32 uploads the moved pages and the RAM page, every row once and in
-// order. The second move writes 0x330000 again, and Orvek32's logger erase empties the area.
-TEST_F(Line285LoggerWrap, MovesWrapsUploadsAndErases) {
+// order.
+TEST_F(Line285LoggerWrap, OneMoveFillsTheAreaAndOrvekUploadsItInOrder) {
   EXPECT_EQ(State().FlashlogPtr, 0x330000u);
   EXPECT_EQ(Fill(), 0);
   SetRegister(0, 4660);
@@ -249,22 +249,30 @@ TEST_F(Line285LoggerWrap, MovesWrapsUploadsAndErases) {
   const std::vector<std::string> edges = Rows(*uploaded->loggedData, 2);
   EXPECT_GT(edges.size(), 700u);
   for (std::size_t i = 1; i < edges.size(); ++i) EXPECT_LE(edges[i - 1], edges[i]) << i;
+}
 
-  // The upload hands the board to its boot loader, which starts the firmware again.
-  Run(6000);
-  const std::vector<std::uint8_t> first(FlashAt(0x330000, 10).begin(), FlashAt(0x330000, 10).end());
+// The second move writes 0x330000 again and logging goes on; Orvek32's logger erase over COM1
+// then empties the area and starts it from 0x330000.
+TEST_F(Line285LoggerWrap, TheSecondMoveWritesTheAreaAgainAndOrvekErasesIt) {
+  const std::uint64_t erased = board_->Flash().Erasures();
+  Move();
+  const std::vector<std::uint8_t> first(FlashAt(0x330000, kPart).begin(),
+                                        FlashAt(0x330000, kPart).end());
   Move();
   EXPECT_EQ(board_->Flash().Erasures(), erased + 8);
   EXPECT_EQ(State().FlashlogPtr, kAreaEnd);
   EXPECT_EQ(State().Cur_Gr_Offset_Var, 4u);
   EXPECT_EQ(State().Max_Gr_Offset_Var, 4u);
-  EXPECT_FALSE(std::equal(first.begin(), first.end(), FlashAt(0x330000, 10).begin()))
+  EXPECT_EQ(FlashAt(0x330000, 1)[0], 26);
+  EXPECT_FALSE(std::equal(first.begin(), first.end(), FlashAt(0x330000, kPart).begin()))
       << "0x330000 was written again";
   EXPECT_EQ(Fill(), 100);
   Run(2000);
   EXPECT_GT(State().LogRecordPtr[0], 5u) << "logging goes on";
 
-  // Orvek32's logger erase over COM1.
+  transfer::test::BoardLink link(*board_);
+  orvek::test::RecordingView view;
+  transfer::TransferSession session{link, link, view};
   transfer::DownloadRequest erase;
   erase.eraseLogger = true;
   const Status status =
@@ -274,6 +282,7 @@ TEST_F(Line285LoggerWrap, MovesWrapsUploadsAndErases) {
   EXPECT_EQ(board_->Flash().Erasures(), erased + 12);
   const std::span<const std::uint8_t> area = FlashAt(0x330000, kAreaEnd - 0x330000);
   EXPECT_TRUE(std::all_of(area.begin(), area.end(), [](auto b) { return b == 0xFF; }));
+  // The erase hands the board to its boot loader, which starts the firmware again.
   Run(6000);
   EXPECT_EQ(State().FlashlogPtr, 0x330000u);
   EXPECT_EQ(State().Cur_Gr_Offset_Var, 0u);

@@ -66,6 +66,7 @@ model::Application TrendingApplication() {
   auto trend = std::make_unique<objects::TrendObject>();
   objects::SetTrendDefaults(trend->settings, app, screen, {162, 4});
   trend->rect = raster::Rect::At({162, 4}, {154, 150});
+  trend->settings.xMajors = 2;  // Three labels of eight characters fit the narrow window.
   trend->settings.penCount = 2;
   trend->settings.penColour = {kRed, kBlue, 0, 0};
   trend->penTags = {d[0], d[1], model::TagId{}, model::TagId{}};
@@ -222,22 +223,27 @@ TEST_F(Line285Logger, TheTrendsAndTheAlarmHistoryShowAsTheirBaseline) {
   Run(1500);
   const Path baseline = Path(ORVEK_285_BASELINES) / "trends_and_alarm_history.png";
   test::SaveDisplay(*board_, "trends_and_alarm_history_545mf");
-  // The real-time trend and the history, pixel for pixel; the historical trend's frame and
-  // labels likewise, and its two pens' lines where they lie.
-  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {160, 0, 319, 239}));
-  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {0, 156, 159, 239}));
-  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {0, 0, 159, 24}));
+  // The whole screen, pixel for pixel. The picture is its own check too: each pen of the
+  // historical trend is one level line at its share of the plot's height, 60 % and 30 % from the
+  // frame's bottom line at y 120 to its top at y 23, once it has risen from the bottom left, up
+  // to the frame's right line at x 131.
+  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline));
   const emulator::LcdPicture picture = board_->Picture();
-  int red = 0, blue = 0;
-  for (int y = 30; y < 115; ++y) {
-    for (int x = 40; x < 150; ++x) {
+  constexpr int kTop = 23, kBottom = 120, kRight = 131;
+  for (int x = 40; x < kRight; ++x) {
+    std::vector<int> red, blue;
+    for (int y = kTop + 1; y < kBottom; ++y) {
       const raster::Rgb rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-      red += raster::RedOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::BlueOf(rgb) < 100;
-      blue += raster::BlueOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::RedOf(rgb) < 100;
+      if (raster::RedOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::BlueOf(rgb) < 100)
+        red.push_back(y);
+      if (raster::BlueOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::RedOf(rgb) < 100)
+        blue.push_back(y);
     }
+    ASSERT_EQ(red.size(), 1u) << "the level's line at x " << x;
+    ASSERT_EQ(blue.size(), 1u) << "the speed's line at x " << x;
+    EXPECT_NEAR(red[0], kBottom - 0.6 * (kBottom - kTop), 1.0) << x;
+    EXPECT_NEAR(blue[0], kBottom - 0.3 * (kBottom - kTop), 1.0) << x;
   }
-  EXPECT_GT(red, 80) << "the level's line";
-  EXPECT_GT(blue, 80) << "the speed's line";
 }
 
 }  // namespace
