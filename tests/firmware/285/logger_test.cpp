@@ -66,7 +66,7 @@ model::Application TrendingApplication() {
   auto trend = std::make_unique<objects::TrendObject>();
   objects::SetTrendDefaults(trend->settings, app, screen, {162, 4});
   trend->rect = raster::Rect::At({162, 4}, {154, 150});
-  trend->settings.xMajors = 2;  // Three labels of eight characters fit the narrow window.
+  trend->settings.xMajors = 1;  // Its two labels of eight characters stand apart in 154 px.
   trend->settings.penCount = 2;
   trend->settings.penColour = {kRed, kBlue, 0, 0};
   trend->penTags = {d[0], d[1], model::TagId{}, model::TagId{}};
