@@ -6,43 +6,34 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "emulator/boards/b285/board_285.h"
-#include "emulator/bootloader/boot_loader.h"
 #include "firmware/common/data_logger.h"
 #include "formats/ladder_memory_map.h"
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
-#include "studio/transfer/logged_data.h"
 #include "studio/transfer/receiver.h"
 #include "studio/transfer/sender.h"
+#include "tests/firmware/285/logging_board.h"
 #include "tests/firmware/760/support/logging_application.h"
-#include "tests/firmware/760/support/plc_application.h"
 #include "tests/studio/transfer/fake_panel.h"
 #include "tests/studio/transfer/support/blank_board.h"
-#include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
 namespace orvek::firmware {
 namespace {
 
-using emulator::Milliseconds;
 using logger::LoggerState;
 
 constexpr model::ProductId kProduct = 682;  // On its side: the 545mf board.
 constexpr std::uint32_t kRamBase = 0x04000000;
-constexpr std::uint32_t kSharedBlock = 0x04002000 - kRamBase;
 constexpr std::uint32_t kLoggerPage = 0x04018000 - kRamBase;
 constexpr std::uint32_t kLoggerState = kLoggerPage + formats::kLoggerRamSize;
 constexpr std::uint32_t kPart = formats::kLoggerRamSize / 4;  // Three groups: 64 KB each.
 constexpr std::uint32_t kAreaEnd = 0x370000;
 constexpr unsigned kEventChannels = 32;
-
-std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(value / 10 << 4 | value % 10); }
 
 /// Three groups, each with a quarter of the RAM page: "Level" and "Speed" each second; 32
 /// registers on both edges of s0032, which fills its part in some 860 edges; and "Level" printed
@@ -71,48 +62,8 @@ model::Application FillingApplication(std::uint8_t sizeCode, int whenFull) {
   return app;
 }
 
-class Line285LoggerFlash : public testing::Test {
+class Line285LoggerFlash : public test::LoggingBoardTest {
  protected:
-  static void TearDownTestSuite() {
-    images.reset();
-    app.reset();
-    home.reset();
-  }
-  static void Build(std::uint8_t sizeCode, int whenFull) {
-    home = std::make_unique<orvek::test::TemporaryHome>();
-    app = std::make_unique<model::Application>(FillingApplication(sizeCode, whenFull));
-    images = std::make_unique<test::ApplicationImages>(test::BuildApplicationImages(*home, *app));
-  }
-
-  void SetUp() override {
-    ASSERT_EQ(images->board, "545mf");
-    board_ = std::make_unique<emulator::line285::Board285>(
-        *emulator::line285::FindModel285(images->board), emulator::StateFolder(state_.Get()));
-    loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    test::InstallApplicationImages(board_->Flash(), board_->FlashLayout(), *images);
-    board_->Clock().SetValues({Bcd(0), Bcd(0), Bcd(10), Bcd(26), Bcd(12), 7, Bcd(26), 0});
-    board_->PowerUp();
-    Run(6000);
-  }
-
-  void Run(int milliseconds) {
-    ASSERT_FALSE(board_->Run(Milliseconds(static_cast<std::uint64_t>(milliseconds))))
-        << board_->Stopped()->Describe();
-  }
-
-  std::uint8_t* Shared(std::size_t offset) { return &board_->BatteryRam()[kSharedBlock + offset]; }
-  void SetRegister(unsigned n, std::uint16_t value) {
-    std::uint8_t* at = Shared(offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * n);
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-  }
-  bool Coil(unsigned n) {
-    return (*Shared(offsetof(formats::LadderMemoryMap, SystemCoil) + n / 8) >> n % 8 & 1) != 0;
-  }
-  void SetCoil(unsigned n, bool on) {
-    std::uint8_t& byte = *Shared(offsetof(formats::LadderMemoryMap, SystemCoil) + n / 8);
-    byte = static_cast<std::uint8_t>(on ? byte | 1u << n % 8 : byte & ~(1u << n % 8));
-  }
   /// S0002: the percent of the log area used.
   int Fill() { return *Shared(offsetof(formats::LadderMemoryMap, Sys_Reg_Arry) + 4); }
 
@@ -154,42 +105,18 @@ class Line285LoggerFlash : public testing::Test {
     ASSERT_TRUE(over()) << "the page moved";
     Run(1500);
   }
-
-  /// The rows of a group (from 1) as LoggedData.txt shows them.
-  std::vector<std::string> Rows(const Bytes& logged, int group) {
-    std::optional<os::Notice> stopped;
-    const std::string text = transfer::LoggedDataText(*app, logged, stopped);
-    EXPECT_FALSE(stopped);
-    std::vector<std::string> rows;
-    int at = 0;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-      const std::string line = text.substr(from, end - from);
-      if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
-      if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
-    }
-    return rows;
-  }
-
-  inline static std::unique_ptr<orvek::test::TemporaryHome> home;
-  inline static std::unique_ptr<model::Application> app;
-  inline static std::unique_ptr<test::ApplicationImages> images;
-
-  orvek::test::TemporaryFolder state_;
-  std::unique_ptr<emulator::line285::Board285> board_;
-  std::unique_ptr<emulator::BootLoader> loader_;
 };
 
 /// Size code 0, 256 KB from 0x330000, and logging goes on when the area is full.
 class Line285LoggerWrap : public Line285LoggerFlash {
  protected:
-  static void SetUpTestSuite() { Build(0, 1); }
+  static void SetUpTestSuite() { Build(FillingApplication(0, 1)); }
 };
 
 /// Size code 1, 512 KB from 0x2F0000, and logging stops when the area is full.
 class Line285LoggerStop : public Line285LoggerFlash {
  protected:
-  static void SetUpTestSuite() { Build(1, 0); }
+  static void SetUpTestSuite() { Build(FillingApplication(1, 0)); }
 };
 
 // One move fills code 0's area; the printing group that logs across it goes on under a new head

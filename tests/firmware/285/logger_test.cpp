@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "emulator/boards/b285/board_285.h"
-#include "emulator/bootloader/boot_loader.h"
-#include "emulator/bootloader/image_install.h"
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
 #include "studio/objects/object_factory.h"
@@ -20,6 +18,7 @@
 #include "studio/pictures/picture_library.h"
 #include "studio/transfer/logged_data.h"
 #include "studio/transfer/receiver.h"
+#include "tests/firmware/285/logging_board.h"
 #include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
@@ -31,14 +30,9 @@
 namespace orvek::firmware {
 namespace {
 
-using emulator::Milliseconds;
 using formats::ObjectTypeCode;
 
 constexpr model::ProductId kProduct = 682;  // On its side: the 545mf board.
-constexpr std::uint32_t kSharedBlock = 0x04002000;
-constexpr std::uint32_t kRamBase = 0x04000000;
-
-std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(value / 10 << 4 | value % 10); }
 
 /// The logging application, whose screen 1 also shows the logged Level and Speed in a historical
 /// trend over the span that D0002 to D0007 and D0009 give (day, month, year, hour, then the start's
@@ -102,11 +96,10 @@ model::Application TrendingApplication() {
   return app;
 }
 
-class Line285Logger : public testing::Test {
+class Line285Logger : public test::LoggingBoardTest {
  protected:
   static void SetUpTestSuite() {
-    home = std::make_unique<orvek::test::TemporaryHome>();
-    app = std::make_unique<model::Application>(TrendingApplication());
+    Keep(TrendingApplication());
     // Their pictures, as placing them renders them.
     pictures::PictureLibrary library(home->WorkingFolder(), objects::LibraryKindOf(kProduct));
     for (const auto& object : app->screens.FindScreenByNumber(1)->objects) {
@@ -115,66 +108,8 @@ class Line285Logger : public testing::Test {
             objects::RenderObjectPictures(*panel, library, objects::ColoursOf(kProduct), 0xC0C0C0));
       }
     }
-    images = std::make_unique<test::ApplicationImages>(test::BuildApplicationImages(*home, *app));
+    BuildImages();
   }
-  static void TearDownTestSuite() {
-    images.reset();
-    app.reset();
-    home.reset();
-  }
-
-  void SetUp() override {
-    ASSERT_EQ(images->board, "545mf");
-    board_ = std::make_unique<emulator::line285::Board285>(
-        *emulator::line285::FindModel285(images->board), emulator::StateFolder(state_.Get()));
-    loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    test::InstallApplicationImages(board_->Flash(), board_->FlashLayout(), *images);
-    board_->Clock().SetValues({Bcd(0), Bcd(0), Bcd(10), Bcd(26), Bcd(12), 7, Bcd(26), 0});
-    board_->PowerUp();
-    Run(6000);
-  }
-
-  void Run(int milliseconds) {
-    ASSERT_FALSE(board_->Run(Milliseconds(static_cast<std::uint64_t>(milliseconds))))
-        << board_->Stopped()->Describe();
-  }
-
-  std::uint8_t* Shared(std::size_t offset) {
-    return &board_->BatteryRam()[kSharedBlock - kRamBase + offset];
-  }
-  void SetRegister(unsigned n, std::uint16_t value) {
-    std::uint8_t* at = Shared(offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * n);
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-  }
-  void SetCoil(unsigned n, bool on) {
-    std::uint8_t& byte = *Shared(offsetof(formats::LadderMemoryMap, SystemCoil) + n / 8);
-    byte = static_cast<std::uint8_t>(on ? byte | 1u << n % 8 : byte & ~(1u << n % 8));
-  }
-
-  /// The rows of group 1 as LoggedData.txt shows them.
-  std::vector<std::string> Rows(const Bytes& logged) {
-    std::optional<os::Notice> stopped;
-    const std::string text = transfer::LoggedDataText(*app, logged, stopped);
-    EXPECT_FALSE(stopped);
-    std::vector<std::string> rows;
-    int group = 0;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-      const std::string line = text.substr(from, end - from);
-      if (line.rfind("Logged data fro Group:", 0) == 0) ++group;
-      if (group == 1 && line.size() > 8 && line[2] == '/') rows.push_back(line);
-    }
-    return rows;
-  }
-
-  inline static std::unique_ptr<orvek::test::TemporaryHome> home;
-  inline static std::unique_ptr<model::Application> app;
-  inline static std::unique_ptr<test::ApplicationImages> images;
-
-  orvek::test::TemporaryFolder state_;
-  std::unique_ptr<emulator::line285::Board285> board_;
-  std::unique_ptr<emulator::BootLoader> loader_;
 };
 
 // Size code 0: the RAM page and the 256 KB of flash from 0x330000, every row once and in order.
@@ -195,7 +130,7 @@ TEST_F(Line285Logger, OrvekUploadsTheWholeLoggedDataOfItsSizeCode) {
   ASSERT_TRUE(orvek::test::IsOk(uploaded)) << said << " frame " << view.lastFrame;
   ASSERT_TRUE(uploaded->loggedData);
   EXPECT_EQ(uploaded->loggedData->size(), 0x80000u);
-  const std::vector<std::string> rows = Rows(*uploaded->loggedData);
+  const std::vector<std::string> rows = Rows(*uploaded->loggedData, 1);
   std::string all;
   for (const std::string& row : rows) all += row + "\n";
   ASSERT_GE(rows.size(), 2u) << all;
