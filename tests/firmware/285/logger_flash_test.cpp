@@ -14,7 +14,6 @@
 #include "formats/ladder_memory_map.h"
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
-#include "studio/transfer/receiver.h"
 #include "studio/transfer/sender.h"
 #include "tests/firmware/285/logging_board.h"
 #include "tests/firmware/760/support/logging_application.h"
@@ -156,24 +155,16 @@ TEST_F(Line285LoggerWrap, OneMoveFillsTheAreaAndOrvekUploadsItInOrder) {
 
   // Orvek32's upload: the RAM page and the 256 KB of the area.
   Run(3000);
-  transfer::test::BoardLink link(*board_);
-  orvek::test::RecordingView view;
-  transfer::TransferSession session{link, link, view};
-  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
-    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
-  };
-  const auto uploaded = transfer::UploadFromPanel(
-      session, transfer::UploadKind::ApplicationWithLoggedData, open, kProduct);
-  ASSERT_TRUE(orvek::test::IsOk(uploaded)) << view.Last() << " frame " << view.lastFrame;
-  ASSERT_TRUE(uploaded->loggedData);
-  ASSERT_EQ(uploaded->loggedData->size(), 0x80000u);
-  const std::vector<std::string> rows = Rows(*uploaded->loggedData, 1);
+  Bytes logged;
+  ASSERT_TRUE(UploadLoggedData(logged));
+  ASSERT_EQ(logged.size(), 0x80000u);
+  const std::vector<std::string> rows = Rows(logged, 1);
   std::string all;
   for (const std::string& row : rows) all += row + "\n";
   ASSERT_GE(rows.size(), 20u) << all;
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << all;
   EXPECT_TRUE(rows.back().ends_with(",04660,00005")) << all;
-  const std::vector<std::string> edges = Rows(*uploaded->loggedData, 2);
+  const std::vector<std::string> edges = Rows(logged, 2);
   EXPECT_GT(edges.size(), 700u);
   for (std::size_t i = 1; i < edges.size(); ++i) EXPECT_LE(edges[i - 1], edges[i]) << i;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,10 @@
 #include "studio/objects/touch_kinds.h"
 #include "studio/objects/trend_objects.h"
 #include "studio/pictures/picture_library.h"
-#include "studio/transfer/logged_data.h"
-#include "studio/transfer/receiver.h"
 #include "tests/firmware/285/logging_board.h"
 #include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
-#include "tests/studio/transfer/fake_panel.h"
-#include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -117,20 +112,10 @@ TEST_F(Line285Logger, OrvekUploadsTheWholeLoggedDataOfItsSizeCode) {
   SetRegister(0, 4660);
   SetRegister(1, 5);
   Run(3000);
-  transfer::test::BoardLink link(*board_);
-  orvek::test::RecordingView view;
-  transfer::TransferSession session{link, link, view};
-  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
-    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
-  };
-  const auto uploaded = transfer::UploadFromPanel(
-      session, transfer::UploadKind::ApplicationWithLoggedData, open, kProduct);
-  std::string said;
-  for (const std::string& status : view.statuses) said += status + "|";
-  ASSERT_TRUE(orvek::test::IsOk(uploaded)) << said << " frame " << view.lastFrame;
-  ASSERT_TRUE(uploaded->loggedData);
-  EXPECT_EQ(uploaded->loggedData->size(), 0x80000u);
-  const std::vector<std::string> rows = Rows(*uploaded->loggedData, 1);
+  Bytes logged;
+  ASSERT_TRUE(UploadLoggedData(logged));
+  EXPECT_EQ(logged.size(), 0x80000u);
+  const std::vector<std::string> rows = Rows(logged, 1);
   std::string all;
   for (const std::string& row : rows) all += row + "\n";
   ASSERT_GE(rows.size(), 2u) << all;

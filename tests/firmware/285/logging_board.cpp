@@ -1,12 +1,16 @@
 #include "tests/firmware/285/logging_board.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "emulator/bootloader/image_install.h"
 #include "formats/ladder_memory_map.h"
 #include "studio/transfer/logged_data.h"
+#include "studio/transfer/receiver.h"
+#include "tests/studio/transfer/fake_panel.h"
+#include "tests/studio/transfer/support/blank_board.h"
 
 namespace orvek::firmware::test {
 
@@ -72,6 +76,24 @@ bool LoggingBoardTest::Coil(unsigned n) {
 void LoggingBoardTest::SetCoil(unsigned n, bool on) {
   std::uint8_t& byte = *Shared(offsetof(formats::LadderMemoryMap, SystemCoil) + n / 8);
   byte = static_cast<std::uint8_t>(on ? byte | 1u << n % 8 : byte & ~(1u << n % 8));
+}
+
+testing::AssertionResult LoggingBoardTest::UploadLoggedData(Bytes& logged) {
+  transfer::test::BoardLink link(*board_);
+  orvek::test::RecordingView view;
+  transfer::TransferSession session{link, link, view};
+  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
+    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
+  };
+  const auto uploaded = transfer::UploadFromPanel(
+      session, transfer::UploadKind::ApplicationWithLoggedData, open, app->productId);
+  std::string said;
+  for (const std::string& status : view.statuses) said += status + "|";
+  if (!uploaded || !uploaded->loggedData) {
+    return testing::AssertionFailure() << said << " frame " << view.lastFrame;
+  }
+  logged = *uploaded->loggedData;
+  return testing::AssertionSuccess();
 }
 
 std::vector<std::string> LoggingBoardTest::Rows(const Bytes& logged, int group) {
