@@ -14,14 +14,17 @@
 #include <string>
 
 #include "studio/model/application.h"
+#include "studio/model/plc_catalogue.h"
 #include "studio/objects/text_kinds.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
 
 namespace orvek::firmware {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using orvek::test::Must;
 
 constexpr std::uint8_t kDle = 0x10, kStx = 0x02, kEtx = 0x03;
 constexpr std::uint8_t kPanel = 0x82, kMaster = 0x81;
@@ -70,9 +73,10 @@ std::vector<Bytes> FramesOf(const Bytes& line) {
 constexpr raster::Rect kTitle = {20, 20, 379, 39};
 constexpr const char* kTitleText = "DH-485 STATION";
 
-/// Product 523 with one node on port 1 that speaks DH-485, at 4800 baud (baud code 0), and the
-/// panel's own address on port 1 `own`; screen 1 shows a title.
-model::Application StationApplication(std::uint8_t own) {
+/// Product 523 with one node on port 1 that speaks DH-485, made from the driver catalogue as the
+/// node dialog makes it, at 4800 baud (baud code 0), and the panel's own address on port 1 `own`;
+/// screen 1 shows a title.
+model::Application StationApplication(const orvek::test::TemporaryHome& home, std::uint8_t own) {
   model::Application app = test::MakeApplication({.nodes = {}});
   auto title = std::make_unique<objects::TextObject>();
   title->text = kTitleText;
@@ -81,15 +85,13 @@ model::Application StationApplication(std::uint8_t own) {
   app.screens.FindScreenByNumber(1)->InsertObjectIntoScreen(std::move(title));
   app.unit.portFunctions[0] = formats::PortFunction::Plc;
   app.portSettings[0] = {.baudRate = 0, .parity = 0, .dataBits = 1, .stopBits = 0};
-  model::NetworkNode node;
-  node.type = formats::NodeType::Plc;
-  node.port = formats::Port::Com1;
-  node.address = 1;
-  node.protocol = 7;
-  node.registerLength = '5';
-  node.name = "Com1 : Node1";
-  node.definitionFile = "..\\plc\\0007_001.plc";
-  app.nodes.InsertNode(std::move(node));
+  constexpr int kDh485 = 7;
+  Must(model::BuildPortDriverFile(home, app.productId, formats::Port::Com1));
+  const model::CatalogueEntry driver = Must(
+      model::FindDriver(Must(model::ReadCatalogue(home, model::kAvailableDriversFile)), kDh485));
+  app.nodes.InsertNode(model::ConstructNetworkNode(driver,
+                                                   Must(model::ReadPlcModelList(home, kDh485)),
+                                                   formats::Port::Com1, 1, "Com1 : Node1", 1));
   app.nodes.FindOwnPanelNode()->address = own;
   return app;
 }
@@ -146,7 +148,7 @@ class Dh485Panel : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
-    images = test::BuildApplicationImages(*home, StationApplication(2));
+    images = test::BuildApplicationImages(*home, StationApplication(*home, 2));
   }
   static void TearDownTestSuite() { home.reset(); }
 
