@@ -1,5 +1,6 @@
 #include "firmware/common/dh485_link.h"
 
+#include "firmware/common/line_limits.h"
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
@@ -7,7 +8,8 @@
 namespace orvek::firmware::dh485 {
 namespace {
 
-Dh485Link links[2];
+constexpr int kFirstPort = kLineLimits.firstDh485Port;
+Dh485Link links[3 - kFirstPort];
 
 std::uint8_t NodeOf(std::uint8_t address) { return address & ~kNodeBit; }
 std::uint8_t Wrap(std::uint8_t index) { return index == 0 ? 1 : 0; }
@@ -464,7 +466,7 @@ void TheTokensUse(int port, Dh485Link& link) {
 
 }  // namespace
 
-Dh485Link& LinkOf(int port) { return links[port == 2 ? 1 : 0]; }
+Dh485Link& LinkOf(int port) { return links[port == 2 ? 2 - kFirstPort : 0]; }
 
 void Init_DH485_DRIVER(Dh485Link& link) {
   link.DH485_DATA_PACKET_NO.state = 0;

@@ -130,7 +130,7 @@ struct Dh485Link {
   volatile std::uint32_t Generel_time_out_count = 0;
 };
 
-/// The link of port 1 or 2.
+/// The link of port 1 or 2; on a line whose network runs on port 2 alone, that port's.
 Dh485Link& LinkOf(int port);
 
 /// Marks the data buffer free and resets the indexes; an own address above 31 becomes 0 and
