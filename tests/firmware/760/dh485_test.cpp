@@ -104,5 +104,24 @@ TEST_F(Dh485Panel, JoinsTheRingAnswersACommandAndPassesTheTokenOn) {
   for (const Bytes& frame : next) EXPECT_NE(frame[3], kNak);
 }
 
+// The 760q's port 2 is an RS-485 line: the station turns it to sending for each frame and back
+// to listening after it, or it would hear nobody.
+TEST(Dh485PanelOnRs485, JoinsTheRingOnPort2) {
+  const orvek::test::TemporaryHome home;
+  const test::ApplicationImages images = test::BuildApplicationImages(
+      home, test::Dh485StationApplication(home, 688, formats::Port::Com2, 2));
+  ASSERT_EQ(images.board, "760q");
+  test::RunningPanel panel(images, true, 2);
+  Dh485Master master(panel.Link());
+  const std::vector<Bytes> scan = test::HearTheFirstScan(panel, master, kPanel);
+  ASSERT_GE(scan.size(), 32u);
+  EXPECT_EQ(scan[scan.size() - 32], Dh485Frame({kPanel, 0x02, kPanel})) << "the claim";
+  EXPECT_EQ(master.Say(panel, Dh485Frame({kPanel, kSolicit, kMaster, kMaster}), 100),
+            Dh485Frame({kMaster, kAck, kPanel}));
+  EXPECT_EQ(master.Say(panel, Dh485Frame({kPanel, kTokenPass, kMaster}), 250),
+            Joined({Dh485Frame({0x83, kSolicit, kPanel, kMaster}),
+                    Dh485Frame({kMaster, kTokenPass, kPanel})}));
+}
+
 }  // namespace
 }  // namespace orvek::firmware

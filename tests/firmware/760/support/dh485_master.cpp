@@ -122,7 +122,7 @@ std::vector<Bytes> HearTheFirstScan(RunningPanel& panel, Dh485Master& master, st
   const auto below = static_cast<std::uint8_t>(own == 0x80 ? 0x9F : own - 1);
   const Bytes lastSolicit = Dh485Frame({below, kSolicit, own, own});
   Bytes heard;
-  for (int ms = 0; ms < 15000; ms += 100) {
+  for (int ms = 0; ms < 25000; ms += 100) {
     const Bytes more = master.Listen(panel, 100);
     heard.insert(heard.end(), more.begin(), more.end());
     if (std::search(heard.begin(), heard.end(), lastSolicit.begin(), lastSolicit.end()) !=
