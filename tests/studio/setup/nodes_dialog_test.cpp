@@ -98,6 +98,7 @@ TEST_F(Nodes, ADh485NodeIsMadeOnCom1WithinTheNetworksAddresses) {
   EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "4");
   test::Type(dialog, "address", "05");
   test::Click(dialog, "add");
+  test::SavePicture(dialog, "nodes_dh485");
   const model::NetworkNode* node = app.nodes.FindPlcNodeOnPort(Port::Com1);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->protocol, 7);
