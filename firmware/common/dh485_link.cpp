@@ -614,8 +614,3 @@ void TimerFunction(int port) {
 }
 
 }  // namespace orvek::firmware::dh485
-
-extern "C" void Take_Our_node_address_from_switch() {
-  using namespace orvek::firmware::dh485;
-  TakeLinkTimes(LinkOf(1));
-}
