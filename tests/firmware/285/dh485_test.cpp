@@ -30,7 +30,7 @@ TEST(Dh485Panel545, ClaimsTheNetworkJoinsTheRingAndAnswersACommandOnPort2) {
   const std::vector<Bytes> scan = test::HearTheFirstScan(panel, master, kPanel);
   panel.SavePicture("dh485_station_545mf");
   EXPECT_TRUE(panel.ShowsText(test::kDh485Title, test::kDh485TitleText));
-  ASSERT_GE(scan.size(), 2u);
+  ASSERT_GE(scan.size(), 32u);
   EXPECT_EQ(scan[scan.size() - 32], Dh485Frame({kPanel, 0x02, kPanel})) << "the claim";
   EXPECT_EQ(scan[scan.size() - 31], Dh485Frame({0x86, kSolicit, kPanel, kPanel}))
       << "then the scan from node 6";
