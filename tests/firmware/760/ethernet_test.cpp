@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "firmware/net/frame.h"
 #include "formats/application_header.h"
 #include "formats/down_up.h"
 #include "formats/flash_map.h"
@@ -361,7 +363,8 @@ TEST_F(EthernetPanel, AnswersEveryPingThatFitsItsFrameBufferAndNoLonger) {
   EXPECT_EQ(RunBeside({"ping", "-c", "1", "-W", "2", "-s", "1458", panel}, 4), 0);
   EXPECT_EQ(RunBeside({"ping", "-c", "3", "-i", "0.2", "-W", "2", "-s", "56", panel}, 4), 0);
   // Behind the buffer, a canary that a longer frame would overwrite.
-  const std::uint32_t behind = Symbol("_ZN5orvek8firmware3net6BUFFERE") + 1500;
+  const std::uint32_t behind = Symbol("_ZN5orvek8firmware3net10frameStoreE") +
+                               offsetof(net::FrameStore, frame) + net::kBufferSize;
   const std::uint8_t canary[8] = {0xC5, 0x5C, 0xA5, 0x5A, 0x3C, 0xC3, 0x96, 0x69};
   std::uint8_t before[8];
   ASSERT_TRUE(board_->Peek(behind, before));
