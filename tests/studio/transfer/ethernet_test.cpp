@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/down_up.h"
+#include "studio/model/product.h"
 #include "studio/transfer/ethernet_channel.h"
 #include "studio/transfer/ethernet_steps.h"
 #include "tests/support/folders.h"
@@ -141,6 +142,40 @@ class EthernetExchange : public testing::Test {
   test::TemporaryFolder folder_;
   RecordingView view_;
 };
+
+// What Orvek32 hands the download page: the model folder's firmware and ladder, one product
+// field for the 522 and the 524, and the logger's erase only where channels log and the unit's
+// option asks for it.
+TEST(EthernetDownloadOf, TakesTheModelFoldersImagesTheSharedProductFieldAndTheLoggersErase) {
+  struct Case {
+    model::ProductId product;
+    int channels;
+    bool eraseOption;
+    std::uint16_t field;
+    bool loggerDefined;
+  };
+  const Case cases[] = {{522, 1, true, 1, true},
+                        {524, 0, true, 1, false},
+                        {523, 2, false, 523, false},
+                        {523, 2, true, 523, true}};
+  const test::TemporaryHome home;
+  for (const Case& row : cases) {
+    model::Application app;
+    app.productId = row.product;
+    app.logger.groupCount = 1;
+    app.logger.groups[0].channelCount = row.channels;
+    app.unit.eraseLoggerMemory = row.eraseOption;
+    const EthernetDownload download = EthernetDownloadOf(app, home);
+    const std::string folder =
+        "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(row.product)) + "\\";
+    EXPECT_EQ(download.product, row.field) << row.product;
+    EXPECT_EQ(download.loggerDefined, row.loggerDefined) << row.product << ", " << row.channels;
+    EXPECT_EQ(download.files.firmwareOrLoggedData, home.Resolve(folder + "Firmware.abs"));
+    EXPECT_EQ(download.files.ladder, home.Resolve(folder + "Ladder.bin"));
+    EXPECT_EQ(download.files.downloadImage, home.WorkingFolder() / "dnld_ovk.ovz");
+    EXPECT_EQ(download.files.fonts, home.WorkingFolder() / "OrvekFont.bin");
+  }
+}
 
 TEST_F(EthernetExchange, DownloadsInFramesOfFourteenHundredWhateverSplitsTheAnswers) {
   const Bytes image = Pattern(2801);
