@@ -308,6 +308,30 @@ TEST_F(EthernetExchange, KeepsTheOldFileWhenTheUploadBreaksOffOrCannotBeWritten)
   EXPECT_FALSE(file.IsOpen());
 }
 
+// The counts of an announcement must agree before a frame is read; the largest byte count with
+// no frames is no empty upload.
+TEST_F(EthernetExchange, RefusesAnAnnouncementWhoseCountsDisagree) {
+  const Path path = folder_.Get() / "upld_ovk.ovz";
+  ASSERT_TRUE(os::ReplaceFile(path, AsBytes("old")));
+  const Bytes announcements[] = {{1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0},
+                                 {1, 0, 0xC9, 0, 0xB8, 0x0B, 0, 0, 2, 0, 0, 0, 0},
+                                 {1, 0, 1, 0, 0x78, 0x05, 0, 0, 0, 0, 0, 0, 0}};
+  for (const Bytes& announcement : announcements) {
+    FakePanel panel({[&announcement](PanelEnd& end) {
+      end.Read(14), end.Write(kOk), end.Read(3);
+      end.Write(announcement);
+      end.Read(3);
+    }});
+    UploadFile file;
+    EXPECT_EQ(Run([&](EthernetChannel& c) {
+                return c.Upload(view_, path, DownUpType::Application, file);
+              }),
+              TransferResult::ReceiveFailed)
+        << int(announcement[4]) << " " << int(announcement[8]);
+    EXPECT_EQ(*os::ReadFile(path), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
 TEST_F(EthernetExchange, TellsAnUploadsShortStartAnswerFromNoneAtAll) {
   const Path path = folder_.Get() / "upld_ovk.ovz";
   const std::pair<FakePanel::Script, TransferResult> cases[] = {
