@@ -2,12 +2,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "emulator/bootloader/image_install.h"
 #include "formats/ladder_memory_map.h"
-#include "studio/transfer/logged_data.h"
 #include "studio/transfer/receiver.h"
 #include "tests/studio/transfer/fake_panel.h"
 #include "tests/studio/transfer/support/blank_board.h"
@@ -94,21 +92,6 @@ testing::AssertionResult LoggingBoardTest::UploadLoggedData(Bytes& logged) {
   }
   logged = *uploaded->loggedData;
   return testing::AssertionSuccess();
-}
-
-std::vector<std::string> LoggingBoardTest::Rows(const Bytes& logged, int group) {
-  std::optional<os::Notice> stopped;
-  const std::string text = transfer::LoggedDataText(*app, logged, stopped);
-  EXPECT_FALSE(stopped);
-  std::vector<std::string> rows;
-  int at = 0;
-  std::size_t from = 0;
-  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-    const std::string line = text.substr(from, end - from);
-    if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
-    if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
-  }
-  return rows;
 }
 
 }  // namespace orvek::firmware::test

@@ -42,6 +42,7 @@ using emulator::Milliseconds;
 using formats::kLargeFlashMap;
 using orvek::test::Must;
 using test::AddDataTag;
+using test::LoggedRows;
 using test::LoggingApplication;
 
 constexpr int kStartUp = 4000;
@@ -167,20 +168,9 @@ class LoggerOnThePanel : public testing::Test {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
   }
 
-  /// The rows of group 1 as LoggedData.txt shows them.
+  /// The rows of a group (counted from 1) as LoggedData.txt shows them.
   std::vector<std::string> Rows(const Bytes& logged, int group) {
-    std::optional<os::Notice> stopped;
-    const std::string text = transfer::LoggedDataText(*app, logged, stopped);
-    EXPECT_FALSE(stopped);
-    std::vector<std::string> rows;
-    int at = 0;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-      const std::string line = text.substr(from, end - from);
-      if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
-      if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
-    }
-    return rows;
+    return LoggedRows(*app, logged, group);
   }
 
   /// Logs for some seconds, then runs Orvek32's upload on COM1, on panel time: the panel closes

@@ -1,9 +1,13 @@
 #include "tests/firmware/760/support/logging_application.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "studio/model/tag_lists.h"
+#include "studio/transfer/logged_data.h"
 
 namespace orvek::firmware::test {
 
@@ -60,6 +64,21 @@ model::Application LoggingApplication(model::ProductId product) {
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   app.List(model::ApplicationList::PowerOn).push_back(print);
   return app;
+}
+
+std::vector<std::string> LoggedRows(const model::Application& app, const Bytes& logged, int group) {
+  std::optional<os::Notice> stopped;
+  const std::string text = transfer::LoggedDataText(app, logged, stopped);
+  EXPECT_FALSE(stopped);
+  std::vector<std::string> rows;
+  int at = 0;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    const std::string line = text.substr(from, end - from);
+    if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
+    if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
+  }
+  return rows;
 }
 
 }  // namespace orvek::firmware::test

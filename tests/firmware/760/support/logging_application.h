@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/os/bytes.h"
 #include "studio/model/application.h"
 
 namespace orvek::firmware::test {
@@ -14,5 +16,9 @@ model::TagId AddDataTag(model::Application& app, model::BlockId block, int n, st
 /// under "Tank"; "Speed" on each rising edge of s0032. The power-on tasks show screen 1 and print
 /// the first group on COM2.
 model::Application LoggingApplication(model::ProductId product);
+
+/// The rows of a group (counted from 1) of data logged by `app`, as LoggedData.txt shows them. A
+/// text that stops short fails the test.
+std::vector<std::string> LoggedRows(const model::Application& app, const Bytes& logged, int group);
 
 }  // namespace orvek::firmware::test
