@@ -76,22 +76,4 @@ void LoggingBoardTest::SetCoil(unsigned n, bool on) {
   byte = static_cast<std::uint8_t>(on ? byte | 1u << n % 8 : byte & ~(1u << n % 8));
 }
 
-testing::AssertionResult LoggingBoardTest::UploadLoggedData(Bytes& logged) {
-  transfer::test::BoardLink link(*board_);
-  orvek::test::RecordingView view;
-  transfer::TransferSession session{link, link, view};
-  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
-    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
-  };
-  const auto uploaded = transfer::UploadFromPanel(
-      session, transfer::UploadKind::ApplicationWithLoggedData, open, app->productId);
-  std::string said;
-  for (const std::string& status : view.statuses) said += status + "|";
-  if (!uploaded || !uploaded->loggedData) {
-    return testing::AssertionFailure() << said << " frame " << view.lastFrame;
-  }
-  logged = *uploaded->loggedData;
-  return testing::AssertionSuccess();
-}
-
 }  // namespace orvek::firmware::test

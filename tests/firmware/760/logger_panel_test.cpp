@@ -44,6 +44,7 @@ using orvek::test::Must;
 using test::AddDataTag;
 using test::LoggedRows;
 using test::LoggingApplication;
+using test::UploadLoggedData;
 
 constexpr int kStartUp = 4000;
 constexpr std::uint32_t kBatteryLoggerPage = 0x10000;
@@ -180,19 +181,11 @@ class LoggerOnThePanel : public testing::Test {
     SetRegister(0, 4660);
     SetRegister(1, 5);
     Run(logging);
-    transfer::test::BoardLink link(*board_);
-    orvek::test::RecordingView view;
-    transfer::TransferSession session{link, link, view};
-    const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
-      return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
-    };
-    const auto uploaded = transfer::UploadFromPanel(
-        session, transfer::UploadKind::ApplicationWithLoggedData, open, product);
-    ASSERT_TRUE(orvek::test::IsOk(uploaded)) << view.Last();
-    ASSERT_TRUE(uploaded->loggedData);
-    EXPECT_EQ(uploaded->loggedData->size(), length);
+    Bytes logged;
+    ASSERT_TRUE(UploadLoggedData(*board_, product, logged));
+    EXPECT_EQ(logged.size(), length);
 
-    const std::vector<std::string> rows = Rows(*uploaded->loggedData, 1);
+    const std::vector<std::string> rows = Rows(logged, 1);
     std::string all;
     for (const std::string& row : rows) all += row + "\n";
     ASSERT_GE(rows.size(), 2u) << all;

@@ -8,6 +8,9 @@
 
 #include "studio/model/tag_lists.h"
 #include "studio/transfer/logged_data.h"
+#include "studio/transfer/receiver.h"
+#include "tests/studio/transfer/fake_panel.h"
+#include "tests/studio/transfer/support/blank_board.h"
 
 namespace orvek::firmware::test {
 
@@ -79,6 +82,25 @@ std::vector<std::string> LoggedRows(const model::Application& app, const Bytes& 
     if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
   }
   return rows;
+}
+
+testing::AssertionResult UploadLoggedData(emulator::PanelBoard& board, model::ProductId product,
+                                          Bytes& logged) {
+  transfer::test::BoardLink link(board);
+  orvek::test::RecordingView view;
+  transfer::TransferSession session{link, link, view};
+  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
+    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
+  };
+  const auto uploaded = transfer::UploadFromPanel(
+      session, transfer::UploadKind::ApplicationWithLoggedData, open, product);
+  std::string said;
+  for (const std::string& status : view.statuses) said += status + "|";
+  if (!uploaded || !uploaded->loggedData) {
+    return testing::AssertionFailure() << said << " frame " << view.lastFrame;
+  }
+  logged = *uploaded->loggedData;
+  return testing::AssertionSuccess();
 }
 
 }  // namespace orvek::firmware::test
