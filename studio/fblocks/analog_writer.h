@@ -20,11 +20,13 @@ using model::AnalogModuleConfig;
 using model::ProductId;
 using Side = AnalogModuleConfig::Side;
 
+/// The codes of an input, and of an output, whose type a register gives.
 inline constexpr int kRegisterCode = 19;
 inline constexpr int kOutputRegisterCode = 3;
 /// Every code an input can have, below the one that a register gives.
 inline constexpr int kCodes = 19;
 
+/// The channels that a side lists, at most those of a module.
 int CountOf(const Side& side);
 
 /// The converter's 10-bit channels: the first four of these products.

@@ -1,3 +1,5 @@
+// The analog source of the MURA board (701): a PLC reads and writes its channels through the
+// register area, high byte first, and its calibration lies in its own flash.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -9,9 +11,6 @@ namespace orvek::fblocks {
 namespace {
 
 using namespace analog;
-
-// The MURA board (701): a PLC reads and writes its channels through the register area, high
-// byte first, and its calibration lies in its own flash.
 
 constexpr int kMuraRecord = 18;        ///< Words of a channel's calibration record.
 constexpr int kMuraCalibration = 144;  ///< Words of the eight channels' records.
