@@ -19,6 +19,9 @@ struct Unit {
 
 /// An h140-family unit and a 230 touch unit.
 constexpr Unit kUnits[] = {{901, "h140b"}, {601, "230c"}};
+/// A unit of each board whose builds link a project's port drivers, each with its own RAM.
+constexpr Unit kEveryBoard[] = {{901, "h140b"}, {601, "230c"}, {504, "230k"},
+                                {508, "h05"},   {505, "h50"},  {501, "h10"}};
 
 std::string NameOf(const Unit& unit) { return "On" + std::to_string(unit.product); }
 
@@ -81,7 +84,9 @@ TEST_P(UnitAsciiLine, AFrameStartedWithinTheInterFrameDelayOfTheLastOneWaitsForI
   EXPECT_TRUE(memory.Coil(11)) << "the transmission completion bit";
 }
 
-TEST_P(UnitAsciiLine, BothPortsRunTheDriverAtOnce) {
+class UnitAsciiPorts : public UnitAsciiLine {};
+
+TEST_P(UnitAsciiPorts, BothPortsRunTheDriverAtOnce) {
   const test::ApplicationImages images = Build(OnBothPorts(GetParam().product));
   ASSERT_FALSE(images.panel.firmware.empty()) << "the two lines fit the unit's RAM";
   for (const int port : {1, 2}) {
@@ -103,6 +108,10 @@ TEST_P(UnitAsciiLine, BothPortsRunTheDriverAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitAsciiLine, testing::ValuesIn(kUnits),
+                         [](const testing::TestParamInfo<Unit>& info) {
+                           return NameOf(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Units, UnitAsciiPorts, testing::ValuesIn(kEveryBoard),
                          [](const testing::TestParamInfo<Unit>& info) {
                            return NameOf(info.param);
                          });
