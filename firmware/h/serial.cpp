@@ -218,14 +218,14 @@ int TakeReceived(int port) {
   return static_cast<int>(Port2(serial::kBuffer) & 0xFF);
 }
 
-// Port 2 has no interrupt enables: its transmit interrupt comes once for each byte sent, and
-// reaches a driver only in device mode. Letting it in while no byte is on its way serves the
-// transmitter at once, as port 1's UART raises its interrupt at once when its holding register
-// is empty: a frame that a driver held back for a silence goes on, and a relay starts.
+// Port 2 has no interrupt enables; its transmit interrupts reach a driver only in device mode.
 void SetTransmitInterrupt(int port, bool on) {
   if (port != 1) {
+    // Its interrupt comes once for each byte sent. Letting it in while no byte is on its way
+    // serves the transmitter at once, as port 1's UART raises its interrupt at once when its
+    // holding register is empty: a frame that a driver held back for a silence goes on, and a
+    // relay starts. As in the port's interrupt, the others are held meanwhile.
     if (!on || port2Sending) return;
-    // As in the port's interrupt, with the others held.
     const InterruptsHeld held;
     Transmitted(2);
     return;
