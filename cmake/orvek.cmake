@@ -202,6 +202,37 @@ set(ORVEK_OKI_MODEL_CODES 05 10 22 50 140 140V0 230)
 function(orvek_ship target)
   add_custom_target(${target} DEPENDS ${ARGN})
   add_dependencies(shipped ${target})
+  set_property(GLOBAL APPEND PROPERTY ORVEK_SHIP_TARGETS ${target})
+  set_property(GLOBAL APPEND PROPERTY ORVEK_SHIPPED_FILES ${ARGN})
+endfunction()
+
+# orvek_ship_sweep()
+# Once every folder is added: the list of all that the build ships below build/share, and the last
+# step of `shipped`, which removes from there every file that the list does not name. A build
+# folder that once made a file keeps it no longer than the rule that made it.
+function(orvek_ship_sweep)
+  set(root ${PROJECT_BINARY_DIR}/share)
+  get_property(files GLOBAL PROPERTY ORVEK_SHIPPED_FILES)
+  get_property(targets GLOBAL PROPERTY ORVEK_SHIP_TARGETS)
+  set(names)
+  foreach(file ${files})
+    cmake_path(IS_PREFIX root ${file} NORMALIZE below)
+    if(below)
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${root} OUTPUT_VARIABLE name)
+      list(APPEND names ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names)
+  list(JOIN names "\n" text)
+  set(manifest ${PROJECT_BINARY_DIR}/shipped_files.txt)
+  file(CONFIGURE OUTPUT ${manifest} CONTENT "${text}\n" @ONLY)
+  add_custom_target(shipped_sweep
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${root} -DMANIFEST=${manifest}
+            -P ${PROJECT_SOURCE_DIR}/cmake/sweep_shipped.cmake
+    COMMENT "Removing what the build no longer ships" VERBATIM)
+  add_dependencies(shipped_sweep ${targets})
+  add_dependencies(shipped shipped_sweep)
 endfunction()
 
 # orvek_ship_folder(TARGET FROM source-folder TO build-folder)

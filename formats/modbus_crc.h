@@ -34,17 +34,20 @@ constexpr std::array<std::uint8_t, 256> Table() {
 inline constexpr std::array<std::uint8_t, 256> CrcHiVal = modbus_crc::Table<0>();
 inline constexpr std::array<std::uint8_t, 256> CrcLoVal = modbus_crc::Table<8>();
 
+/// The checksum so far, `crc`, taken on over one more byte: for a checksum made byte by byte as
+/// a frame goes.
+constexpr std::uint16_t ModbusCrcStep(std::uint16_t crc, std::uint8_t byte) {
+  const auto index = static_cast<std::uint8_t>(crc ^ byte);
+  const auto first = static_cast<std::uint8_t>(crc >> 8 ^ CrcHiVal[index]);
+  return static_cast<std::uint16_t>(CrcLoVal[index] << 8 | first);
+}
+
 /// The checksum of `bytes`, from 0xFFFF. A frame carries its low byte first: the nine characters
 /// "123456789" end in 0x37, 0x4B, and 01 03 00 00 00 0A in C5 CD.
 constexpr std::uint16_t ModbusCrc(std::span<const std::uint8_t> bytes) {
-  std::uint8_t first = 0xFF;
-  std::uint8_t second = 0xFF;
-  for (const std::uint8_t byte : bytes) {
-    const auto index = static_cast<std::uint8_t>(first ^ byte);
-    first = static_cast<std::uint8_t>(second ^ CrcHiVal[index]);
-    second = CrcLoVal[index];
-  }
-  return static_cast<std::uint16_t>(second << 8 | first);
+  std::uint16_t crc = 0xFFFF;
+  for (const std::uint8_t byte : bytes) crc = ModbusCrcStep(crc, byte);
+  return crc;
 }
 
 static_assert(ModbusCrc(std::array<std::uint8_t, 6>{1, 3, 0, 0, 0, 0x0A}) == 0xCDC5);

@@ -7,6 +7,7 @@
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
+#include "formats/modbus_crc.h"
 
 namespace orvek::firmware::ascii {
 namespace {
@@ -87,6 +88,30 @@ Settings SettingsOf(int port) {
 
 unsigned Framed(unsigned count) { return count < kMostFramed ? count : kMostFramed; }
 
+/// The bytes of a checksum by its selection: two for the CRC-16, one for the one-byte methods.
+unsigned ChecksumLength(unsigned selection) {
+  if (selection == static_cast<unsigned>(Checksum::Crc16)) return 2;
+  return selection <= static_cast<unsigned>(Checksum::TwosComplement) ? 1 : 0;
+}
+
+/// The port's receive buffer, which holds the frame being received.
+std::uint8_t* Received(const AsciiLine& line) { return serialPorts[line.port - 1].buffer; }
+
+/// The most bytes of a frame received after its start bytes: its data, checksum and end bytes,
+/// as far as the port's buffer holds them.
+unsigned ReceiveRoom(const AsciiLine& line) {
+  const unsigned most = kMostData + 2 + kMostFramed;
+  const unsigned buffer = serialPorts[line.port - 1].bufferSize;
+  return buffer < most ? buffer : most;
+}
+
+/// The port's receive interrupt stores each byte at the port's counter before the driver takes
+/// it: the counter follows the frame, so that no byte lands on one taken before.
+void SetReceivedLength(AsciiLine& line, unsigned length) {
+  line.receivedLength = static_cast<std::uint16_t>(length);
+  serialPorts[line.port - 1].counter = static_cast<std::uint16_t>(length);
+}
+
 /// A frame has ended on the line: the next one that the port sends waits for the delay.
 void RestAfterFrame(AsciiLine& line, const Settings& s) {
   line.restTicks = s.interFrameOn == 1 ? s.interFrameDelay * 10u : 0;
@@ -102,38 +127,70 @@ void SetCoil(unsigned number) {
 
 /// The frame of the settings as they stand: the start bytes, the data (the registers' bytes, low
 /// byte first unless the byte format says otherwise, or the decimal digits of a register), the
-/// checksum of the data bytes alone (a CRC-16 low byte first), the end bytes.
-void MakeFrame(AsciiLine& line, const Settings& s) {
-  std::uint16_t at = 0;
-  for (unsigned i = 0; i < Framed(s.startBytes); ++i) line.frame[at++] = s.startArray[i];
-  const std::uint16_t dataAt = at;
+/// checksum of the data bytes alone (a CRC-16 low byte first), the end bytes. Here its data are
+/// placed and counted; `NextByte` makes each byte as it goes.
+void StartFrame(AsciiLine& line, const Settings& s) {
+  line.sendIndex = 0;
+  line.checksum = RunningChecksum{};
+  line.dataFrom = s.startAddress;
   if (s.integerData == 1) {
     // The digits of the register at the starting address, unless the application has just made
     // them for the first digit that it sent itself.
     if (s.firstSent != 1 || s.startBytes != 0) {
       (line.port == 2 ? IntDataToASCII2 : IntDataToASCII1)(s.startAddress);
     }
-    const unsigned digits = s.compareCount == 9 ? 10 : 5;
-    for (unsigned i = 0; i < digits; ++i) line.frame[at++] = s.digits[i];
-  } else {
-    const std::uint8_t* data = LadderMemory().Data_Reg_Arry;
-    const unsigned size = sizeof(LadderMemory().Data_Reg_Arry);
-    // Byte format 1 sends each register's high byte first.
-    const unsigned swap = s.byteFormat == 1 ? 1 : 0;
-    for (unsigned i = 0; i < s.byteCount && i < kMostData; ++i) {
-      const unsigned from = s.startAddress + (i ^ swap);
-      if (from >= size) break;
-      line.frame[at++] = data[from];
-    }
+    line.dataCount = s.compareCount == 9 ? 10 : 5;
+    return;
   }
-  if (s.checksumBytes != 0) {
-    at = static_cast<std::uint16_t>(
-        at + ChecksumOf(s.checksum, {line.frame + dataAt, line.frame + at}, line.frame + at));
+  // The data end with the registers: byte i is that at the starting address plus i, or, with
+  // each register's high byte first, plus i with its lowest bit turned.
+  const unsigned size = sizeof(LadderMemory().Data_Reg_Arry);
+  unsigned room = size > line.dataFrom ? size - line.dataFrom : 0;
+  if (s.byteFormat == 1) room &= ~1u;
+  unsigned count = s.byteCount < kMostData ? s.byteCount : kMostData;
+  line.dataCount = static_cast<std::uint16_t>(count < room ? count : room);
+}
+
+unsigned FrameLength(const AsciiLine& line, const Settings& s) {
+  return Framed(s.startBytes) + line.dataCount +
+         (s.checksumBytes != 0 ? ChecksumLength(s.checksum) : 0) + Framed(s.endBytes);
+}
+
+/// Where the end bytes start, before which the end's silence is kept.
+unsigned EndAt(const AsciiLine& line, const Settings& s) {
+  return FrameLength(line, s) - Framed(s.endBytes);
+}
+
+/// Data byte `i` of the frame. A register's second byte is the one read with its first.
+std::uint8_t DataByte(AsciiLine& line, const Settings& s, unsigned i) {
+  if (s.integerData == 1) return i < sizeof(s.digits) ? s.digits[i] : 0;
+  if (i % 2 == 1) return line.held;
+  const std::uint8_t* data = LadderMemory().Data_Reg_Arry;
+  const unsigned swap = s.byteFormat == 1 ? 1 : 0;
+  line.held = i + 1 < line.dataCount ? data[line.dataFrom + ((i + 1) ^ swap)] : 0;
+  return data[line.dataFrom + (i ^ swap)];
+}
+
+/// The frame's next byte; each is made once, in order, and the checksum takes the data bytes.
+std::uint8_t NextByte(AsciiLine& line, const Settings& s) {
+  unsigned at = line.sendIndex++;
+  const unsigned start = Framed(s.startBytes);
+  if (at < start) return s.startArray[at];
+  at -= start;
+  if (at < line.dataCount) {
+    const std::uint8_t byte = DataByte(line, s, at);
+    line.checksum.Add(byte);
+    return byte;
   }
-  line.endAt = at;
-  for (unsigned i = 0; i < Framed(s.endBytes); ++i) line.frame[at++] = s.endArray[i];
-  line.frameLength = at;
-  line.sendIndex = 0;
+  at -= line.dataCount;
+  const unsigned check = s.checksumBytes != 0 ? ChecksumLength(s.checksum) : 0;
+  if (at < check) {
+    std::uint8_t bytes[2] = {};
+    line.checksum.Finish(s.checksum, bytes);
+    return bytes[at];
+  }
+  at -= check;
+  return at < Framed(s.endBytes) ? s.endArray[at] : 0;
 }
 
 void FrameSent(AsciiLine& line, const Settings& s) {
@@ -152,7 +209,7 @@ void FrameSent(AsciiLine& line, const Settings& s) {
 void RestartReceiving(AsciiLine& line) {
   line.receiving = Receiving::Start;
   line.startMatched = 0;
-  line.receivedLength = 0;
+  SetReceivedLength(line, 0);
   line.firstBadEnd = line.lastBadEnd = 0;
   line.damaged = false;
   line.quietTicks = 0;
@@ -168,9 +225,10 @@ bool ChecksumHolds(const AsciiLine& line, const Settings& s, unsigned length, un
   if (length < endBytes + checkBytes) return false;
   const unsigned data = length - endBytes - checkBytes;
   std::uint8_t expected[2] = {};
-  const unsigned made = ChecksumOf(s.rxChecksum, {line.received, line.received + data}, expected);
+  const std::uint8_t* received = Received(line);
+  const unsigned made = ChecksumOf(s.rxChecksum, {received, received + data}, expected);
   bool good = made == checkBytes;
-  for (unsigned i = 0; good && i < checkBytes; ++i) good = line.received[data + i] == expected[i];
+  for (unsigned i = 0; good && i < checkBytes; ++i) good = received[data + i] == expected[i];
   return good;
 }
 
@@ -197,13 +255,14 @@ void FrameReceived(AsciiLine& line, const Settings& s, unsigned endBytes) {
   const unsigned data = length - endBytes - checkBytes;
   std::uint8_t* memory = LadderMemory().Data_Reg_Arry;
   const unsigned size = sizeof(LadderMemory().Data_Reg_Arry);
+  const std::uint8_t* received = Received(line);
   if (s.rxIntegerData == 1) {
     // The number that the digits spell goes into a register, or into two, low word first, where
     // it has more than five digits or does not fit one. A number past two registers is no
     // register's value: the frame is dropped.
     std::uint64_t value = 0;
     for (unsigned i = 0; i < data; ++i) {
-      const std::uint8_t c = line.received[i];
+      const std::uint8_t c = received[i];
       if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
       if (value > UINT32_MAX) return FrameDropped(line, s);
     }
@@ -214,11 +273,13 @@ void FrameReceived(AsciiLine& line, const Settings& s, unsigned endBytes) {
       memory[s.rxStartAddress + i] = static_cast<std::uint8_t>(value >> 8 * i);
     }
   } else {
+    // The bytes are written before reception starts again, which lets the port's interrupt
+    // store the next frame's bytes where these lie.
+    for (unsigned i = 0; i < data && s.rxStartAddress + i < size; ++i) {
+      memory[s.rxStartAddress + i] = received[i];
+    }
     RestartReceiving(line);
     RestAfterFrame(line, s);
-    for (unsigned i = 0; i < data && s.rxStartAddress + i < size; ++i) {
-      memory[s.rxStartAddress + i] = line.received[i];
-    }
   }
   line.answerSteps = 0;
   s.timedOut = 0;
@@ -251,13 +312,15 @@ std::uint8_t StartMatchedAfter(const std::uint8_t* start, unsigned matched, std:
 bool EndsWithEndBytes(const AsciiLine& line, const Settings& s, unsigned endBytes) {
   const unsigned length = line.receivedLength;
   if (length < endBytes) return false;
+  const std::uint8_t* received = Received(line);
   for (unsigned i = 0; i < endBytes; ++i) {
-    if (line.received[length - endBytes + i] != s.rxEndArray[i]) return false;
+    if (received[length - endBytes + i] != s.rxEndArray[i]) return false;
   }
   return true;
 }
 
 void Receive(AsciiLine& line, const Settings& s, std::uint8_t byte, bool damaged);
+void Take(AsciiLine& line, const Settings& s);
 
 /// A frame whose end bytes came with a checksum that did not hold, and that has not ended well
 /// within the bytes that a checksum looking like end bytes could have cut off: it is refused, and
@@ -265,8 +328,9 @@ void Receive(AsciiLine& line, const Settings& s, std::uint8_t byte, bool damaged
 void RefuseAndRetake(AsciiLine& line, const Settings& s) {
   std::uint8_t after[2 + kMostFramed] = {};
   unsigned count = 0;
+  const std::uint8_t* received = Received(line);
   for (unsigned i = line.lastBadEnd; i < line.receivedLength && count < sizeof(after); ++i) {
-    after[count++] = line.received[i];
+    after[count++] = received[i];
   }
   FrameRefused(line, s);
   for (unsigned i = 0; i < count; ++i) Receive(line, s, after[i], false);
@@ -284,9 +348,17 @@ void Receive(AsciiLine& line, const Settings& s, std::uint8_t byte, bool damaged
       return;
     }
   }
-  if (line.receivedLength >= sizeof(line.received)) return RestartReceiving(line);
-  line.received[line.receivedLength++] = byte;
+  Received(line)[line.receivedLength] = byte;
+  SetReceivedLength(line, line.receivedLength + 1u);
   if (damaged) line.damaged = true;
+  Take(line, s);
+  // A frame that fills the room and has not ended can not end well: what comes next starts
+  // afresh, and the port's interrupt always has room for it.
+  if (line.receivedLength >= ReceiveRoom(line)) RestartReceiving(line);
+}
+
+/// The frame received so far, with its last byte: the frame ends here when its rule says so.
+void Take(AsciiLine& line, const Settings& s) {
   const unsigned checkBytes = CheckBytesOf(s);
   const unsigned endBytes = s.rxEndOn == 1 ? Framed(s.rxEndBytes) : 0;
   const unsigned length = line.receivedLength;
@@ -318,20 +390,18 @@ void Receive(AsciiLine& line, const Settings& s, std::uint8_t byte, bool damaged
 
 }  // namespace
 
-unsigned ChecksumOf(unsigned selection, std::span<const std::uint8_t> bytes, std::uint8_t* out) {
-  std::uint8_t sum = 0;
-  std::uint8_t exclusive = 0;
-  for (const std::uint8_t byte : bytes) {
-    sum = static_cast<std::uint8_t>(sum + byte);
-    exclusive = static_cast<std::uint8_t>(exclusive ^ byte);
-  }
+void RunningChecksum::Add(std::uint8_t byte) {
+  crc = formats::ModbusCrcStep(crc, byte);
+  sum = static_cast<std::uint8_t>(sum + byte);
+  exclusive = static_cast<std::uint8_t>(exclusive ^ byte);
+}
+
+unsigned RunningChecksum::Finish(unsigned selection, std::uint8_t* out) const {
   switch (static_cast<Checksum>(selection)) {
-    case Checksum::Crc16: {
-      const std::uint16_t crc = modbus::Crc(bytes);
+    case Checksum::Crc16:
       out[0] = static_cast<std::uint8_t>(crc);
       out[1] = static_cast<std::uint8_t>(crc >> 8);
       return 2;
-    }
     case Checksum::OnesComplement:
       out[0] = static_cast<std::uint8_t>(~sum);
       return 1;
@@ -348,16 +418,17 @@ unsigned ChecksumOf(unsigned selection, std::span<const std::uint8_t> bytes, std
   return 0;
 }
 
-AsciiLine& LineOf(int port) {
-  static AsciiLine lines[2];
-  return lines[port == 2 ? 1 : 0];
+unsigned ChecksumOf(unsigned selection, std::span<const std::uint8_t> bytes, std::uint8_t* out) {
+  RunningChecksum checksum;
+  for (const std::uint8_t byte : bytes) checksum.Add(byte);
+  return checksum.Finish(selection, out);
 }
 
-void StartAsciiLine(AsciiLine& line) {
-  const int port = line.port;
+void StartAsciiLine(AsciiLine& line, int port) {
   line = AsciiLine{};
-  line.port = port;
+  line.port = static_cast<std::uint8_t>(port);
   SetDriverTexts(port, port == 2 ? "ASCII on port2" : "ASCII on port1", "Driver Version 01.00");
+  SetReceivedLength(line, 0);
   board::OpenPort(port, serialPorts[port - 1].line, false);
   board::SetTransmitInterrupt(port, false);
 }
@@ -367,26 +438,25 @@ void AsciiTransmitEmpty(AsciiLine& line) {
   if (!line.sending) {
     // Only a frame that the application started goes out.
     if (s.allowTransmit != 1) return board::SetTransmitInterrupt(line.port, false);
-    MakeFrame(line, s);
+    StartFrame(line, s);
     line.sending = true;
     board::BeginFrame(line.port);
-    // Some boards' frames start with a first byte that the application sends itself.
-    if (s.firstSent == 1) line.sendIndex = 1;
+    // Some boards' frames start with a first byte that the application sends itself: the frame
+    // goes on from its second, whose register and checksum take the first as well.
+    if (s.firstSent == 1) static_cast<void>(NextByte(line, s));
     s.firstSent = 0;
   }
   if (line.pauseTicks != 0 || (line.sendIndex == 0 && line.restTicks != 0)) {
     return board::SetTransmitInterrupt(line.port, false);
   }
-  if (line.sendIndex == line.endAt && s.silentEnd == 1 && !line.pausedBeforeEnd &&
-      line.endAt < line.frameLength) {
+  const unsigned length = FrameLength(line, s);
+  const unsigned endAt = EndAt(line, s);
+  if (line.sendIndex == endAt && s.silentEnd == 1 && !line.pausedBeforeEnd && endAt < length) {
     line.pausedBeforeEnd = true;
     line.pauseTicks = s.silentEndTime * 10u;
     if (line.pauseTicks != 0) return board::SetTransmitInterrupt(line.port, false);
   }
-  if (line.sendIndex < line.frameLength) {
-    board::SendNow(line.port, line.frame[line.sendIndex++]);
-    return;
-  }
+  if (line.sendIndex < length) return board::SendNow(line.port, NextByte(line, s));
   line.pausedBeforeEnd = false;
   FrameSent(line, s);
 }
@@ -436,8 +506,10 @@ void AsciiTenMilliseconds(AsciiLine& line) {
   if (line.answerSteps == 0 || --line.answerSteps != 0) return;
   const Settings s = SettingsOf(line.port);
   if (s.retryCount == 1 && s.retriesLeft != 0) {
+    // The same registers again, as they stand now.
     --s.retriesLeft;
     line.sendIndex = 0;
+    line.checksum = RunningChecksum{};
     line.sending = true;
     board::BeginFrame(line.port);
     board::SetTransmitInterrupt(line.port, true);

@@ -1,6 +1,7 @@
 // The universal serial driver on one serial port: free-format frames of the panel's data
 // registers, sent when the application sets the port's start bit and taken in as they come. The
-// build compiles this once a port.
+// build compiles this once a port, and each port's object holds that port's line: a firmware
+// carries the line of each port that runs the driver, and no other.
 #include "firmware/common/ascii_line.h"
 #include "firmware/drivers/driver_names.h"
 
@@ -8,14 +9,15 @@ namespace {
 
 using namespace orvek::firmware;
 
+ascii::AsciiLine asciiLine;
+
 ascii::AsciiLine& Line() {
-  ascii::AsciiLine& line = ascii::LineOf(ORVEK_DRIVER_PORT);
-  line.port = ORVEK_DRIVER_PORT;
-  return line;
+  asciiLine.port = ORVEK_DRIVER_PORT;
+  return asciiLine;
 }
 
 constexpr driver::Hooks kAscii = {
-    .start = [] { ascii::StartAsciiLine(Line()); },
+    .start = [] { ascii::StartAsciiLine(asciiLine, ORVEK_DRIVER_PORT); },
     .byteReceived = [](std::uint8_t byte,
                        bool damaged) { ascii::AsciiByteReceived(Line(), byte, damaged); },
     .transmitEmpty = [] { ascii::AsciiTransmitEmpty(Line()); },
@@ -26,8 +28,7 @@ constexpr driver::Hooks kAscii = {
     // What the port has of a frame. The entries' answer check, a Modbus CRC, is never asked for
     // here: the line judges its frames by the port's own checksum.
     .received = []() -> std::span<const std::uint8_t> {
-      const ascii::AsciiLine& line = Line();
-      return {line.received, line.receivedLength};
+      return {driver::Line().buffer, Line().receivedLength};
     },
 };
 

@@ -34,6 +34,8 @@ constexpr std::uint32_t kPort2Damaged = serial::kOverrun;
 constexpr std::uint8_t kPlcIdReadsItself = 77;
 
 SerialPort& State(int port) { return serialPorts[port == 2 ? 1 : 0]; }
+/// A byte written to port 2 whose transmit interrupt has not come yet.
+volatile bool port2Sending = false;
 volatile std::uint32_t& Port1(std::uint32_t reg) { return Reg(uart::kBase + reg); }
 volatile std::uint32_t& Port2(std::uint32_t reg) { return Reg(serial::kBase + reg); }
 
@@ -143,6 +145,7 @@ void ServePort2() {
     }
   } else if (status & serial::kTransmitReady) {
     Port2(serial::kStatus) = serial::kTransmitReady | kPort2Errors;
+    port2Sending = false;
     Transmitted(2);
   } else {
     Port2(serial::kStatus) = serial::kReceiveReady | serial::kTransmitReady | kPort2Errors;
@@ -157,6 +160,7 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   if (port == 1) {
     OpenPort1(line, mode);
   } else {
+    port2Sending = false;
     OpenPort2(line);
   }
   SetLevel(port == 1 ? interrupts::Port1 : interrupts::Port2, interrupts::kSerialLevel);
@@ -184,6 +188,7 @@ void SendNow(int port, std::uint8_t byte) {
   if (port == 1) {
     Port1(uart::kData) = byte;
   } else {
+    port2Sending = true;
     Port2(serial::kStatus) = serial::kTransmitReady;
     Port2(serial::kBuffer) = byte;
   }
@@ -218,7 +223,16 @@ void HoldArrivingBytes(int) {}
 
 // Port 2 has no interrupt enables; its transmit interrupts reach a driver only in device mode.
 void SetTransmitInterrupt(int port, bool on) {
-  if (port != 1) return;
+  if (port != 1) {
+    // Its interrupt comes once for each byte sent. Letting it in while no byte is on its way
+    // serves the transmitter at once, as port 1's UART raises its interrupt at once when its
+    // holding register is empty: a frame that a driver held back for a silence goes on, and a
+    // relay starts. As in the port's interrupt, the others are held meanwhile.
+    if (!on || port2Sending) return;
+    const InterruptsHeld held;
+    Transmitted(2);
+    return;
+  }
   if (on) {
     SetBits(uart::kBase + uart::kInterruptEnable, uart::kTransmitInterrupt);
   } else {
@@ -258,3 +272,11 @@ void HoldLineLow(int port, bool low) {
 }
 
 }  // namespace orvek::firmware
+
+// The Oki boards' line drivers turn themselves: a frame switches no transmit direction.
+extern "C" {
+void SetDirectionPort1() {}
+void SetDirectionPort2() {}
+void SwitchDirection1() {}
+void SwitchDirection2() {}
+}

@@ -11,6 +11,7 @@
 #include "firmware/common/ladder.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/port_driver.h"
+#include "firmware/common/serial_ports.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/runtime_state.h"
 
@@ -345,6 +346,60 @@ TEST_F(AsciiLine, AnIntegerFrameSendsTheDigitsOfItsRegisterHoweverItStarts) {
       EXPECT_EQ(sent, expected) << value << " " << int(dataType);
     }
   }
+}
+
+// The port's interrupt stores each byte at the port's counter before the driver takes it: the
+// counter follows the frame, and a frame longer than the port's buffer holds starts afresh.
+TEST_F(AsciiLine, AFrameReceivedLiesInThePortsBufferAsItsInterruptStoresIt) {
+  RXD_NoOfCRCBytes2 = 0;
+  SerialPort& port = serialPorts[1];
+  const auto arrive = [&](const Bytes& bytes) {
+    for (const std::uint8_t byte : bytes) {
+      ASSERT_TRUE(StoreReceived(port, byte)) << "the buffer always has room";
+      ascii::AsciiByteReceived(line_, byte);
+    }
+  };
+  arrive({0x55, 0x02, 0x31, 0x32});
+  EXPECT_EQ(port.counter, 2);
+  arrive({0x03});
+  EXPECT_EQ(D(100), 0x3231);
+  EXPECT_EQ(port.counter, 0);
+
+  Bytes tooLong = {0x02};
+  tooLong.insert(tooLong.end(), port.bufferSize + 10u, 0x41);
+  arrive(tooLong);
+  arrive({0x03, 0x02, 0x33, 0x34, 0x03});
+  EXPECT_EQ(D(100), 0x3433);
+  EXPECT_EQ(D(101), 0) << "nothing of the frame that did not fit";
+}
+
+// A frame goes out as it is made: each register whole as it stood when its first byte went, even
+// where the application writes it between its two bytes, and the data end with the registers.
+TEST_F(AsciiLine, AFrameTakesEachRegisterWholeAndEndsWithTheRegisters) {
+  std::uint8_t* data = LadderMemory().Data_Reg_Arry;
+  data[0] = 0x41;
+  data[1] = 0x42;
+  auto& sent = test::Board().sent[1];
+  sent.clear();
+  AllowTransmit2 = 1;
+  for (int asked = 0; asked < 2; ++asked) ascii::AsciiTransmitEmpty(line_);
+  ASSERT_EQ(sent, (Bytes{0x02, 0x41}));
+  data[0] = 0x57;
+  data[1] = 0x58;
+  for (int asked = 0; asked < 10; ++asked) ascii::AsciiTransmitEmpty(line_);
+  EXPECT_EQ(sent, (Bytes{0x02, 0x41, 0x42, 0x03, 0x03})) << "the checksum of the bytes sent";
+
+  // Four bytes asked for from D0999, high byte first: D0999's two bytes are all there is.
+  const unsigned last = sizeof(LadderMemory().Data_Reg_Arry) - 2;
+  data[last] = 0x31;
+  data[last + 1] = 0x32;
+  TxStartAdd2 = static_cast<unsigned short>(last);
+  TxNoBytes2 = 4;
+  ByteFormat2 = 1;
+  sent.clear();
+  AllowTransmit2 = 1;
+  for (int asked = 0; asked < 10; ++asked) ascii::AsciiTransmitEmpty(line_);
+  EXPECT_EQ(sent, (Bytes{0x02, 0x32, 0x31, 0x03, 0x03}));
 }
 
 TEST_F(AsciiLine, TheSilencesAroundAFrameTheAnswersTimeAndItsRetries) {

@@ -571,6 +571,38 @@ TEST(UnitPassThrough, OpensThePcLinkAfterTheSilenceWhereTheTickCountsIt) {
   }
 }
 
+// Pass-through that the application asks for with the PC on port 1 relays the PC's bytes to the
+// device on port 2 and the device's answer back. Port 2's serial block interrupts once for each
+// byte sent and has no enable to ask for the first: the relay still starts with the PC's first
+// byte.
+TEST(UnitPassThrough, RelaysThePcsBytesToTheDevicePortAndItsAnswerBack) {
+  for (const std::size_t build : {std::size_t{0}, std::size_t{4}}) {
+    AnyUnit unit(kBuilds[build]);
+    unit.Install(0);
+    unit.StartRunning();
+    const std::uint32_t request =
+        board::kLadderMemory + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry) + 224;
+    unit.panel_->Bus().Write8(request, 1);
+    // The next pass of the empty application's loop, after its "screen not defined" message,
+    // joins the ports; the PC's silence has 3 s from there.
+    const std::uint32_t joined = BuildSymbol(unit.build_.name, "orvek::firmware::passThrough");
+    for (int step = 0; step < 100 && unit.panel_->Bus().Read8(joined) == 0; ++step) {
+      unit.Run(Milliseconds(100));
+    }
+    ASSERT_EQ(unit.panel_->Bus().Read8(joined), 1) << unit.build_.name;
+    unit.port2_.bytes.clear();
+    EXPECT_TRUE(unit.Exchange(1, {0x01, 0x03, 0x00, 0x00, 0x00, 0x01}).empty());
+    unit.Run(Milliseconds(100));
+    EXPECT_EQ(unit.port2_.bytes, (std::deque<std::uint8_t>{0x01, 0x03, 0x00, 0x00, 0x00, 0x01}))
+        << unit.build_.name;
+    unit.port1_.bytes.clear();
+    EXPECT_TRUE(unit.Exchange(2, {0x01, 0x03, 0x02, 0x12, 0x34}).empty());
+    unit.Run(Milliseconds(100));
+    EXPECT_EQ(unit.port1_.bytes, (std::deque<std::uint8_t>{0x01, 0x03, 0x02, 0x12, 0x34}))
+        << unit.build_.name;
+  }
+}
+
 // The touch controller measures the battery at the start and every 1,000 evaluations after; the
 // loop puts it into system register 7 and sets system coil 10 while it is 21 or less. The keypad
 // unit measures none and leaves both alone.

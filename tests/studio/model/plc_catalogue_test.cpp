@@ -129,14 +129,15 @@ TEST(PlcCatalogue, TheOfferedDriversAreThoseThatRunOnTheModelAndPort) {
   EXPECT_FALSE(FindDriverBinaryPath(home, 500, 9));
 }
 
-// The installation's own objects: the universal serial driver runs on the 760 and 285/545 lines,
-// and not beside the I/O units' firmware.
+// The installation's own objects: the universal serial driver runs on both serial ports of the
+// 760 and 285/545 lines, of the 230 line and of the I/O units.
 TEST(PlcCatalogue, TheUniversalSerialDriverIsOfferedWhereItsObjectsAre) {
   TemporaryHome home;
-  for (const auto& [product, offered] :
-       {std::pair{523u, true}, {682u, true}, {641u, true}, {901u, false}, {512u, false}}) {
-    EXPECT_EQ(DriverObjectExists(home, product, 116, Port::Com2), offered) << product;
-    EXPECT_TRUE(DriverObjectExists(home, product, 9, Port::Com2)) << product;
+  for (const model::ProductId product : {523u, 682u, 641u, 901u, 512u, 504u, 508u, 505u, 501u}) {
+    for (const Port port : {Port::Com1, Port::Com2}) {
+      EXPECT_TRUE(DriverObjectExists(home, product, 116, port)) << product;
+      EXPECT_TRUE(DriverObjectExists(home, product, 9, port)) << product;
+    }
   }
 }
 

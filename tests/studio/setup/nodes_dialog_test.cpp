@@ -265,6 +265,24 @@ TEST_F(Nodes, TheBlocksThatAFreeFormatPortRunsAreMarkedUsed) {
   EXPECT_FALSE(library.IsLibraryBlockUsed("Old")) << "run nowhere else in the project";
 }
 
+// The I/O units and the 230 line take the driver on either port from their own driver folder.
+TEST(UnitNodes, OfferTheFreeFormatDriverOnBothSerialPorts) {
+  test::TemporaryHome home;
+  for (const model::ProductId id : {901u, 512u}) {
+    model::Application app = model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
+    test::ScriptedPrompts prompts;
+    NodesDialog dialog(nullptr, prompts, home, app);
+    test::Open(dialog);
+    auto& settings = test::Child<QPushButton>(dialog, "driverSettings");
+    for (const char* port : {"Com1", "Com2"}) {
+      test::Choose(dialog, "port", port);
+      test::Choose(dialog, "protocol", "Universal Serial Driver");
+      EXPECT_TRUE(settings.isVisible()) << id << " " << port;
+    }
+    if (id == 901) test::SavePicture(dialog, "nodes_universal_serial_driver_901");
+  }
+}
+
 TEST(OlderNodes, HaveNoPortsAndAtMost255) {
   test::TemporaryHome home;
   const model::ProductId id = 10;

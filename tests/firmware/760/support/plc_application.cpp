@@ -259,6 +259,13 @@ RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock
     loader_ = std::make_unique<emulator::BootLoader>(*board);
     board_ = std::move(board);
     flash_ = model->flash;
+  } else if (const emulator::oki::OkiModel* model = emulator::oki::FindOkiModel(images.board)) {
+    // The 230 line and the I/O units run on the Oki board of their build.
+    auto board =
+        std::make_unique<emulator::oki::BoardOki>(*model, emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board);
+    board_ = std::move(board);
+    flash_ = model->flash;
   } else {
     const emulator::BoardModel& board760 = *emulator::FindBoardModel(images.board);
     auto board =
@@ -289,6 +296,7 @@ void RunningPanel::Write(std::uint32_t address, std::span<const std::uint8_t> by
   emulator::AddressSpace* bus = nullptr;
   if (auto* board = dynamic_cast<emulator::Board760*>(board_.get())) bus = &board->Bus();
   if (auto* board = dynamic_cast<emulator::line285::Board285*>(board_.get())) bus = &board->Bus();
+  if (auto* board = dynamic_cast<emulator::oki::BoardOki*>(board_.get())) bus = &board->Bus();
   ASSERT_NE(bus, nullptr);
   for (std::size_t i = 0; i < bytes.size(); ++i) bus->Write8(address + i, bytes[i]);
 }

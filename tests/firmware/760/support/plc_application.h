@@ -13,6 +13,7 @@
 
 #include "emulator/boards/b285/board_285.h"
 #include "emulator/boards/board_760.h"
+#include "emulator/boards/oki/board_oki.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/bootloader/boot_loader.h"
