@@ -447,6 +447,25 @@ TEST(H05Inputs, AreMadeInputsBeforeEachRead) {
   EXPECT_EQ(unit.panel_->InternalRam()[coils - board::kInternalRamBase] & 1, 1) << "X0000 is on";
 }
 
+// A 230 board without an input table has no inputs: its loop leaves the input coils as they are.
+TEST(Unit230Inputs, WithoutAnInputTableTheInputCoilsStayAsTheyAre) {
+  AnyUnit unit(kBuilds[0]);
+  ASSERT_STREQ(unit.build_.name, "fw230c");
+  auto flash = unit.panel_->Flash().Contents();
+  std::fill_n(flash.begin() + board::board_data::kInputTable, 16 * sizeof(board::InputPin), 0xFF);
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t coils = board::kLadderMemory + offsetof(formats::LadderMemoryMap, InputCoil);
+  unit.panel_->Bus().Write8(coils, 0x5A);
+  unit.panel_->Bus().Write8(coils + 1, 0xA5);
+  unit.panel_->SetDigitalInput(0, true);
+  unit.panel_->SetDigitalInput(1, true);
+  // A pass of the empty application's loop waits out its "screen not defined" message.
+  unit.Run(Milliseconds(3000));
+  EXPECT_EQ(unit.panel_->Bus().Read8(coils), 0x5A);
+  EXPECT_EQ(unit.panel_->Bus().Read8(coils + 1), 0xA5);
+}
+
 // The units whose LEDs stand in rows show each row in turn, a tick each: every LED keeps what
 // `LED_0` says.
 TEST(UnitLeds, RowsOfLedsShowEveryBitOfTheirByte) {
