@@ -363,7 +363,8 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
 }
 
-// A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge.
+// A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge into
+// its counter register.
 TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   const orvek::test::TemporaryHome home;
   model::HscChannelTable counters;
@@ -374,14 +375,16 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   const BuiltProduct images = Build(home, Product{901}, {.counters = counters});
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "h140b");
-  const std::uint32_t before = unit.Word("Totaliser_Count", 4);
+  constexpr std::uint32_t kC5 = 4 * 5;
+  const std::uint32_t before = unit.Word("CounterRegister", kC5);
   for (int edge = 0; edge < 7; ++edge) {
     unit.Panel().SetExternalInput(1, false);
     unit.Run(Milliseconds(2));
     unit.Panel().SetExternalInput(1, true);
     unit.Run(Milliseconds(2));
   }
-  EXPECT_EQ(unit.Word("Totaliser_Count", 4) - before, 7u);
+  EXPECT_EQ(unit.Word("CounterRegister", kC5) - before, 7u) << "C5, a 32-bit word";
+  EXPECT_EQ(unit.Word("Data_Reg_Arry", 2 * 5), 0u) << "D5 and D6 stay";
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
 
