@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 #include "formats/panel_time.h"
 #include "platform/os/clock.h"
