@@ -135,6 +135,7 @@ void Upload::Run() {
   const formats::FontSize font = ThisBuild().messages.transferFirst.font;
   DispMsg({2, 3, font}, Message::SendingApplication);
   DispMsg({2, 4, font}, Message::OnPcPort);
+  board::HoldArrivingBytes(port_ == HandOverPort::Com2 ? 2 : 1);
   Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
   Send_Frame();
   for (;;) {
