@@ -179,16 +179,20 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEP
 set(ORVEK_PANEL_BUILD_ROW
     "\\{[0-9]+, [0-9]+, \"([^\"]+)\", \"([^\"]+)\", \"(fw[^\"]+)\", \"([^\"]*)\"\\},")
 file(STRINGS ${ORVEK_PANEL_BUILDS} ORVEK_PANEL_BUILD_ROWS REGEX "${ORVEK_PANEL_BUILD_ROW}")
-# The model folders below its Tuk/Object that hold a firmware build of the 760 line, and those of
-# the 285/545 line.
+# The rows of the 760 line and of the 285/545 line, and the model folders below its Tuk/Object
+# that hold their builds.
+set(ORVEK_760_BUILD_ROWS)
+set(ORVEK_285_BUILD_ROWS)
 set(ORVEK_760_MODEL_CODES)
 set(ORVEK_285_MODEL_CODES)
 foreach(row ${ORVEK_PANEL_BUILD_ROWS})
   string(REGEX MATCH "${ORVEK_PANEL_BUILD_ROW}" matched "${row}")
   set(folder ${CMAKE_MATCH_1})
   if(CMAKE_MATCH_3 MATCHES "^fw760")
+    list(APPEND ORVEK_760_BUILD_ROWS "${row}")
     list(APPEND ORVEK_760_MODEL_CODES ${folder})
   else()
+    list(APPEND ORVEK_285_BUILD_ROWS "${row}")
     list(APPEND ORVEK_285_MODEL_CODES ${folder})
   endif()
 endforeach()

@@ -47,12 +47,12 @@ class Unit285 : public CountingUnit {
     shared_ = 0x04002000;
     totaliser_ = Symbol(images.panel.firmwareElf, "Totaliser_Count");
     board_.PowerUp();
-    Advance(8000);
+    Advance(Milliseconds(8000));
   }
 
  protected:
-  void Advance(int milliseconds) override {
-    ASSERT_FALSE(board_.Run(Milliseconds(milliseconds))) << board_.Stopped()->Describe();
+  void Advance(emulator::PanelTime time) override {
+    ASSERT_FALSE(board_.Run(time)) << board_.Stopped()->Describe();
   }
   // The fast inputs' lines are the inputs' own terminals, low while on.
   void SetLine(unsigned n, bool high) override { board_.SetDigitalInput(n, !high); }
@@ -84,18 +84,18 @@ class UnitOki : public CountingUnit {
       : board_(model, emulator::StateFolder(state_.Get())) {
     board_.SetHost(&host_);
     board_.PowerUp();
-    Advance(1);
+    Advance(Milliseconds(1));
     InstallApplicationImages(board_.Flash(), *model.flash, images);
     board_.StartProcessor(model.flash->firmware.start);
     shared_ = Symbol(images.panel.firmwareElf, "CounterRegister") -
               static_cast<std::uint32_t>(offsetof(LadderMemoryMap, CounterRegister));
     totaliser_ = Symbol(images.panel.firmwareElf, "Totaliser_Count");
-    Advance(4000);
+    Advance(Milliseconds(4000));
   }
 
  protected:
-  void Advance(int milliseconds) override {
-    const auto& stop = board_.Run(Milliseconds(milliseconds));
+  void Advance(emulator::PanelTime time) override {
+    const auto& stop = board_.Run(time);
     ASSERT_FALSE(stop) << stop->Describe();
   }
   void SetLine(unsigned n, bool high) override { board_.SetExternalInput(n, high); }
@@ -154,7 +154,7 @@ void CountingUnit::Prepare() {
   for (const int reg : kRegistersUnderCounters) SetData(reg, kDataPattern);
 }
 
-void CountingUnit::Run(int milliseconds) { Advance(milliseconds); }
+void CountingUnit::Run(int milliseconds) { Advance(Milliseconds(milliseconds)); }
 
 void CountingUnit::Line(unsigned n, bool high) {
   SetLine(n, high);
@@ -171,6 +171,19 @@ void CountingUnit::Pulse(unsigned n, int times) {
     Line(n, false);
     Line(n, true);
   }
+}
+
+bool CountingUnit::SwitchesAtOnce(unsigned n, int out) {
+  const bool before = Coil(out);
+  SetLine(n, false);
+  constexpr emulator::PanelTime kStep = emulator::Microseconds(1);
+  for (int step = 0; step < 10000 && Coil(out) == before; ++step) Advance(kStep);
+  // The interrupt that set the coil goes on to the port in a few microseconds; the main loop's
+  // next update of the outputs comes tens of them later.
+  Advance(4 * kStep);
+  const bool switched = Coil(out) != before && Terminal(out) == Coil(out);
+  Run(5);
+  return switched;
 }
 
 std::uint32_t CountingUnit::Word(std::uint32_t address) const {
@@ -211,9 +224,12 @@ void CountingUnit::SetInternalBit(int bit, bool on) {
   Pass();
 }
 
+bool CountingUnit::Coil(int n) const {
+  return (Byte(shared_ + offsetof(LadderMemoryMap, OutputCoil) + n / 8) >> (n % 8) & 1) != 0;
+}
+
 bool CountingUnit::Output(int n) const {
-  const bool coil =
-      (Byte(shared_ + offsetof(LadderMemoryMap, OutputCoil) + n / 8) >> (n % 8) & 1) != 0;
+  const bool coil = Coil(n);
   EXPECT_EQ(coil, Terminal(n)) << "Y" << n;
   return coil;
 }
@@ -233,7 +249,8 @@ void ExpectAnUpCounterCountsResetsAndSwitchesItsPreset(CountingUnit& unit) {
   EXPECT_EQ(unit.Counter(kDownCounter), 0u) << "the next counter stays";
   unit.Pass();
   EXPECT_FALSE(unit.Output(3));
-  unit.Pulse(1, 1);
+  EXPECT_TRUE(unit.SwitchesAtOnce(1, 3)) << "the edge that reaches the preset drives Y3 at once";
+  unit.Line(1, true);
   unit.Pass();
   EXPECT_TRUE(unit.Output(3)) << "at its preset";
   unit.Input(5, true);

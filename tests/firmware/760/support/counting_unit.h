@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "emulator/devices/event_queue.h"
 #include "studio/model/product.h"
 
 namespace orvek::firmware::test {
@@ -30,6 +31,10 @@ class CountingUnit {
   void Input(unsigned n, bool on);
   /// Switches fast input `n` on and off again, `times` times, at 100 Hz.
   void Pulse(unsigned n, int times);
+  /// Takes fast input `n`'s line low, as a pulse starts, and follows the board microsecond by
+  /// microsecond until output `out`'s coil changes: whether its terminal changes with it, before
+  /// the main loop's next update of the outputs could take it there. The line stays low.
+  bool SwitchesAtOnce(unsigned n, int out);
 
   std::uint32_t Counter(int c) const;
   std::uint16_t Data(int reg) const;
@@ -45,7 +50,7 @@ class CountingUnit {
   void ExpectDataUntouched() const;
 
  protected:
-  virtual void Advance(int milliseconds) = 0;
+  virtual void Advance(emulator::PanelTime time) = 0;
   virtual void SetLine(unsigned n, bool high) = 0;
   virtual void SetInput(unsigned n, bool on) = 0;
   virtual std::uint8_t Byte(std::uint32_t address) const = 0;
@@ -59,6 +64,7 @@ class CountingUnit {
 
  private:
   std::uint32_t Word(std::uint32_t address) const;
+  bool Coil(int n) const;
 };
 
 // What each counter of the counting project does on a unit; each reads C and the data registers.
