@@ -69,10 +69,8 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
   }
-  if (product.id != 909) {
-    app.List(model::ApplicationList::Global)
-        .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
-  }
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
   std::vector<os::Notice> notices;
   const Status built =
       build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices);
@@ -135,10 +133,8 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
   ASSERT_FALSE(images.ladder.empty());
   RunningProduct unit(images, GetParam().board);
   if (GetParam().id == 909) {
-    // Its ladder area is the small one behind the larger application, and too small for the
-    // block's runtime: the image only starts there.
+    // Its ladder area is the small one behind the larger application.
     EXPECT_EQ(build::test::SymbolAddress(images.ladderElf, "ExecuteLogic"), 0x7D800u);
-    return;
   }
   EXPECT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the global list ran the ladder block";
   if (GetParam().id != 501) return;
@@ -287,17 +283,16 @@ INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
                            return std::to_string(info.param.id);
                          });
 
-INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
-                         ::testing::Values(Product{512, {}, "230c"},
-                                           Product{512, formats::Orientation::Vertical, "230"},
-                                           Product{504, {}, "h140img"}, Product{508, {}, "h05"},
-                                           Product{509}, Product{505, {}, "h140img"},
-                                           Product{501, {}, "h140img"}, Product{909, {}, "h140"}),
-                         [](const ::testing::TestParamInfo<Product>& info) {
-                           const bool upright =
-                               info.param.orientation == formats::Orientation::Vertical;
-                           return std::to_string(info.param.id) + (upright ? "upright" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Products, UnitProduct,
+    ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
+                      Product{504, {}, "h140img"}, Product{508, {}, "h05"}, Product{509},
+                      Product{505, {}, "h140img"}, Product{501, {}, "h140img"},
+                      Product{821, {}, "h140img"}, Product{909, {}, "h140"}),
+    [](const ::testing::TestParamInfo<Product>& info) {
+      const bool upright = info.param.orientation == formats::Orientation::Vertical;
+      return std::to_string(info.param.id) + (upright ? "upright" : "");
+    });
 
 }  // namespace
 }  // namespace orvek::emulator::oki

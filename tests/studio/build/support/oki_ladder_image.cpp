@@ -54,7 +54,7 @@ OkiLadderImage LinkOkiLadderImage(const Toolchain& toolchain,
   for (const char* source :
        {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c", "AnalogIO.c", "MonitorFunctions.c"}) {
     const std::string object = source == std::string("Ladder.c") ? "ladder.o" : "";
-    if (std::string failures = Run(toolchain.Compile(folder, source, false, object));
+    if (std::string failures = Run(toolchain.Compile(folder, source, {}, object));
         !failures.empty()) {
       return {std::move(failures)};
     }
