@@ -108,6 +108,10 @@ function(orvek_program name)
   endif()
 endfunction()
 
+# The test programs whose tests run emulated panels for tens of seconds each.
+set(ORVEK_LONG_TESTS system_test firmware_760_test firmware_285_test firmware_h_test
+                     firmware_fblocks_test studio_build_test)
+
 # orvek_tests([WIDGETS] [USES targets] [NEEDS targets])
 # The tests of tests/studio/model are the program studio_model_test, which is also their CTest
 # label. NEEDS names programs and shipped files that they use when they run.
@@ -135,8 +139,14 @@ function(orvek_tests)
   if(arg_WIDGETS)
     set(environment ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
+  # The programs that run emulated panels start first, so that none of their long tests is left to
+  # run alone at the end of a parallel run that has no timings of an earlier one.
+  set(cost 0)
+  if(target IN_LIST ORVEK_LONG_TESTS)
+    set(cost 100)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                       PROPERTIES LABELS ${target} ${environment})
+                       PROPERTIES LABELS ${target} COST ${cost} ${environment})
 endfunction()
 
 # orvek_benchmark([WIDGETS] [USES targets] [NEEDS targets])

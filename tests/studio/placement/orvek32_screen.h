@@ -97,11 +97,15 @@ class Orvek32Screen : public testing::Test {
 
   /// File > Save under the name in the Projects folder; then the project is closed and the file
   /// opened again: its first screen.
-  const model::Screen& SaveAndReopen(std::string_view name) {
+  /// Saves the project as `name`, runs `saved` (while the saved objects still stand), closes it
+  /// and opens it again.
+  const model::Screen& SaveAndReopen(std::string_view name,
+                                     const std::function<void()>& saved = {}) {
     const Path file = home.Resolve("..\\Projects\\" + std::string(name));
     prompts.next = file;
     Press(454);
     EXPECT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+    if (saved) saved();
     window.CloseScreenSession();
     EXPECT_TRUE(window.Session().Close());
     EXPECT_TRUE(window.Session().Open(file));

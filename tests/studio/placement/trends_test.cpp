@@ -63,10 +63,13 @@ TEST_F(Trends, ATrendTakesItsPensAndRefusesLimitsTheWrongWayRound) {
   EXPECT_EQ(Screen().objects.size(), before);
   EXPECT_EQ(State().tool, 235);
 
-  const model::Screen& reopened = SaveAndReopen("Trends.ovk");
+  // The save gives the caption its pictures, and the reopened project replaces the objects: keep
+  // what the placed trend held once saved.
+  objects::TrendSettings placed;
+  const model::Screen& reopened = SaveAndReopen("Trends.ovk", [&] { placed = trend.settings; });
   const auto& back = dynamic_cast<const objects::TrendObject&>(*reopened.objects.back());
   EXPECT_EQ(back.penTags[0], TagNamed("Level"));
-  EXPECT_EQ(back.settings, trend.settings);
+  EXPECT_EQ(back.settings, placed);
 }
 
 TEST_F(Trends, AHistoricalTrendsPensAreLoggedTagsAndItNeedsSome) {
