@@ -97,6 +97,19 @@ inline constexpr std::uint8_t kOn = 0xAF;
 inline constexpr std::uint8_t kDefaultContrast = 0x28;
 }  // namespace display
 
+/// The character display of the text units, behind the same two registers: a memory of lines of
+/// character codes, which a command byte addresses and data bytes fill from there on, the cursor
+/// moving a cell to the right after each.
+namespace characters {
+/// Or-ed with the line (bits 5 and 6) and the column (bits 0 to 4).
+inline constexpr std::uint8_t kSetCell = 0x80;
+inline constexpr std::uint8_t kLineShift = 5;
+inline constexpr std::uint8_t kColumnMask = 0x1F;
+/// Blanks every cell and puts the cursor at the top left.
+inline constexpr std::uint8_t kClear = 0x01;
+inline constexpr std::uint8_t kOn = 0x0C;
+}  // namespace characters
+
 /// The 230 line's touch screen on the later boot loader's boards: a resistive controller driven
 /// bit by bit, its clock on port E line 0, its answer on line 1, the command on line 2 and its
 /// select (low) on port D line 4. A command byte goes out first bit first on rising clock edges;

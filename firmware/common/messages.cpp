@@ -110,10 +110,16 @@ void ClearScreenBLACK() {
   screen.Fill(screen.Bounds(), raster::kBlack);
 }
 
+raster::Size TextCell(formats::FontSize size) {
+  if (const std::optional<raster::Size> cell = Canvas().CharacterCell()) return *cell;
+  const formats::FontCell font = formats::CellOf(size);
+  return {font.width, font.height};
+}
+
 void ShowText(TextPlace place, std::string_view text, raster::Colour ink, raster::Colour paper) {
-  const raster::Font font = FontOf(place.font);
-  const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(Canvas(), at, text, font, ink, paper);
+  const raster::Size cell = TextCell(place.font);
+  const raster::Point at = {place.column * cell.width, place.row * cell.height};
+  raster::DrawText(Canvas(), at, text, FontOf(place.font), ink, paper);
   board::draw_buff();
 }
 
@@ -158,7 +164,11 @@ void DisplayAppliMessage() {
   if (layout.missingResetsPorts) OpenBothForPcLink();
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
   DispMsg(layout.missingFirst, Message::NoSetup);
-  DispMsg(layout.missingSecond, Message::DownloadApplication);
+  if (layout.downloadApplicationText != nullptr) {
+    ShowText(layout.missingSecond, layout.downloadApplicationText);
+  } else {
+    DispMsg(layout.missingSecond, Message::DownloadApplication);
+  }
   board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }

@@ -298,15 +298,19 @@ void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint
   raster::DrawRunPicture(target.canvas, rect, runs);
 }
 
-/// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each.
-void RecordForPrint(raster::Point at, std::string_view text, formats::FontSize size) {
+/// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each, or
+/// on a character display a cell of the display each.
+void RecordForPrint(const raster::Canvas& screen, raster::Point at, std::string_view text,
+                    formats::FontSize size) {
   const std::span<std::uint8_t> map = PrintBuff();
   const int columns = ThisBuild().printBuffer.width;
-  const int width = raster::TextSize(size, 1).width;
+  const std::optional<raster::Size> characters = screen.CharacterCell();
+  const raster::Size mapCell = characters.value_or(raster::Size{6, 8});
+  const int width = characters ? characters->width : raster::TextSize(size, 1).width;
   if (columns <= 0 || at.y < 0) return;
-  const auto row = static_cast<std::size_t>(at.y / 8);
+  const auto row = static_cast<std::size_t>(at.y / mapCell.height);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int column = (at.x + static_cast<int>(i) * width) / 6;
+    const int column = (at.x + static_cast<int>(i) * width) / mapCell.width;
     if (column < 0 || column >= columns) continue;
     const std::size_t cell =
         row * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
@@ -317,12 +321,15 @@ void RecordForPrint(raster::Point at, std::string_view text, formats::FontSize s
 void DrawText(const ObjectState& state, const RenderTarget& target, std::string_view text) {
   const ObjectRecord& record = *state.record;
   const raster::Rect rect = RectOf(record);
-  RecordForPrint({rect.left, rect.top}, text, formats::FontSizeOf(record.font));
+  RecordForPrint(target.canvas, {rect.left, rect.top}, text, formats::FontSizeOf(record.font));
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
   raster::DrawText(inside, rect.TopLeft(), text, FontOf(formats::FontSizeOf(record.font)),
                    state.foreground, state.background);
-  raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
+  // A character display draws no frame around its objects.
+  if (!target.canvas.CharacterCell()) {
+    raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
+  }
 }
 
 void DrawShapeOf(ObjectTypeCode kind, const raster::Canvas& canvas, const raster::Rect& rect,
@@ -734,6 +741,23 @@ bool RendersKind(ObjectTypeCode kind) {
   }
 }
 
+bool ShownInCharacters(ObjectTypeCode kind) {
+  switch (kind) {
+    case ObjectTypeCode::Text:
+    case ObjectTypeCode::Date:
+    case ObjectTypeCode::Time:
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+    case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+    case ObjectTypeCode::PasswordEntry:
+      return true;
+    default:
+      return false;
+  }
+}
+
 NeedleGeometry Findmeterpoints(const formats::MeterPart& part, std::uint32_t raw, unsigned bytes) {
   std::uint32_t share = 0;
   if (part.type == formats::NumberType::Float) {
@@ -827,6 +851,7 @@ bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
+  if (target.canvas.CharacterCell() && !ShownInCharacters(state.record->kind)) return false;
   if (state.record->kind == ObjectTypeCode::HistoryTrend) {
     if constexpr (kLineLimits.trendWindows) return RenderHistoryTrend(state, last, target);
     return false;

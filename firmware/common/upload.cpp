@@ -130,9 +130,17 @@ void Upload::Send_Logdata_Frame() {
 
 void Upload::Run() {
   ClearScreen();
-  const formats::FontSize font = ThisBuild().messages.transferFirst.font;
-  DispMsg({2, 3, font}, Message::SendingApplication);
-  DispMsg({2, 4, font}, Message::OnPcPort);
+  const MessageLayout& layout = ThisBuild().messages;
+  const formats::FontSize font = layout.transferFirst.font;
+  const TextPlace first = layout.uploadAtTransferLines ? layout.transferFirst : TextPlace{2, 3, font};
+  const TextPlace second =
+      layout.uploadAtTransferLines ? layout.transferSecond : TextPlace{2, 4, font};
+  if (layout.uploadText != nullptr) {
+    ShowText(first, layout.uploadText);
+  } else {
+    DispMsg(first, Message::SendingApplication);
+  }
+  DispMsg(second, Message::OnPcPort);
   Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
   Send_Frame();
   for (;;) {

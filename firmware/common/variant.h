@@ -71,6 +71,12 @@ struct MessageLayout {
   TextPlace transferFirst;  ///< The download and upload screens.
   TextPlace transferSecond;
   TextPlace erase;
+  /// The missing-application screen's second line, where it is not message 6.
+  const char* downloadApplicationText = nullptr;
+  /// The upload's lines go where the transfer lines do, not at column 2 of lines 3 and 4; the
+  /// first is this text where it is not message 9.
+  bool uploadAtTransferLines = false;
+  const char* uploadText = nullptr;
 };
 
 /// The screens of the PLC start: the check screen while the ports start, then each master port's
@@ -90,6 +96,8 @@ struct StatusLayout {
     bool driverLine = false;
     /// Which of the driver's three lines.
     std::uint8_t driverEntry = 2;
+    /// The lines before this one stay for the pause, then the screen is cleared.
+    bool afterPause = false;
   };
   ErrorLine errorLines[3][4];
   /// The node lists: under the driver's lines, which the list of absent nodes repeats; else on a
@@ -112,6 +120,17 @@ struct StatusLayout {
   bool port3AbsentOverPresent = false;
   /// Port 3's list of present nodes is the standard layout's, whatever the other ports' are.
   bool port3PresentStandard = false;
+  /// The text units: a port whose PLC has this code (0 for none) names itself in its failure's
+  /// lines and its lists' second heading line, and port 2 shows its driver's third line only
+  /// when port 1's PLC has it.
+  std::uint8_t namedPortPlc = 0;
+  ErrorLine namedPortErrors[2][3] = {};
+  const char* namedPortSecondLines[2] = {};
+  /// The column past which a list's number goes on to the next line; 0 where the screen's width
+  /// decides.
+  std::uint8_t numbersUpToColumn = 0;
+  /// The power-up screen shows the unit's line before "by" and the maker's.
+  bool powerUpUnitLine = true;
 };
 
 inline constexpr StatusLayout kStandardStatus = [] {

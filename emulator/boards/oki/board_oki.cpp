@@ -7,6 +7,7 @@
 
 #include "emulator/boards/board_common.h"
 #include "formats/board_oki.h"
+#include "raster/text.h"
 
 namespace orvek::emulator::oki {
 
@@ -67,12 +68,18 @@ constexpr OkiModel kModels[] = {
      .displayColumns = 128,
      .displayRows = 64,
      .leds = board::LedWiring::None},
-    // The character units, whose displays are not modelled: their LED rows.
+    // The character units: their LED rows and character displays.
     {.id = "h50",
      .flash = &formats::kOkiFlashMap,
      .productCodes = kH50Products,
-     .leds = board::LedWiring::TwoRowsLow},
-    {.id = "h10b", .flash = &formats::kOkiFlashMap, .leds = board::LedWiring::TwoRowsHigh},
+     .leds = board::LedWiring::TwoRowsLow,
+     .textColumns = 20,
+     .textLines = 4},
+    {.id = "h10b",
+     .flash = &formats::kOkiFlashMap,
+     .leds = board::LedWiring::TwoRowsHigh,
+     .textColumns = 16,
+     .textLines = 2},
     {.id = "230c",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230Products,
@@ -180,6 +187,9 @@ void BoardOki::Build() {
   if (model_.displayColumns != 0) {
     display_ = std::make_unique<BandDisplay>(model_.displayColumns, model_.displayRows);
     bus_.MapDevice(board::display::kCommand, 0x8, *display_);
+  } else if (model_.textColumns != 0) {
+    characters_ = std::make_unique<CharacterDisplay>(model_.textColumns, model_.textLines);
+    bus_.MapDevice(board::display::kCommand, 0x8, *characters_);
   }
 
   interrupts_.OnFiqEnable([this] { UpdateFiq(); });
@@ -283,6 +293,7 @@ void BoardOki::Save() const {
 
 void BoardOki::ResetDevices() {
   if (display_) display_->Reset();
+  if (characters_) characters_->Reset();
   interrupts_.Reset();
   timers_.Reset();
   gpio_.Reset();
@@ -361,7 +372,24 @@ bool BoardOki::OutputOn(unsigned n) const {
   return !gpio_.Level(Port::C, n - kFirstTableOutput);
 }
 
+// A character display's glass: each character in the 5 x 7 signs of its controller, in a cell of
+// 6 x 8 pixels.
 LcdPicture BoardOki::Picture() const {
+  if (characters_) {
+    const raster::Font font = raster::Font::BuiltIn(formats::FontSize::Font5x7);
+    LcdPicture picture{.width = characters_->Columns() * font.Width(),
+                       .height = characters_->Lines() * font.Height()};
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+      const std::string line = characters_->Line(y / font.Height());
+      for (int x = 0; x < picture.width; ++x) {
+        const auto code = static_cast<std::uint8_t>(line[std::size_t(x / font.Width())]);
+        const bool dark = (font.Column(code, x % font.Width()) >> (y % font.Height()) & 1) != 0;
+        picture.pixels.push_back(dark ? raster::kBlackRgb : raster::kWhiteRgb);
+      }
+    }
+    return picture;
+  }
   if (!display_) return {};
   LcdPicture picture{.width = display_->Columns(), .height = display_->Rows()};
   picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));

@@ -14,6 +14,7 @@
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/oki/analog_board.h"
 #include "emulator/boards/oki/band_display.h"
+#include "emulator/boards/oki/character_display.h"
 #include "emulator/boards/oki/bit_touch.h"
 #include "emulator/boards/oki/gpio.h"
 #include "emulator/boards/oki/interrupts.h"
@@ -48,6 +49,9 @@ struct OkiModel {
   formats::oki::LedWiring leds = formats::oki::LedWiring::FourLow;
   /// The 230's touch screen, on the later boot loader's controller (its marker in flash).
   bool touch = false;
+  /// The text units' character display: its characters a line and its lines; none where 0.
+  int textColumns = 0;
+  int textLines = 0;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
@@ -138,6 +142,8 @@ class BoardOki : public PanelBoard {
   BitTouchController* TouchScreen() { return touch_.get(); }
   /// The graphic display, where the board has one.
   const BandDisplay* Display() const { return display_.get(); }
+  /// The character display, where the board has one.
+  const CharacterDisplay* Characters() const { return characters_.get(); }
   /// The external output latch of the h140.
   std::uint8_t OutputLatch() const { return std::uint8_t(latch_.Value()); }
   /// Whether digital output `n` is on: outputs 0 to 7 on the latch, 8 to 11 on port C, all
@@ -202,6 +208,7 @@ class BoardOki : public PanelBoard {
   RegisterBlock clockGear_{0x10};
 
   std::unique_ptr<BandDisplay> display_;
+  std::unique_ptr<CharacterDisplay> characters_;
   std::unique_ptr<BitTouchController> touch_;
   /// The LEDs of the rows, as their columns were while each row was chosen.
   std::array<bool, 8> rowLeds_{};

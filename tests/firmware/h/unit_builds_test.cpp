@@ -371,6 +371,36 @@ TEST(GraphicUnits, ShowTheirWaitScreenOnTheirDisplay) {
   }
 }
 
+/// The lines of a text unit's character display, one under the other.
+std::string Lines(const CharacterDisplay& display) {
+  std::string text;
+  for (int line = 0; line < display.Lines(); ++line) text += display.Line(line) + "\n";
+  return text;
+}
+
+// The text units place their wait screens on their first two lines, a character a cell of their
+// own display: the h10 without a ladder, the h50 with its ladder but without an application.
+TEST(TextUnits, ShowTheirWaitScreensOnTheirCharacterDisplay) {
+  {
+    AnyUnit unit(kBuilds[10]);
+    unit.Start();
+    unit.Run(Milliseconds(200));
+    const CharacterDisplay& display = *unit.panel_->Characters();
+    EXPECT_TRUE(display.On());
+    EXPECT_EQ(Lines(display), "No ladder found,\nDownload ladder \n");
+  }
+  AnyUnit unit(kBuilds[8]);
+  std::vector<std::uint8_t> ladder(sizeof kLadder);
+  std::memcpy(ladder.data(), kLadder, sizeof kLadder);
+  unit.Download(kBuilds[8].flash->ladder, ladder);
+  unit.Start();
+  unit.Run(Milliseconds(200));
+  const CharacterDisplay& display = *unit.panel_->Characters();
+  EXPECT_EQ(display.Line(0), "No setup loaded.    ");
+  EXPECT_EQ(display.Line(1), "Download application");
+  EXPECT_EQ(display.Line(2), std::string(20, ' '));
+}
+
 TEST(H05Contrast, IsSentFromItsRetentiveByteAndALargeOneAsTheDefault) {
   for (const auto& [stored, sent] : {std::pair{0x12, 0x12}, std::pair{0x40, 0x28}}) {
     H05Unit unit;

@@ -1,0 +1,40 @@
+#include "raster/cell_surface.h"
+
+#include <algorithm>
+
+namespace orvek::raster {
+
+CellSurface::CellSurface(std::span<std::uint8_t> cells, int columns, int lines, Size cell)
+    : cells_(cells), cell_(cell) {
+  // Cells that the memory cannot hold are not there.
+  columns_ = std::max(columns, 0);
+  lines_ = columns_ > 0 ? std::min(lines, static_cast<int>(cells.size()) / columns_) : 0;
+  bounds_ = Rect::At({}, {columns_ * cell_.width, lines_ * cell_.height});
+}
+
+std::uint8_t CellSurface::At(int column, int line) const {
+  if (column < 0 || column >= columns_ || line < 0 || line >= lines_) return ' ';
+  return cells_[static_cast<std::size_t>(line * columns_ + column)];
+}
+
+void CellSurface::Fill(const Rect& area, Colour) {
+  const Rect clipped = bounds_.Intersection(area);
+  if (clipped.IsEmpty()) return;
+  for (int line = clipped.top / cell_.height; line <= clipped.bottom / cell_.height; ++line) {
+    for (int column = clipped.left / cell_.width; column <= clipped.right / cell_.width;
+         ++column) {
+      cells_[static_cast<std::size_t>(line * columns_ + column)] = ' ';
+    }
+  }
+}
+
+void CellSurface::PaintColumn(int, int, int, uint32_t, Colour, Colour) {}
+
+void CellSurface::PutCharacter(Point at, std::uint8_t code) {
+  if (!bounds_.Contains(at)) return;
+  // The display shows the printable characters; any other code is a blank.
+  const std::uint8_t shown = code >= 0x20 && code < 0x7F ? code : ' ';
+  cells_[static_cast<std::size_t>(at.y / cell_.height * columns_ + at.x / cell_.width)] = shown;
+}
+
+}  // namespace orvek::raster

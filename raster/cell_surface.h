@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "raster/surface.h"
+
+namespace orvek::raster {
+
+/// The cell of a character display in the application's coordinates: what one character takes
+/// on the screens of the text units as the editor lays them out at 1:1.
+inline constexpr Size kTextDisplayCell = {12, 16};
+
+/// A character display: its screen is cut into cells of `cell` pixels, each holding one character
+/// code. Text drawn on it lands in the cells whose top left it is drawn at; a fill leaves blanks
+/// in the cells that it covers; pictures, lines and hatches have no place on it and are dropped.
+class CellSurface final : public Surface {
+ public:
+  /// `cells` holds `columns` × `lines` codes, line by line.
+  CellSurface(std::span<std::uint8_t> cells, int columns, int lines, Size cell = kTextDisplayCell);
+
+  int Columns() const { return columns_; }
+  int Lines() const { return lines_; }
+  const Rect& Bounds() const { return bounds_; }
+  std::uint8_t At(int column, int line) const;
+
+  void Fill(const Rect& area, Colour colour) override;
+  void PaintColumn(int x, int y, int count, uint32_t bits, Colour ink, Colour paper) override;
+  std::optional<Size> CharacterCell() const override { return cell_; }
+  void PutCharacter(Point at, std::uint8_t code) override;
+
+ private:
+  std::span<std::uint8_t> cells_;
+  int columns_;
+  int lines_;
+  Size cell_;
+  Rect bounds_;
+};
+
+}  // namespace orvek::raster
