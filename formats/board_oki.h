@@ -125,6 +125,10 @@ inline constexpr std::uint8_t kReadBattery = 0xAD;
 /// The calibration that the boot loader keeps in flash: four 16-bit values, the X and Y spans
 /// and offsets.
 inline constexpr std::uint32_t kCalibration = 0x7F800;
+/// The pixels that a reading's stored span stands for: x = 125 × reading / span − offset, and
+/// 24 for y.
+inline constexpr unsigned kSpanX = 125;
+inline constexpr unsigned kSpanY = 24;
 }  // namespace touch
 
 /// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.

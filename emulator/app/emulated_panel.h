@@ -50,9 +50,13 @@ class EmulatedPanel {
   /// A finger's touch lasts at least this long, so that a quick click or a tap, released at
   /// once, is still measured by the touch controller.
   static constexpr PanelTime kShortestTouch = Milliseconds(50);
+  /// The 230's scan reads X and Y on alternate 10-ms slots and takes a place that two readings
+  /// agree on: a touch lasts at least two of its rounds.
+  static constexpr PanelTime kShortestUnitTouch = Milliseconds(80);
 
   /// Points in the view's coordinates. On an I/O unit a touch of an input's lamp switches that
-  /// input on or off. False for a board without touch or inputs there.
+  /// input on or off, and on a 230 a touch of its glass touches its screen there. False for a
+  /// board without touch or inputs there.
   bool Touch(int x, int y);
   /// Lifts the finger, once the touch has lasted `kShortestTouch` of panel time.
   void Release();
@@ -89,6 +93,9 @@ class EmulatedPanel {
   void InstallImages(const EmulatorOptions& options);
   QImage Screen() const;
   QImage UnitFace() const;
+  /// The unit's glass in its pixels; empty without a display.
+  QSize GlassSize() const;
+  static constexpr int kCellWidth = 6, kCellHeight = 8;
   int FaceWidth() const;
   int FaceHeight() const;
 
@@ -106,6 +113,9 @@ class EmulatedPanel {
   std::unique_ptr<PanelRunner> runner_;
   PanelTime touchedAt_ = 0;
   Event lift_{[this] { TouchScreen()->Release(); }};
+  /// A 230's glass, touched where the face shows it.
+  bool TouchGlass(int column, int line);
+  Event unitLift_{[this] { unit_->TouchScreen()->Release(); }};
   /// The unit's inputs that are held on.
   std::bitset<formats::oki::board_data::kInputs> inputs_;
   bool pressing_ = false;

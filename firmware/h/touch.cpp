@@ -66,8 +66,8 @@ void Evaluate() {
                        yAccepted <= kHighest;
   std::uint16_t x = kNoPosition, y = kNoPosition;
   if (pressed) {
-    x = Scaled(xAccepted, 125, Xdiff2, Xoffset2);
-    y = Scaled(yAccepted, 24, Ydiff2, Yoffset2);
+    x = Scaled(xAccepted, pins::kSpanX, Xdiff2, Xoffset2);
+    y = Scaled(yAccepted, pins::kSpanY, Ydiff2, Yoffset2);
   }
   PostTouchKey(std::uint32_t{x} << 16 | y, pressed);
 }
@@ -166,9 +166,9 @@ void TSCalibrationNew() {
   const std::uint16_t dy = static_cast<std::uint16_t>(b.y - a.y);
   // A maps to (38, 21) and B to (163, 45), the crosses' places.
   const std::uint16_t record[] = {dx,
-                                  static_cast<std::uint16_t>(b.x * 125 / dx - 163),
+                                  static_cast<std::uint16_t>(b.x * pins::kSpanX / dx - 163),
                                   dy,
-                                  static_cast<std::uint16_t>(a.y * 24 / dy - 21),
+                                  static_cast<std::uint16_t>(a.y * pins::kSpanY / dy - 21),
                                   kRecordMarker,
                                   a.x,
                                   a.y,

@@ -437,7 +437,19 @@ TEST(EmulatedUnit, RunsItsFirmwareAndSwitchesAnInputFromItsFace) {
   EXPECT_EQ(unit.Picture().pixel(input3), dark);
 }
 
-TEST(EmulatedUnit, ShowsItsGraphicDisplayBelowItsLamps) {
+// A click on the glass of a 230 touches its screen, where a unit without touch takes none.
+TEST(EmulatedUnit, AClickOnThe230sGlassTouchesItsScreen) {
+  using Face = EmulatedPanel::Face;
+  for (const auto& [model, touches] : {std::pair{"230c", true}, std::pair{"h05", false}}) {
+    orvek::test::TemporaryFolder folder;
+    EmulatedPanel unit(Parse({"--model", model, "--state", (folder / "s").string()}), false);
+    const QPoint glass(unit.ViewWidth() / 2, Face::kHeight + 20);
+    EXPECT_EQ(unit.Touch(glass.x(), glass.y()), touches) << model;
+    unit.Release();
+  }
+}
+
+TEST(EmulatedUnit, ShowsItsDisplayBelowItsLamps) {
   struct Case {
     const char* model;
     const char* firmware;
@@ -446,7 +458,10 @@ TEST(EmulatedUnit, ShowsItsGraphicDisplayBelowItsLamps) {
   using Face = EmulatedPanel::Face;
   for (const Case& c : {Case{"230c", "fw230c", {412, 98 + 128 + 14}},
                         Case{"h05", "fwh05", {Face::kWidth, 98 + 128 + 14}},
-                        Case{"230", "fw230", {Face::kWidth, 98 + 384 + 14}}}) {
+                        Case{"230", "fw230", {Face::kWidth, 98 + 384 + 14}},
+                        // The text units' glass: a character in 6 x 8 pixels.
+                        Case{"h50", "fwh50", {Face::kWidth, 98 + 64 + 14}},
+                        Case{"h10b", "fwh10b", {Face::kWidth, 98 + 32 + 14}}}) {
     orvek::test::TemporaryFolder folder;
     EmulatedPanel unit(Parse({"--model", c.model, "--state", (folder / "s").string(), "--firmware",
                               std::string(ORVEK_UNIT_BUILDS) + "/" + c.firmware + ".bin"}),

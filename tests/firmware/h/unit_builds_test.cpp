@@ -479,6 +479,31 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
 // A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
 // that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
 // them at 0x7F800 for the next start. Two points that give no span change nothing.
+// What the window's mouse does on a 230's glass: with the calibration that a unit's own crosses
+// left, a press placed on a pixel of the screen is posted at that pixel.
+TEST(Unit230Touch, APressPlacedOnAPixelIsPostedThereWhateverTheCalibration) {
+  AnyUnit unit(kBuilds[0]);
+  // The record of points A (61, 110) and B (405, 340) read at the crosses: offsets -16 and -10.
+  const std::uint16_t calibration[] = {344, 0xFFF0, 230, 0xFFF6, 4};
+  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
+              sizeof calibration);
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  BitTouchController& touch = *unit.panel_->TouchScreen();
+  const std::uint16_t stored[4] = {calibration[0], calibration[1], calibration[2], calibration[3]};
+  std::uint32_t entry = buffer;
+  for (const auto& [x, y] : {std::pair{20, 12}, std::pair{150, 50}, std::pair{100, 33}}) {
+    touch.PressAt(x, y, stored);
+    unit.Run(Milliseconds(100));
+    EXPECT_EQ(unit.RamWord(entry), std::uint32_t(x) << 16 | std::uint32_t(y)) << x << ", " << y;
+    touch.Release();
+    unit.Run(Milliseconds(100));
+    entry += 4;
+  }
+}
+
 TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
   struct Case {
     std::uint16_t ax, ay, bx, by;

@@ -3,6 +3,7 @@
 // emulated Oki board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "formats/board_oki.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
+#include "formats/modbus_crc.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
@@ -60,13 +62,14 @@ struct BuiltProduct {
 };
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
-                   const model::HscChannelTable& counters = {}, bool plcOnPort1 = false) {
+                   const model::HscChannelTable& counters = {}, int plcNodesOnPort1 = 0) {
   build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = counters;
-  if (plcOnPort1) {
-    model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
+  for (int node = 1; node <= plcNodesOnPort1; ++node) {
+    model::sample::AddPlcNode(app, model::Port::Com1, static_cast<std::uint8_t>(node),
+                              formats::kPlcModbusRtuMaster, "Pump" + std::to_string(node));
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
   }
   app.List(model::ApplicationList::Global)
@@ -169,7 +172,7 @@ int DarkInRows(const BandDisplay& display, int top, int bottom) {
 // A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
 TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   const orvek::test::TemporaryHome home;
-  const BuiltProduct images = Build(home, Product{512}, {}, true);
+  const BuiltProduct images = Build(home, Product{512}, {}, 1);
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "230c", Milliseconds(500));
   const BandDisplay& display = *unit.Panel().Display();
@@ -193,6 +196,77 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   SaveDisplay(display, "unit_230c_silent_plc");
   EXPECT_EQ(DarkInRows(display, 0, 8), 0);
   EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
+}
+
+/// A Modbus node on port 1 that answers every read with zeros and every write with its echo.
+class AnsweringNode : public SerialPeer {
+ public:
+  AnsweringNode(BoardOki& panel, std::uint8_t node) : panel_(panel), node_(node) {
+    panel.Port1().Connect(this);
+  }
+  ~AnsweringNode() override { panel_.Port1().Connect(nullptr); }
+  void Transmitted(std::uint8_t byte, const SerialFrame&) override {
+    request_.push_back(byte);
+    if (request_.size() < 8) return;
+    const std::vector<std::uint8_t> request = std::move(request_);
+    request_.clear();
+    if (request[0] != node_) return;
+    const std::uint8_t function = request[1];
+    const unsigned count = unsigned(request[4] << 8 | request[5]);
+    std::vector<std::uint8_t> answer(request.begin(), request.begin() + 2);
+    if (function <= 4) {
+      const unsigned bytes = function <= 2 ? (count + 7) / 8 : 2 * count;
+      answer.push_back(std::uint8_t(bytes));
+      answer.resize(answer.size() + bytes, 0);
+    } else {
+      answer.assign(request.begin(), request.begin() + 6);
+    }
+    const std::uint16_t crc = formats::ModbusCrc(answer);
+    answer.push_back(std::uint8_t(crc));
+    answer.push_back(std::uint8_t(crc >> 8));
+    for (const std::uint8_t out : answer) panel_.Port1().Receive(out);
+  }
+
+ private:
+  BoardOki& panel_;
+  std::uint8_t node_;
+  std::vector<std::uint8_t> request_;
+};
+
+// An h10 whose node 1 answers and node 2 does not: the check screen, then each list of nodes under
+// its two heading lines, whose numbers, each after a blank, begin a new page.
+TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, Product{501}, {}, 2);
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h10b", Milliseconds(1));
+  AnsweringNode node(unit.Panel(), 1);
+  const CharacterDisplay& display = *unit.Panel().Characters();
+  std::vector<std::string> screens;
+  for (int step = 0; step < 400; ++step) {
+    unit.Run(Milliseconds(50));
+    const std::string shown = display.Line(0) + "|" + display.Line(1);
+    if (screens.empty() || screens.back() != shown) screens.push_back(shown);
+  }
+  const auto seen = [&](const std::string& first, const std::string& second) {
+    const std::string wanted =
+        first + std::string(16 - first.size(), ' ') + "|" + second +
+        std::string(16 - second.size(), ' ');
+    const auto at = std::find(screens.begin(), screens.end(), wanted);
+    return at == screens.end() ? -1 : int(at - screens.begin());
+  };
+  std::string all;
+  for (const std::string& screen : screens) all += screen + "\n";
+  const int check = seen("Checking PLC", "Please wait ... ");
+  const int present = seen("Node numbers", "present on port1");
+  const int one = seen(" 1", "");
+  const int absent = seen("Node no. not ", "present on port1");
+  const int two = seen(" 2", "");
+  EXPECT_GE(check, 0) << all;
+  EXPECT_GT(present, check) << all;
+  EXPECT_EQ(one, present + 1) << all;
+  EXPECT_GT(absent, one) << all;
+  EXPECT_EQ(two, absent + 1) << all;
 }
 
 // A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge.
