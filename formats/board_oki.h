@@ -79,6 +79,27 @@ inline constexpr std::uint32_t kOutputLatch = 0xFC000000;
 /// The latch of the h10 units' eight outputs.
 inline constexpr std::uint32_t kSmallOutputLatch = 0xF4000000;
 
+/// How a unit reaches its digital inputs and outputs. Inputs always go through the input table,
+/// active low; outputs are active low too.
+enum class IoWiring : std::uint8_t {
+  /// 16 inputs; outputs 0 to 7 on `kOutputLatch`, 8 to 11 through their output table entries.
+  Latch,
+  /// 8 inputs and 8 outputs, 6 and 6 on a unit with analog channels, all through the tables.
+  Tables,
+  /// 8 inputs; 8 outputs on `kSmallOutputLatch`, outputs 6 and 7 also through output table
+  /// entries 0 and 1.
+  SmallLatch,
+  /// As `SmallLatch`, but outputs 6 and 7 also on port C lines 0 and 1, high while off, with no
+  /// output table.
+  SmallLatchAndPortC,
+  /// 8 inputs; 8 outputs on `kSmallOutputLatch` alone.
+  SmallLatchOnly,
+};
+/// The outputs that a latch takes.
+inline constexpr unsigned kLatchOutputs = 8;
+/// The outputs of the small latch that are also driven elsewhere.
+inline constexpr unsigned kSmallLatchMirrored = 6;
+
 /// The graphic display's controller of the units that have one: its memory holds the screen in
 /// bands of 8 rows, a byte a column and band (bit 0 the band's top row, a set bit dark). A command
 /// byte sets the band or half of the column that the next data byte writes; each data byte moves

@@ -174,12 +174,17 @@ bool ChecksumHolds(const AsciiLine& line, const Settings& s, unsigned length, un
   return good;
 }
 
+/// A frame that has ended but is not taken: nothing written, and no bit set.
+void FrameDropped(AsciiLine& line, const Settings& s) {
+  RestartReceiving(line);
+  RestAfterFrame(line, s);
+}
+
 /// A frame that ended with a checksum that does not hold: the checksum error bit, and nothing
 /// written. A frame with a damaged byte is dropped as it stands.
 void FrameRefused(AsciiLine& line, const Settings& s) {
   const bool damaged = line.damaged;
-  RestartReceiving(line);
-  RestAfterFrame(line, s);
+  FrameDropped(line, s);
   if (!damaged) SetCoil(s.checksumErrorCoil);
 }
 
@@ -189,22 +194,28 @@ void FrameReceived(AsciiLine& line, const Settings& s, unsigned endBytes) {
   const unsigned checkBytes = CheckBytesOf(s);
   const std::uint16_t length = line.receivedLength;
   if (line.damaged || !ChecksumHolds(line, s, length, endBytes)) return FrameRefused(line, s);
-  RestartReceiving(line);
-  RestAfterFrame(line, s);
   const unsigned data = length - endBytes - checkBytes;
   std::uint8_t* memory = LadderMemory().Data_Reg_Arry;
   const unsigned size = sizeof(LadderMemory().Data_Reg_Arry);
   if (s.rxIntegerData == 1) {
-    std::uint32_t value = 0;
+    // The number that the digits spell goes into a register, or into two, low word first, where
+    // it has more than five digits or does not fit one. A number past two registers is no
+    // register's value: the frame is dropped.
+    std::uint64_t value = 0;
     for (unsigned i = 0; i < data; ++i) {
       const std::uint8_t c = line.received[i];
       if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+      if (value > UINT32_MAX) return FrameDropped(line, s);
     }
-    const unsigned width = data > 5 ? 4 : 2;
+    RestartReceiving(line);
+    RestAfterFrame(line, s);
+    const unsigned width = data > 5 || value > UINT16_MAX ? 4 : 2;
     for (unsigned i = 0; i < width && s.rxStartAddress + i < size; ++i) {
       memory[s.rxStartAddress + i] = static_cast<std::uint8_t>(value >> 8 * i);
     }
   } else {
+    RestartReceiving(line);
+    RestAfterFrame(line, s);
     for (unsigned i = 0; i < data && s.rxStartAddress + i < size; ++i) {
       memory[s.rxStartAddress + i] = line.received[i];
     }
@@ -280,9 +291,12 @@ void Receive(AsciiLine& line, const Settings& s, std::uint8_t byte, bool damaged
   const unsigned endBytes = s.rxEndOn == 1 ? Framed(s.rxEndBytes) : 0;
   const unsigned length = line.receivedLength;
   if (s.byCount == 1) {
+    // With the end bytes on as well, they follow the counted bytes and their checksum, and a
+    // frame that has other bytes there is dropped.
     const unsigned count = s.rxByteCount < kMostData ? s.rxByteCount : kMostData;
-    if (length == count + checkBytes + endBytes) FrameReceived(line, s, endBytes);
-    return;
+    if (length != count + checkBytes + endBytes) return;
+    if (!EndsWithEndBytes(line, s, endBytes)) return FrameDropped(line, s);
+    return FrameReceived(line, s, endBytes);
   }
   if (endBytes != 0) {
     if (length < endBytes + checkBytes) return;

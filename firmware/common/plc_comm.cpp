@@ -244,10 +244,12 @@ void KeepAsciiPort(int port) {
     ascii.currRxState = InternalCoilAt(ascii.rxEnableCoil) ? 1 : 0;
     // Receiving starts afresh when the application's enable coil comes on.
     if (ascii.prevRxState == 0 && ascii.currRxState == 1) {
-      ascii.rxEnabled = 1;
-      serialPorts[port - 1].counter = 0;
-      // The driver drops what it had of a frame before this enabling.
+      // The driver drops what it had of a frame before this enabling. The drop is asked for
+      // before reception is let in, so that a byte which comes between the two is not the
+      // first of a frame that the drop then cuts.
       ascii.rxAfresh = 1;
+      serialPorts[port - 1].counter = 0;
+      ascii.rxEnabled = 1;
     }
     ascii.prevRxState = ascii.currRxState;
   }

@@ -39,6 +39,8 @@ void TchCaliberation230();
 }  // namespace orvek::firmware::boardh
 
 extern "C" {
+/// The 230's battery as its touch controller last measured it, 0 to 99.
+extern volatile unsigned int BatVoltage;
 /// Once a second, from the tick: the pulse outputs' running time.
 void HSPWM_Ramp_Time();
 /// The dispatcher's two parts: the sources served with interrupts disabled, which gives back

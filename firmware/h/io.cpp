@@ -5,6 +5,8 @@
 #include "firmware/common/ladder.h"
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
+#include "firmware/h/unit_loop.h"
+#include "firmware/h/units.h"
 
 extern "C" {
 extern unsigned int Rate_Counter_Count[5];
@@ -38,14 +40,24 @@ struct Io {
 };
 constinit Io io;
 
-/// Outputs 0 to 7 drive the external latch; the others their table entries.
-constexpr unsigned kLatchOutputs = 8;
+IoWiring Wiring() { return ThisUnit().hardware.wiring; }
+
+/// The h10's outputs 6 and 7 that also go straight to port C lines 0 and 1.
+constexpr std::uint32_t kPortCMirror = 0x03;
 
 template <typename Pin, unsigned N>
-void CopyTable(std::uint32_t address, Pin (&into)[N]) {
+void CopyTable(std::uint32_t address, Pin (&into)[N], unsigned count = N) {
   const auto* from = reinterpret_cast<const volatile std::uint32_t*>(kFlashWindow + address);
   auto* to = reinterpret_cast<std::uint32_t*>(into);
-  for (unsigned i = 0; i < sizeof into / 4; ++i) to[i] = from[i];
+  for (unsigned i = 0; i < count * sizeof(Pin) / 4; ++i) to[i] = from[i];
+}
+
+void Drive(const OutputPin& pin, bool on) {
+  if (on) {
+    Reg(pin.address) = Reg(pin.address) & pin.on;
+  } else {
+    Reg(pin.address) = Reg(pin.address) | pin.off;
+  }
 }
 
 bool Present(std::uint32_t table) { return Reg(kFlashWindow + table) != data::kAbsent; }
@@ -59,20 +71,67 @@ void StopChannel(unsigned index) {
 
 void IOInit() {
   io = {};
-  if (Present(data::kInputTable)) {
-    io.inputs = data::kInputs;
-    SetBits(bus::kInputWidth, bus::kWidthEnable);
-    SetBits(bus::kInputControl, bus::kControlEnable);
-    io.inputMask = 0xFFFF;
-    CopyTable(data::kInputTable, io.inputPins);
+  const IoWiring wiring = Wiring();
+  if (wiring == IoWiring::Latch) {
+    if (Present(data::kInputTable)) {
+      io.inputs = data::kInputs;
+      SetBits(bus::kInputWidth, bus::kWidthEnable);
+      SetBits(bus::kInputControl, bus::kControlEnable);
+      io.inputMask = 0xFFFF;
+      CopyTable(data::kInputTable, io.inputPins);
+    }
+    if (Present(data::kOutputTable)) {
+      io.outputs = data::kOutputs;
+      MakeOutput(Port::C, 0x0F);
+      SetBits(bus::kOutputWidth, bus::kWidthEnable);
+      SetBits(bus::kOutputControl, bus::kControlEnable);
+      io.outputMask = 0xFFF;
+      CopyTable(data::kOutputTable, io.outputPins);
+    }
+    return;
   }
-  if (Present(data::kOutputTable)) {
-    io.outputs = data::kOutputs;
-    MakeOutput(Port::C, 0x0F);
-    SetBits(bus::kOutputWidth, bus::kWidthEnable);
-    SetBits(bus::kOutputControl, bus::kControlEnable);
-    io.outputMask = 0xFFF;
-    CopyTable(data::kOutputTable, io.outputPins);
+  if (wiring == IoWiring::Tables) {
+    // The analog channels take the last two lines of each table.
+    const unsigned count = AnaModel != 0 ? 6 : kLatchOutputs;
+    if (Present(data::kInputTable)) {
+      io.inputs = count;
+      io.inputMask = (1u << count) - 1;
+      CopyTable(data::kInputTable, io.inputPins, count);
+    }
+    if (Present(data::kOutputTable)) {
+      io.outputs = count;
+      io.outputMask = (1u << count) - 1;
+      CopyTable(data::kOutputTable, io.outputPins, count);
+      // Every output off, then made an output: the port's mode register lies 8 bytes above.
+      for (unsigned n = 0; n < count; ++n) {
+        Drive(io.outputPins[n], false);
+        SetBits(io.outputPins[n].address + gpio::kMode, io.outputPins[n].off);
+      }
+    }
+    return;
+  }
+  // The h10s: port C lines 0 and 1 are general lines, not the pulse outputs.
+  ClearBits(pins::kFunction, pins::kPulseOutputs);
+  if (Present(data::kInputTable)) {
+    io.inputs = kLatchOutputs;
+    io.inputMask = 0xFF;
+    CopyTable(data::kInputTable, io.inputPins, kLatchOutputs);
+  }
+  io.outputs = kLatchOutputs;
+  io.outputMask = 0xFF;
+  SetBits(bus::kOutputWidth, bus::kWidthEnable);
+  SetBits(bus::kOutputControl, bus::kControlEnable);
+  Reg(kSmallOutputLatch) = 0xFF;
+  if (wiring == IoWiring::SmallLatch && Present(data::kOutputTable)) {
+    CopyTable(data::kOutputTable, io.outputPins, kLatchOutputs - kSmallLatchMirrored);
+    for (unsigned n = 0; n < kLatchOutputs - kSmallLatchMirrored; ++n) {
+      Drive(io.outputPins[n], false);
+      SetBits(io.outputPins[n].address + gpio::kMode, io.outputPins[n].off);
+    }
+  }
+  if (wiring == IoWiring::SmallLatchAndPortC) {
+    SetBits(gpio::Address(Port::C, gpio::kOutput), kPortCMirror);
+    MakeOutput(Port::C, kPortCMirror);
   }
 }
 
@@ -117,16 +176,26 @@ std::uint16_t ReadDigitalInputs() {
   return static_cast<std::uint16_t>(~(lines & io.inputMask));
 }
 
-// The latch takes outputs 0 to 7 whether or not the output table is programmed.
+// The h140's latch takes outputs 0 to 7 whether or not the output table is programmed.
 void WriteDigitalOutputs(std::uint16_t on) {
-  Reg(kOutputLatch) = static_cast<std::uint8_t>(~on);
-  for (unsigned n = kLatchOutputs; n < io.outputs; ++n) {
-    const OutputPin& pin = io.outputPins[n];
-    if (on >> n & 1) {
-      Reg(pin.address) = Reg(pin.address) & pin.on;
-    } else {
-      Reg(pin.address) = Reg(pin.address) | pin.off;
-    }
+  const IoWiring wiring = Wiring();
+  if (wiring == IoWiring::Latch) {
+    Reg(kOutputLatch) = static_cast<std::uint8_t>(~on);
+    for (unsigned n = kLatchOutputs; n < io.outputs; ++n) Drive(io.outputPins[n], on >> n & 1);
+    return;
+  }
+  if (wiring == IoWiring::Tables) {
+    for (unsigned n = 0; n < io.outputs; ++n) Drive(io.outputPins[n], on >> n & 1);
+    return;
+  }
+  Reg(kSmallOutputLatch) = static_cast<std::uint8_t>(~on);
+  const std::uint16_t mirrored = on >> kSmallLatchMirrored & 0x03;
+  if (wiring == IoWiring::SmallLatch && Present(data::kOutputTable)) {
+    for (unsigned n = 0; n < 2; ++n) Drive(io.outputPins[n], mirrored >> n & 1);
+  }
+  if (wiring == IoWiring::SmallLatchAndPortC) {
+    const std::uint32_t output = gpio::Address(Port::C, gpio::kOutput);
+    Reg(output) = (Reg(output) & ~kPortCMirror) | (~mirrored & kPortCMirror);
   }
 }
 
@@ -139,7 +208,7 @@ void EnableExternalInterrupt(int n, Detection detection) {
   if (detection == Detection::RisingEdge) SetBits(interrupts::kDetection, 3u << shift);
   if (detection == Detection::FallingEdge) SetBits(interrupts::kDetection, 1u << shift);
   Reg(interrupts::kExternalClear) = source;
-  SetLevel(source, kExternalLevel);
+  SetLevel(source, ThisUnit().hardware.externalLevel);
 }
 
 void DisableExternalInterrupt(int n) {

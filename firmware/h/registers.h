@@ -43,9 +43,8 @@ void SetLevel(std::uint32_t source, std::uint32_t level);
 inline void EndLevel() { Reg(interrupts::kLevelClear) = 0; }
 
 /// The levels this firmware gives: the serial ports and pulse outputs 1, the tick and the
-/// ladder's timers above them, the external inputs at 6.
+/// ladder's timers above them, the external inputs at the unit's level, 6 or 7.
 inline constexpr std::uint32_t kTickLevel = 2;
 inline constexpr std::uint32_t kTimerLevel = 3;
-inline constexpr std::uint32_t kExternalLevel = 6;
 
 }  // namespace orvek::firmware::boardh

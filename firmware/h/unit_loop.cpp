@@ -4,6 +4,7 @@
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/h/units.h"
 
 namespace orvek::firmware::boardh {
 namespace {
@@ -32,7 +33,9 @@ void ReadInputs() {
   const std::uint16_t inputs = board::ReadDigitalInputs();
   if (board::DigitalInputs() == 0) return;
   LadderMemory().InputCoil[0] = static_cast<std::uint8_t>(inputs);
-  LadderMemory().InputCoil[1] = static_cast<std::uint8_t>(inputs >> 8);
+  // The h05 has its inputs in the first byte alone; the h10s read the second as 0xFF.
+  if (ThisUnit().hardware.wiring != formats::oki::IoWiring::Tables)
+    LadderMemory().InputCoil[1] = static_cast<std::uint8_t>(inputs >> 8);
 }
 
 void UpdateOutputs() {

@@ -20,6 +20,7 @@
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/status_screens.h"
 #include "firmware/common/task_lists.h"
+#include "firmware/common/touch.h"
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
 #include "firmware/h/time_base.h"
@@ -227,6 +228,7 @@ void Pass() {
           : (Ready() && change.globalListRan) || screenState.passverify || !WaitForPlcData();
   if (!unit.headless && showReady) ShowScreen();
   if (!unit.headless) SoundKeyBeeps();
+  if (unit.touch) touch::UpdateBatteryStatus(BatVoltage);
   IbmCommunication();
   if (!unit.olderLoop) StartPassThrough();
   DigitalIo();

@@ -21,6 +21,10 @@ struct UnitHardware {
   /// Port B line 0 as an output, driven high: the beeper silent.
   bool beeperLine = false;
   IoStart io = IoStart::BeforeClock;
+  /// How its digital inputs and outputs are wired.
+  formats::oki::IoWiring wiring = formats::oki::IoWiring::Latch;
+  /// The interrupt level of the external inputs.
+  std::uint8_t externalLevel = 6;
   /// Port D lines made outputs, and those of them driven high.
   std::uint8_t portDOutputs = 0;
   std::uint8_t portDHigh = 0;
@@ -83,7 +87,15 @@ void ServeContrastRequest();
 
 inline constexpr UnitHardware kH140Hardware = {
     .beeperLine = true, .io = IoStart::AfterClock, .portDOutputs = 0x0F, .portDHigh = 0x0F};
+/// The h140's firmware objects raise their external inputs a level higher than the image.
+inline constexpr UnitHardware kH140ObjectsHardware = [] {
+  UnitHardware hardware = kH140Hardware;
+  hardware.externalLevel = 7;
+  return hardware;
+}();
 inline constexpr UnitHardware kH05Hardware = {.io = IoStart::None,
+                                              .wiring = formats::oki::IoWiring::Tables,
+                                              .externalLevel = 7,
                                               .leds = formats::oki::LedWiring::None};
 inline constexpr UnitHardware kH50Hardware = {.beeperLine = true,
                                               .io = IoStart::BeforeClock,
@@ -92,6 +104,7 @@ inline constexpr UnitHardware kH50Hardware = {.beeperLine = true,
                                               .ledRows = true,
                                               .leds = formats::oki::LedWiring::TwoRowsLow};
 inline constexpr UnitHardware kH10Hardware = {.io = IoStart::AfterClock,
+                                              .wiring = formats::oki::IoWiring::SmallLatch,
                                               .portDOutputs = 0x03,
                                               .portDHigh = 0x03,
                                               .ledRows = true,
@@ -105,6 +118,12 @@ inline constexpr UnitHardware kLateH10Hardware = [] {
 constexpr UnitHardware WithLeds(UnitHardware hardware, formats::oki::LedWiring leds) {
   hardware.leds = leds;
   if (leds == formats::oki::LedWiring::TwoRowsHigh) hardware.portDOutputs = 0x3F;
+  return hardware;
+}
+constexpr UnitHardware WithWiring(UnitHardware hardware, formats::oki::IoWiring wiring,
+                                  std::uint8_t externalLevel = 6) {
+  hardware.wiring = wiring;
+  hardware.externalLevel = externalLevel;
   return hardware;
 }
 inline constexpr UnitHardware k230Hardware = {.line230 = true, .io = IoStart::BeforeClock};

@@ -81,7 +81,7 @@ inline constexpr Variant kFwh140img = {
 /// The linked image's unit: the h140's board start, the vertical byte refused, no display.
 inline constexpr UnitVariant kH140Image = {.hardware = kH140Hardware};
 /// The h140 firmware objects' unit, which has the graphic display.
-inline constexpr UnitVariant kH140 = {.hardware = kH140Hardware, .bandDisplay = true};
+inline constexpr UnitVariant kH140 = {.hardware = kH140ObjectsHardware, .bandDisplay = true};
 
 /// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us.
 inline constexpr TickVariant kObjectTick = {.reload = 276, .control = 0x59};
@@ -358,15 +358,23 @@ inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware};
 inline constexpr UnitVariant kH05 = {
     .hardware = kH05Hardware, .retentiveSystemRegisters = true, .bandDisplay = true};
 inline constexpr UnitVariant kHeadlessH140 = {
-    .hardware = kH140Hardware, .headless = true, .bandDisplay = true};
+    .hardware = kH140ObjectsHardware, .headless = true, .bandDisplay = true};
 inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
 inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware};
 using formats::oki::LedWiring;
 inline constexpr UnitVariant kH10b = {.hardware = WithLeds(kH10Hardware, LedWiring::TwoRowsHigh)};
 inline constexpr UnitVariant kH10c = {.hardware =
                                           WithLeds(kLateH10Hardware, LedWiring::TwoRowsHigh)};
-inline constexpr UnitVariant kH10d = {.hardware = WithLeds(kLateH10Hardware, LedWiring::TwoLow)};
-inline constexpr UnitVariant kOlderH10 = {.hardware = WithLeds(kLateH10Hardware, LedWiring::None),
-                                          .olderLoop = true};
+using formats::oki::IoWiring;
+inline constexpr UnitVariant kH10d = {
+    .hardware =
+        WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchAndPortC)};
+inline constexpr UnitVariant kH10e = {
+    .hardware =
+        WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchOnly, 7)};
+inline constexpr UnitVariant kOlderH10 = {
+    .hardware =
+        WithWiring(WithLeds(kLateH10Hardware, LedWiring::None), IoWiring::SmallLatchAndPortC),
+    .olderLoop = true};
 
 }  // namespace orvek::firmware::boardh

@@ -117,10 +117,12 @@ std::string InitCalls(const HscChannel& channel, int b, model::ProductId product
     const bool used = channel.rateEnabled || channel.counterEnabled;
     return os::Format("InitExInt(%d,%d,%d);\n", b, used ? 1 : 0, used ? 1 : 0);
   }
-  // A hardware counter takes its input, and a quadrature counter its second input too.
+  // A hardware counter of one input takes that input, and a quadrature counter its second input
+  // too; a counter of another type takes none.
   if (!channel.counterEnabled) return "";
   const bool quadrature = channel.counterType == 1;
-  if (!quadrature && channel.function != HscChannel::HardwareCounter) return "";
+  const bool single = channel.counterType == 0 && channel.function == HscChannel::HardwareCounter;
+  if (!quadrature && !single) return "";
   std::string calls = os::Format("InitExInt(%d,1,1);\n", b);
   if (quadrature) calls += os::Format("InitExInt(%d,1,1);\n", channel.directionInput);
   return calls;
@@ -210,6 +212,14 @@ Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChanne
     if (Counts(channel) && (channel.counterRegister < 0 || channel.counterRegister >= 178)) {
       return Failure(
           os::Format("The high-speed counter of input X%d must count in C0000 to C0177.", b));
+    }
+    // The counting of a hardware counter runs in its interrupt, where the EEPROM can not be read.
+    if (channel.function == HscChannel::HardwareCounter && channel.counterEnabled &&
+        channel.counterType <= 1 && channel.presetValueKinds[0] == 1) {
+      return Failure(
+          os::Format("The preset of the hardware counter of input X%d can not be kept in the "
+                     "EEPROM: give it as a data register or a constant.",
+                     b));
     }
     const int q = channel.directionInput;
     const bool quadrature = channel.function >= HscChannel::HardwareCounter &&

@@ -297,14 +297,16 @@ std::string PortSource::TransmitStart() const {
                  ");\n\t\t\t\t}\n\t\t\t\telse if(ByteFormat" + p + "==0 || ByteFormat" + p +
                  "==1)\n\t\t\t\tASCII_Transmit" + p + "_760(0);\n";
   } else {
-    firstByte += "\t\t\t\tif(ByteFormat" + p + "==1)\n\t\t\t\tTxStartAdd" + p + "++;\n";
+    // The first byte is the first register's high byte where the byte format sends it first.
+    // The starting address itself stays as it is: the transmit interrupt that the first byte lets
+    // in may make the rest of the frame from it at once, and the digits are of the register there.
     firstByte += "\t\t\t\tSetDirectionPort" + p + "();\n\t\t\t\tif(TXIntDataFlag" + p +
                  "==1)\n\t\t\t\t{\n\t\t\t\tIntDataToASCII" + p + "(TxStartAdd" + p +
                  ");\n\t\t\t\twrite_serial_byte" + p + "(TXIntDataBuff" + p + "[0]);\n";
     if (countsSent) firstByte += "\t\t\t\tIntSendCnt" + p + "++;\n";
     firstByte += "\t\t\t\t}\n\t\t\t\telse if(ByteFormat" + p + "==0 || ByteFormat" + p +
                  "==1)\n\t\t\t\twrite_serial_byte" + p + "(AsciiByte(TxStartAdd" + p +
-                 "));\n\t\t\t\tif(ByteFormat" + p + "==1)\n\t\t\t\tTxStartAdd" + p + "--;\n";
+                 "+ByteFormat" + p + "));\n";
   }
   const std::string sendStx =
       interruptDriven ? "\t\t\t\tASCII_Transmit" + p + "_760(0);\n"

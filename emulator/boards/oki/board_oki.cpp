@@ -28,9 +28,12 @@ constexpr std::uint32_t kIrqVector = 0x18;
 constexpr std::uint32_t kFiqVector = 0x1C;
 /// The board's digital inputs: input 0 on port B, the others on port A lines 1 to 15.
 constexpr Port kInputPort = Port::A;
-/// Outputs 8 to 11 on port C lines 0 to 3; the analog ports on port D lines 8 to 13.
+/// The h140's outputs 8 to 11 on port C lines 0 to 3; the analog ports on port D lines 8 to 13.
 constexpr unsigned kFirstTableOutput = 8;
 constexpr unsigned kAnalogFirstLine = 8;
+/// The h05's outputs 0 to 7 on port C lines 8 to 15, the h10's table entries 0 and 1 on lines 8
+/// and 9.
+constexpr unsigned kFirstPortCOutputLine = 8;
 
 /// The h140 family: its base model, its variants 901 to 908 and 909 of the other layout, and 500,
 /// the code in which the PC names the base model and those variants to the boot loader.
@@ -42,6 +45,8 @@ constexpr std::uint16_t k230Products[] = {512, 601, 602, 603, 604, 605};
 constexpr std::uint16_t kH05Products[] = {508, 801, 802, 803, 804};
 /// The 50 family.
 constexpr std::uint16_t kH50Products[] = {505, 881, 882, 883, 884, 885, 886, 887, 888};
+/// The 10 family.
+constexpr std::uint16_t kH10Products[] = {501, 821, 822, 823, 824, 825};
 
 // The graphic units: the 230's glass of 192 × 64, which the upright build fills as 64 columns of
 // 24 bands, and the I/O units' 128 × 64.
@@ -67,7 +72,8 @@ constexpr OkiModel kModels[] = {
      .productCodes = kH05Products,
      .displayColumns = 128,
      .displayRows = 64,
-     .leds = board::LedWiring::None},
+     .leds = board::LedWiring::None,
+     .io = board::IoWiring::Tables},
     // The character units: their LED rows and character displays.
     {.id = "h50",
      .flash = &formats::kOkiFlashMap,
@@ -75,9 +81,16 @@ constexpr OkiModel kModels[] = {
      .leds = board::LedWiring::TwoRowsLow,
      .textColumns = 20,
      .textLines = 4},
+    {.id = "h10",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = kH10Products,
+     .io = board::IoWiring::SmallLatch,
+     .textColumns = 16,
+     .textLines = 2},
     {.id = "h10b",
      .flash = &formats::kOkiFlashMap,
      .leds = board::LedWiring::TwoRowsHigh,
+     .io = board::IoWiring::SmallLatch,
      .textColumns = 16,
      .textLines = 2},
     {.id = "230c",
@@ -261,11 +274,33 @@ void BoardOki::MakeNewBoard() {
     std::memcpy(&flash[data::kInputTable + n * sizeof pin], &pin, sizeof pin);
   }
   const std::uint32_t portC = board::gpio::Address(Port::C, board::gpio::kOutput);
-  for (unsigned n = 0; n < data::kOutputs; ++n) {
-    const unsigned line = n < kFirstTableOutput ? n : n - kFirstTableOutput;
-    const std::uint32_t address = n < kFirstTableOutput ? board::kOutputLatch : portC;
+  const auto putOutput = [&](unsigned n, std::uint32_t address, unsigned line) {
     const board::OutputPin pin = {address, 1u << line, ~(1u << line)};
     std::memcpy(&flash[data::kOutputTable + n * sizeof pin], &pin, sizeof pin);
+  };
+  switch (model_.io) {
+    case board::IoWiring::Latch:
+      for (unsigned n = 0; n < data::kOutputs; ++n) {
+        if (n < kFirstTableOutput) {
+          putOutput(n, board::kOutputLatch, n);
+        } else {
+          putOutput(n, portC, n - kFirstTableOutput);
+        }
+      }
+      break;
+    case board::IoWiring::Tables:
+      for (unsigned n = 0; n < board::kLatchOutputs; ++n) {
+        putOutput(n, portC, kFirstPortCOutputLine + n);
+      }
+      break;
+    case board::IoWiring::SmallLatch:
+      for (unsigned n = 0; n < board::kLatchOutputs - board::kSmallLatchMirrored; ++n) {
+        putOutput(n, portC, kFirstPortCOutputLine + n);
+      }
+      break;
+    case board::IoWiring::SmallLatchAndPortC:
+    case board::IoWiring::SmallLatchOnly:
+      break;
   }
   const std::uint32_t portD = board::gpio::Address(Port::D, board::gpio::kOutput);
   for (unsigned n = 0; n < data::kAnalogPorts; ++n) {
@@ -367,9 +402,28 @@ void BoardOki::SetExternalInput(unsigned n, bool high) {
 }
 
 bool BoardOki::OutputOn(unsigned n) const {
-  if (n < kFirstTableOutput) return !((latch_.Value() >> n) & 1);
-  if (n >= board::board_data::kOutputs) return false;
-  return !gpio_.Level(Port::C, n - kFirstTableOutput);
+  switch (model_.io) {
+    case board::IoWiring::Latch:
+      if (n < kFirstTableOutput) return !((latch_.Value() >> n) & 1);
+      if (n >= board::board_data::kOutputs) return false;
+      return !gpio_.Level(Port::C, n - kFirstTableOutput);
+    case board::IoWiring::Tables:
+      return n < board::kLatchOutputs && !gpio_.Level(Port::C, kFirstPortCOutputLine + n);
+    case board::IoWiring::SmallLatch:
+    case board::IoWiring::SmallLatchAndPortC:
+    case board::IoWiring::SmallLatchOnly:
+      return n < board::kLatchOutputs && !((smallLatch_.Value() >> n) & 1);
+  }
+  return false;
+}
+
+bool BoardOki::MirroredOutputOn(unsigned n) const {
+  if (n < board::kSmallLatchMirrored || n >= board::kLatchOutputs) return false;
+  const unsigned k = n - board::kSmallLatchMirrored;
+  if (model_.io == board::IoWiring::SmallLatch)
+    return !gpio_.Level(Port::C, kFirstPortCOutputLine + k);
+  if (model_.io == board::IoWiring::SmallLatchAndPortC) return !gpio_.Level(Port::C, k);
+  return false;
 }
 
 // A character display's glass: each character in the 5 x 7 signs of its controller, in a cell of

@@ -47,6 +47,8 @@ struct OkiModel {
   int displayColumns = 0;
   int displayRows = 0;
   formats::oki::LedWiring leds = formats::oki::LedWiring::FourLow;
+  /// How its digital inputs and outputs are wired, which its pin tables say.
+  formats::oki::IoWiring io = formats::oki::IoWiring::Latch;
   /// The 230's touch screen, on the later boot loader's controller (its marker in flash).
   bool touch = false;
   /// The text units' character display: its characters a line and its lines; none where 0.
@@ -146,9 +148,13 @@ class BoardOki : public PanelBoard {
   const CharacterDisplay* Characters() const { return characters_.get(); }
   /// The external output latch of the h140.
   std::uint8_t OutputLatch() const { return std::uint8_t(latch_.Value()); }
-  /// Whether digital output `n` is on: outputs 0 to 7 on the latch, 8 to 11 on port C, all
-  /// active low.
+  /// The output latch of the h10.
+  std::uint8_t SmallOutputLatch() const { return std::uint8_t(smallLatch_.Value()); }
+  /// Whether digital output `n` is on, as the board wires it (docs/formats/board-oki.md); all
+  /// outputs are active low. Where an output drives more than one line, its latch bit.
   bool OutputOn(unsigned n) const;
+  /// Whether the second line of an h10's output 6 or 7 is on: its table entry or port C line.
+  bool MirroredOutputOn(unsigned n) const;
   /// Whether LED `n` on port D is lit, by the board's wiring; a row of LEDs shows what its
   /// columns drove while it was last chosen.
   bool LedLit(std::size_t n) const override;

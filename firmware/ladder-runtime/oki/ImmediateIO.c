@@ -1,9 +1,15 @@
 /* Immediate inputs and outputs of the I/O units: ladder code reads one input into the input coils,
    or drives one output from the output coils, at once rather than at the end of the scan. Each
    reaches the pin as the unit's own I/O does: an input by its entry of the input table in flash
-   (active low), outputs 0 to 7 through the external latch, the others by their entries of the
-   output table. A unit's build gives how many inputs and outputs it has; a command for a pin
-   beyond them, or with its table not programmed, does nothing. */
+   (active low); an output through the unit's latch or by its entry of the output table. A unit's
+   build gives how many inputs and outputs it has and how its outputs are wired:
+
+     IMMEDIATE_LATCH            the latch of outputs 0 to 7 (the h140 and h50 at 0xFC000000, the
+                                h10 at 0xF4000000); without it every output has its table entry
+                                (the h05)
+     IMMEDIATE_LATCH_MIRRORED   outputs 6 and 7 also drive output table entries 0 and 1 (the h10)
+
+   A command for a pin beyond the unit's, or with its table not programmed, does nothing. */
 
 #ifndef IMMEDIATE_INPUTS
 #define IMMEDIATE_INPUTS 16
@@ -14,10 +20,7 @@
 
 #define TABLE_ABSENT 0xFFFFFFFFu
 #define LATCHED_OUTPUTS 8
-#ifndef IMMEDIATE_LATCH
-#define IMMEDIATE_LATCH 0xFC000000ul
-#endif
-#define OUTPUT_LATCH (*(volatile unsigned char*)IMMEDIATE_LATCH)
+#define FIRST_MIRRORED 6
 #define REGISTER(address) (*(volatile unsigned int*)(unsigned long)(address))
 
 extern unsigned char InputCoil[14], OutputCoil[14];
@@ -27,6 +30,13 @@ unsigned int *IPPtrA = (unsigned int*)0x6000, *IPPtr = (unsigned int*)0x6000;
 /* The output table: per output, the port register's address, the mask that is ORed in to switch
    the output off and the mask that is ANDed in to switch it on. */
 unsigned int *OPPtrA = (unsigned int*)0x6080, *OPPtr = (unsigned int*)0x6080;
+
+static void DriveEntry(unsigned int entry, int on) {
+  if (on)
+    REGISTER(OPPtr[3 * entry]) &= OPPtr[3 * entry + 2];
+  else
+    REGISTER(OPPtr[3 * entry]) |= OPPtr[3 * entry + 1];
+}
 
 void ImmediateInputs(unsigned char ByteIndex, unsigned char BitIndex) {
   const unsigned int n = ByteIndex * 8u + BitIndex;
@@ -39,15 +49,17 @@ void ImmediateInputs(unsigned char ByteIndex, unsigned char BitIndex) {
 
 void ImmediateOutputs(unsigned char ByteIndex, unsigned char BitIndex) {
   const unsigned int n = ByteIndex * 8u + BitIndex;
-  if (n >= IMMEDIATE_OUTPUTS) return;
-  /* The latch takes its eight outputs at once, inverted, whether or not the table is there. */
+  if (n >= IMMEDIATE_OUTPUTS || OPPtr[0] == TABLE_ABSENT) return;
+  const int on = (OutputCoil[ByteIndex] & (1u << BitIndex)) != 0;
+#ifdef IMMEDIATE_LATCH
+  /* The latch takes its eight outputs at once, inverted. */
   if (n < LATCHED_OUTPUTS) {
-    OUTPUT_LATCH = (unsigned char)~OutputCoil[0];
+    *(volatile unsigned char*)IMMEDIATE_LATCH = (unsigned char)~OutputCoil[0];
+#ifdef IMMEDIATE_LATCH_MIRRORED
+    if (n >= FIRST_MIRRORED) DriveEntry(n - FIRST_MIRRORED, on);
+#endif
     return;
   }
-  if (OPPtr[0] == TABLE_ABSENT) return;
-  if (OutputCoil[ByteIndex] & (1u << BitIndex))
-    REGISTER(OPPtr[3 * n]) &= OPPtr[3 * n + 2];
-  else
-    REGISTER(OPPtr[3 * n]) |= OPPtr[3 * n + 1];
+#endif
+  DriveEntry(n, on);
 }

@@ -209,6 +209,15 @@ TEST_F(AsciiLine, TheStartRulesAndTheFormsOfData) {
   Receive({0x31, 0x32, 0x33, 0x34});
   EXPECT_EQ(D(100), 0x3231);
   EXPECT_EQ(AsciiRxAfresh2, 0);
+  // The main loop asks for the drop before it lets reception in: a byte that comes between the
+  // two is one from before the enabling, and the frame after it comes whole.
+  RxEnabled2 = 0;
+  AsciiRxAfresh2 = 1;
+  Receive({0x11});
+  RxEnabled2 = 1;
+  Receive({0x35, 0x36, 0x37, 0x38});
+  EXPECT_EQ(D(100), 0x3635);
+  EXPECT_EQ(D(101), 0x3837);
   // A number in decimal digits.
   SetUp();
   RXD_NoOfCRCBytes2 = 0;
@@ -231,6 +240,46 @@ TEST_F(AsciiLine, AFrameByCountAndTheEnableBitsRule) {
   EXPECT_EQ(D(100), 0x4241);
   EXPECT_EQ(D(101) & 0xFF, 0x43);
   EXPECT_EQ(RxEnabled2, 0) << "one frame for each enabling";
+}
+
+// A record may set both end rules: the end bytes follow the counted bytes and their checksum.
+TEST_F(AsciiLine, WithACountAndEndBytesAFrameMustEndWithThem) {
+  RXD_No_Bytes2 = 1;
+  RxNoBytes2 = 2;
+  Receive({0x02, 0x31, 0x32, 0x03, 0x04});
+  EXPECT_FALSE(Coil(12)) << "other bytes where the end bytes belong";
+  EXPECT_FALSE(Coil(13)) << "its checksum held";
+  EXPECT_EQ(D(100), 0);
+  Receive({0x02, 0x33, 0x34, 0x07, 0x03});
+  EXPECT_EQ(D(100), 0x3433);
+  EXPECT_TRUE(Coil(12));
+}
+
+// Digits take one register, or two, low word first, where the number has more than five digits
+// or does not fit one; a number past two registers is dropped.
+TEST_F(AsciiLine, AReceivedNumberTakesTheRegistersThatItNeeds) {
+  const struct {
+    std::string digits;
+    bool taken;
+    std::uint32_t value;  ///< D0100 and D0101.
+  } kNumbers[] = {
+      {"65535", true, 65535},        {"70000", true, 70000},
+      {"123456", true, 123456},      {"4294967295", true, 4294967295u},
+      {"4294967296", false, 0xBEEF}, {"99999999999", false, 0xBEEF},
+  };
+  for (const auto& n : kNumbers) {
+    SetUp();
+    RXD_NoOfCRCBytes2 = 0;
+    RXIntDataFlag2 = 1;
+    LadderMemory().Data_Reg_Arry[200] = 0xEF;
+    LadderMemory().Data_Reg_Arry[201] = 0xBE;
+    Bytes frame = {0x02};
+    frame.insert(frame.end(), n.digits.begin(), n.digits.end());
+    frame.push_back(0x03);
+    Receive(frame);
+    EXPECT_EQ(Coil(12), n.taken) << n.digits;
+    EXPECT_EQ(D(100) | std::uint32_t{D(101)} << 16, n.value) << n.digits;
+  }
 }
 
 TEST_F(AsciiLine, AFrameWaitsForTheInterFrameDelayAfterTheLastFrameOnTheLine) {

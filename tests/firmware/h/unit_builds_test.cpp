@@ -90,12 +90,12 @@ const Build kBuilds[] = {
     {.name = "fwh140c", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
     {.name = "fwh140d", .startDelay = true, .portD = 0x0F, .portDHigh = 0x0F, .board = "h140c"},
     {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F, .ledRows = true, .board = "h50"},
-    {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
     {.name = "fwh10b", .portD = 0x3F, .ledRows = true, .board = "h10b"},
     {.name = "fwh10c", .portD = 0x3F, .ledRows = true, .board = "h10b"},
-    {.name = "fwh10d", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10e", .portD = 0x03, .portDHigh = 0x03},
-    {.name = "fwh10f", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10d", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
+    {.name = "fwh10e", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
+    {.name = "fwh10f", .portD = 0x03, .portDHigh = 0x03, .board = "h10"},
 };
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
@@ -549,6 +549,35 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
     touch.Press(c.ax * 8, c.ay * 8);
     unit.Run(Milliseconds(200));
     EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
+  }
+}
+
+// The touch controller measures the battery at the start and every 1,000 evaluations after; the
+// loop puts it into system register 7 and sets system coil 10 while it is 21 or less. The keypad
+// unit measures none and leaves both alone.
+TEST(Unit230Battery, TheLoopReportsTheMeasuredBatteryAndItsLowCoil) {
+  const struct {
+    std::size_t build;
+    std::uint16_t reading;  ///< 12 bits; the firmware keeps the top 7, scaled by 200 / 256.
+    std::uint16_t reported;
+    bool low;
+  } cases[] = {{0, 27 << 5, 21, true}, {0, 0x0FFF, 99, false}, {2, 0, 0, false}};
+  for (const auto& c : cases) {
+    AnyUnit unit(kBuilds[c.build]);
+    if (BitTouchController* touch = unit.panel_->TouchScreen()) touch->SetBattery(c.reading);
+    unit.Install(0);
+    unit.StartRunning();
+    // A pass of the empty application's loop waits out its "screen not defined" message.
+    unit.Run(Milliseconds(3000));
+    const std::uint32_t registers =
+        board::kLadderMemory + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry);
+    const std::uint32_t coils =
+        board::kLadderMemory + offsetof(formats::LadderMemoryMap, SystemCoil);
+    const std::uint16_t reported = static_cast<std::uint16_t>(
+        unit.panel_->Bus().Read8(registers + 14) | unit.panel_->Bus().Read8(registers + 15) << 8);
+    EXPECT_EQ(reported, c.reported) << unit.build_.name << " " << c.reading;
+    EXPECT_EQ((unit.panel_->Bus().Read8(coils + 1) >> 2 & 1) != 0, c.low)
+        << unit.build_.name << " " << c.reading;
   }
 }
 

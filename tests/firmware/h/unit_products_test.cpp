@@ -62,8 +62,10 @@ struct BuiltProduct {
 };
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
-                   const model::HscChannelTable& counters = {}, int plcNodesOnPort1 = 0) {
-  build::test::StoreCompiledBlock(home, "Count", {"/B99 ADD-W(D50,K1,D50)"});
+                   const model::HscChannelTable& counters = {}, int plcNodesOnPort1 = 0,
+                   const std::vector<std::string>& rungs = {"/B99 ADD-W(D50,K1,D50)"},
+                   bool firstScreen = false) {
+  build::test::StoreCompiledBlock(home, "Count", rungs);
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = counters;
@@ -74,6 +76,16 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
   }
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+  if (firstScreen) {
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+    model::Screen first;
+    first.number = 1;
+    first.name = "Outputs";
+    // The block runs on every pass while the screen shows.
+    first.List(model::ScreenPhase::WhileShowing)
+        .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+    app.screens.InsertScreenSorted(std::move(first));
+  }
   std::vector<os::Notice> notices;
   const Status built =
       build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices);
@@ -149,6 +161,58 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
   RunningProduct revision1(second, GetParam().board);
   EXPECT_GE(revision1.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u);
 }
+
+// Each unit drives its outputs as its own board wires them: the h140 through its latch at
+// 0xFC000000, the h05 through its pin tables, the h10 through its latch at 0xF4000000 with
+// outputs 6 and 7 also on their table lines. Y0003 follows X0000 through the scan; Y0006 follows
+// X0001 through the immediate output of the unit's model folder as well.
+class UnitOutputs : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images =
+      Build(home, GetParam(), {}, false,
+            {"X0000 OUT(Y0003)", "X0001 I-O/p(Y0006)", "/B99 ADD-W(D50,K1,D50)"}, true);
+  ASSERT_FALSE(images.firmware.empty());
+  ASSERT_FALSE(images.ladder.empty());
+  RunningProduct unit(images, GetParam().board);
+  BoardOki& board = unit.Panel();
+  ASSERT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the screen runs the block";
+  const std::string_view wiring = GetParam().board;
+  const bool h10 = wiring == "h10";
+  const auto outputs = [&] {
+    std::string on;
+    for (unsigned n = 0; n < 8; ++n) on += board.OutputOn(n) ? '1' : '0';
+    return on;
+  };
+  EXPECT_EQ(outputs(), "00000000");
+  board.SetDigitalInput(0, true);
+  board.SetDigitalInput(1, true);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "00010010");
+  if (h10) {
+    EXPECT_TRUE(board.MirroredOutputOn(6)) << "output 6's table line goes with it";
+  }
+  // The other unit's latch stays as it came up.
+  EXPECT_EQ(wiring == "h140b" ? board.SmallOutputLatch() : board.OutputLatch(), 0xFF);
+  const std::uint32_t coils = board::kLadderMemory + offsetof(formats::LadderMemoryMap, InputCoil);
+  EXPECT_EQ(board.Bus().Read8(coils), 0x03);
+  // The h10 has no second byte of inputs: it reads all on.
+  EXPECT_EQ(board.Bus().Read8(coils + 1), h10 ? 0xFF : 0x00);
+  board.SetDigitalInput(1, false);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "00010000");
+  if (h10) {
+    EXPECT_FALSE(board.MirroredOutputOn(6));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitOutputs,
+                         ::testing::Values(Product{901}, Product{508, {}, "h05"},
+                                           Product{822, {}, "h10"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
 
 /// The display as a picture, each pixel 2 x 2, dark on a light ground.
 void SaveDisplay(const BandDisplay& display, const std::string& name) {
@@ -239,7 +303,7 @@ TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
   const orvek::test::TemporaryHome home;
   const BuiltProduct images = Build(home, Product{501}, {}, 2);
   ASSERT_FALSE(images.firmware.empty());
-  RunningProduct unit(images, "h10b", Milliseconds(1));
+  RunningProduct unit(images, "h10", Milliseconds(1));
   AnsweringNode node(unit.Panel(), 1);
   const CharacterDisplay& display = *unit.Panel().Characters();
   std::vector<std::string> screens;
@@ -361,8 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
     Products, UnitProduct,
     ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
                       Product{504, {}, "h140img"}, Product{508, {}, "h05"}, Product{509},
-                      Product{505, {}, "h140img"}, Product{501, {}, "h140img"},
-                      Product{821, {}, "h140img"}, Product{909, {}, "h140"}),
+                      Product{505, {}, "h140img"}, Product{501, {}, "h10"},
+                      Product{821, {}, "h10"}, Product{909, {}, "h140"}),
     [](const ::testing::TestParamInfo<Product>& info) {
       const bool upright = info.param.orientation == formats::Orientation::Vertical;
       return std::to_string(info.param.id) + (upright ? "upright" : "");

@@ -199,5 +199,28 @@ TEST(GenerateCounterConfigHeaders, NameEachInputsFunctionForTheCounterCode) {
   }
 }
 
+// A hardware counter of a type other than 0 and 1 (from a damaged or older file) arms no input;
+// its preset can not come from the EEPROM, which its interrupt can not read.
+TEST(GenerateCounterSources, AHardwareCounterArmsOnlyWhatItCountsAndRefusesAnEepromPreset) {
+  model::HscChannelTable table;
+  table.channels[1] = {
+      .function = model::HscChannel::HardwareCounter, .counterEnabled = 1, .counterType = 2};
+  table.channels[2] = {
+      .function = model::HscChannel::HardwareCounter, .counterEnabled = 1, .counterType = 0};
+  const auto sources = GenerateCounterSources(table, 642);
+  ASSERT_TRUE(sources);
+  const std::string& counters = (*sources)[1].text;
+  EXPECT_NE(counters.find("void InitHiSpeedCntrs(void)\n{\nInitExInt(2,1,1);\n"), std::string::npos)
+      << counters;
+  EXPECT_EQ(counters.find("InitExInt(1,"), std::string::npos);
+
+  table.channels[2].presetValueKinds[0] = 1;
+  EXPECT_EQ(orvek::test::RefusalText(GenerateCounterSources(table, 642)),
+            "The preset of the hardware counter of input X2 can not be kept in the EEPROM: give "
+            "it as a data register or a constant.");
+  table.channels[2].function = model::HscChannel::CountedByInterrupt;
+  EXPECT_TRUE(GenerateCounterSources(table, 642)) << "only a hardware counter refuses it";
+}
+
 }  // namespace
 }  // namespace orvek::build

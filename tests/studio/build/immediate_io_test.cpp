@@ -2,6 +2,9 @@
 // machine: the pin tables point at port registers and the output latch at their own addresses.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/os/process.h"
 #include "studio/build/ladder_sources.h"
 #include "tests/studio/build/support/panel_tools.h"
@@ -25,21 +28,36 @@ void Initanalog(void) {}
 void READ_ADC(void) {}
 void DAC_WRITE(void) {}
 static unsigned int inputs[32], outputs[36];
+static volatile unsigned int *ports;
+static volatile unsigned char *latch, *smallLatch;
+static volatile void *Page(unsigned long address)
+{
+	return mmap((void *)address, 0x1000, PROT_READ | PROT_WRITE,
+		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+}
+/* Both latches, then the port bits of output table entries 0 to 7 (1 = off). */
+static void State(const char *what)
+{
+	int n;
+	printf("%s %02X %02X ", what, *latch, *smallLatch);
+	for (n = 0; n < 8; n++) printf("%u", ports[16 + n]);
+	printf("\n");
+}
 int main(void)
 {
-	volatile unsigned int *ports = mmap((void *)0x10000000UL, 0x1000, PROT_READ | PROT_WRITE,
-		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-	volatile unsigned char *latch = mmap((void *)0xFC000000UL, 0x1000, PROT_READ | PROT_WRITE,
-		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
 	int n;
-	if (ports != (void *)0x10000000UL || latch != (void *)0xFC000000UL) return 1;
+	ports = Page(0x10000000UL);
+	latch = Page(0xFC000000UL);
+	smallLatch = Page(0xF4000000UL);
+	if (ports != (void *)0x10000000UL || latch != (void *)0xFC000000UL ||
+	    smallLatch != (void *)0xF4000000UL) return 1;
 	/* Input n reads bit 0 of port register n, output n drives bit 0 of port register 16 + n. */
 	for (n = 0; n < 16; n++) { inputs[2 * n] = 0x10000000u + 4 * n; inputs[2 * n + 1] = 1; }
 	for (n = 0; n < 12; n++) { outputs[3 * n] = 0x10000040u + 4 * n; outputs[3 * n + 1] = 1;
 		outputs[3 * n + 2] = ~1u; }
 	IPPtr = inputs;
 	OPPtr = outputs;
-	for (n = 0; n < 16; n++) ports[n] = 1;
+	for (n = 0; n < 28; n++) ports[n] = 1;
 	ports[0] = 0;
 	ports[9] = 0;
 	ExecuteLogic(100, 0);
@@ -50,32 +68,37 @@ int main(void)
 	ExecuteLogic(39, 0);
 	ExecuteLogic(38, 0);
 	printf("outputs %u %u\n", ports[16 + 9], ports[16 + 8]);
-	OutputCoil[0] = 0x05;
+	OutputCoil[0] = 0xC5;
 	ExecuteLogic(30, 0);
-	printf("latch %02X", *latch);
-	OutputCoil[0] = 0x03;
+	ExecuteLogic(32, 0);
+	ExecuteLogic(36, 0);
+	ExecuteLogic(37, 0);
+	State("on");
+	OutputCoil[0] = 0x04;
 	for (n = 7; n < 30; n++) ExecuteLogic(n, 0);
-	printf(" %02X", *latch);
+	State("none");
 	ExecuteLogic(286, 0);
-	printf(" %02X\n", *latch);
+	State("286");
+	/* Without its tables the commands do nothing, the latch's outputs too. */
 	inputs[0] = 0xFFFFFFFFu;
 	ports[1] = 0;
 	ExecuteLogic(101, 0);
-	printf("absent %02X", InputCoil[0]);
-	/* Without its output table the unit still drives its latch, as its own outputs do; the
-	   outputs past the latch stay as they are. */
+	printf("absent %02X\n", InputCoil[0]);
 	outputs[0] = 0xFFFFFFFFu;
+	OutputCoil[0] = 0xFF;
 	OutputCoil[1] = 0x00;
-	OutputCoil[0] = 0x0F;
-	ExecuteLogic(39, 0);
+	ExecuteLogic(30, 0);
 	ExecuteLogic(31, 0);
-	printf(" %u %02X\n", ports[16 + 9], *latch);
+	ExecuteLogic(36, 0);
+	ExecuteLogic(39, 0);
+	State("absent");
+	printf("past %u\n", ports[16 + 9]);
 	return 0;
 }
 )";
 
-/// The entry and the immediate I/O of a unit with `inputs` and `outputs`, run on the fake unit.
-std::string RunUnit(int inputs, int outputs) {
+/// The entry and the immediate I/O built with a unit's `flags`, run on the fake unit.
+std::string RunUnit(const std::vector<std::string>& flags) {
   const orvek::test::TemporaryFolder folder;
   const LadderSourceSet sources = GenerateLadderSources(
       {.kind = WriteKind::Download, .eepromFamily = ProcessorFamily::Oki, .builtInAnalog = true},
@@ -86,13 +109,13 @@ std::string RunUnit(int inputs, int outputs) {
   EXPECT_OK(os::CopyFile(immediate, folder / "ImmediateIO.c"));
   EXPECT_EQ(test::Failures(test::PanelToolchain().Compile(folder.Get(), "ImmediateIO.c")), "");
   EXPECT_OK(os::ReplaceFile(folder / "unit.c", kUnit));
-  const auto compiled = orvek::test::Must(os::RunProgram(
-      {.program = "cc",
-       .arguments = {"-std=gnu11", "-fsanitize=undefined", "-fno-sanitize-recover=all",
-                     "-DIMMEDIATE_INPUTS=" + std::to_string(inputs),
-                     "-DIMMEDIATE_OUTPUTS=" + std::to_string(outputs), "ExecuteLogic.c",
-                     "ImmediateIO.c", "unit.c", "-o", "unit"},
-       .workingFolder = folder.Get()}));
+  std::vector<std::string> arguments = {"-std=gnu11", "-fsanitize=undefined",
+                                        "-fno-sanitize-recover=all"};
+  arguments.insert(arguments.end(), flags.begin(), flags.end());
+  for (const char* file : {"ExecuteLogic.c", "ImmediateIO.c", "unit.c", "-o", "unit"})
+    arguments.emplace_back(file);
+  const auto compiled = orvek::test::Must(
+      os::RunProgram({.program = "cc", .arguments = arguments, .workingFolder = folder.Get()}));
   EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
   const auto run = orvek::test::Must(
       os::RunProgram({.program = folder / "unit", .workingFolder = folder.Get()}));
@@ -100,20 +123,47 @@ std::string RunUnit(int inputs, int outputs) {
   return run.output;
 }
 
-TEST(ImmediateIO, EachCommandReachesItsOwnPinAndNoneBeyondTheUnits) {
-  // The h140: 16 inputs and 12 outputs. Input 9 is X0009, output 9 Y0009, both past the first
-  // eight; command 286 is 30, and 7 to 29 do nothing.
-  EXPECT_EQ(RunUnit(16, 12),
-            "inputs 01 02 00\n"
-            "outputs 0 1\n"
-            "latch FA FA FC\n"
-            "absent 01 0 F0\n");
-  // The h10: 8 inputs and 8 outputs; 109, 38 and 39 reach nothing.
-  EXPECT_EQ(RunUnit(8, 8),
-            "inputs 01 00 00\n"
-            "outputs 0 0\n"
-            "latch FA FA FC\n"
-            "absent 01 0 F0\n");
+// Each unit as its model folder builds the object. Input 9 is X0009, output 9 Y0009, both past
+// the first eight; command 286 is 30, and 7 to 29 do nothing.
+TEST(ImmediateIO, EachCommandReachesItsOwnPinAsTheUnitWiresItAndNoneBeyond) {
+  const struct {
+    const char* unit;
+    std::vector<std::string> flags;
+    const char* output;
+  } cases[] = {
+      {"h140: outputs 0 to 7 on its latch, 8 to 11 by their entries",
+       {"-DIMMEDIATE_INPUTS=16", "-DIMMEDIATE_OUTPUTS=12", "-DIMMEDIATE_LATCH=0xFC000000ul"},
+       "inputs 01 02 00\n"
+       "outputs 0 1\n"
+       "on 3A 00 11111111\n"
+       "none 3A 00 11111111\n"
+       "286 FB 00 11111111\n"
+       "absent 01\n"
+       "absent FB 00 11111111\n"
+       "past 0\n"},
+      {"h05: eight of each, all by their entries",
+       {"-DIMMEDIATE_INPUTS=8", "-DIMMEDIATE_OUTPUTS=8"},
+       "inputs 01 00 00\n"
+       "outputs 1 1\n"
+       "on 00 00 01011100\n"
+       "none 00 00 01011100\n"
+       "286 00 00 11011100\n"
+       "absent 01\n"
+       "absent 00 00 11011100\n"
+       "past 1\n"},
+      {"h10: its own latch, outputs 6 and 7 also by entries 0 and 1",
+       {"-DIMMEDIATE_INPUTS=8", "-DIMMEDIATE_OUTPUTS=8", "-DIMMEDIATE_LATCH=0xF4000000ul",
+        "-DIMMEDIATE_LATCH_MIRRORED"},
+       "inputs 01 00 00\n"
+       "outputs 1 1\n"
+       "on 00 3A 00111111\n"
+       "none 00 3A 00111111\n"
+       "286 00 FB 00111111\n"
+       "absent 01\n"
+       "absent 00 FB 00111111\n"
+       "past 1\n"},
+  };
+  for (const auto& unit : cases) EXPECT_EQ(RunUnit(unit.flags), unit.output) << unit.unit;
 }
 
 // The analog board's registers at their addresses; a converter that ends each conversion soon

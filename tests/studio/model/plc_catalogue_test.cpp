@@ -122,6 +122,17 @@ TEST(PlcCatalogue, TheOfferedDriversAreThoseThatRunOnTheModelAndPort) {
   EXPECT_FALSE(FindDriverBinaryPath(home, 500, 9));
 }
 
+// The installation's own objects: the universal serial driver runs on the 760 and 285/545 lines,
+// and not beside the I/O units' firmware.
+TEST(PlcCatalogue, TheUniversalSerialDriverIsOfferedWhereItsObjectsAre) {
+  TemporaryHome home;
+  for (const auto& [product, offered] :
+       {std::pair{523u, true}, {682u, true}, {641u, true}, {901u, false}, {512u, false}}) {
+    EXPECT_EQ(DriverObjectExists(home, product, 116, Port::Com2), offered) << product;
+    EXPECT_TRUE(DriverObjectExists(home, product, 9, Port::Com2)) << product;
+  }
+}
+
 TEST(PlcCatalogue, ProcessorFolders) {
   EXPECT_EQ(DriverObjectFolder(523), "LH7A400");
   EXPECT_EQ(DriverObjectFolder(646), "LH7A400");

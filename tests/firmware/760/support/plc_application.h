@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ raster::Point KeypadKey(const model::Application& app, formats::KeyFunction func
 struct ApplicationImages {
   PanelImages panel;
   std::vector<std::uint8_t> application;
-  std::string board = "760tx";  ///< The emulated board of the product's build.
+  /// The emulated board of the product's build; an I/O unit's names its Oki board model.
+  std::string board = "760tx";
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
@@ -102,6 +104,10 @@ class RunningPanel {
 
   /// The 760 board that runs the images; only for the images of a 760 build.
   emulator::Board760& Board() { return dynamic_cast<emulator::Board760&>(*board_); }
+  /// The board that runs the images, whatever its line.
+  emulator::PanelBoard& Panel() { return *board_; }
+  /// Writes bytes on the board's bus, as a script does.
+  void Write(std::uint32_t address, std::span<const std::uint8_t> bytes);
   /// The terminal that a PC program opens as its serial port.
   const Path& Port1() const { return link_; }
   const Path& Link() const { return link_; }
