@@ -41,6 +41,8 @@ constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 90
 
 /// The 230 family, its base model and its variants.
 constexpr std::uint16_t k230Products[] = {512, 601, 602, 603, 604, 605};
+/// The 230 line's keypad unit.
+constexpr std::uint16_t k230KeypadProducts[] = {504};
 /// The 05 family.
 constexpr std::uint16_t kH05Products[] = {508, 801, 802, 803, 804};
 /// The 50 family.
@@ -93,6 +95,11 @@ constexpr OkiModel kModels[] = {
      .io = board::IoWiring::SmallLatch,
      .textColumns = 16,
      .textLines = 2},
+    {.id = "230k",
+     .flash = &formats::kOkiFlashMap,
+     .productCodes = k230KeypadProducts,
+     .textColumns = 16,
+     .textLines = 4},
     {.id = "230c",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230Products,

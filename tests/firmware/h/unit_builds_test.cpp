@@ -79,7 +79,7 @@ const Build kBuilds[] = {
      .portDHigh = 0x10,
      .line230 = true,
      .board = "230"},
-    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
+    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true, .board = "230k"},
     {.name = "fwh05", .board = "h05"},
     {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F, .board = "h140b"},
     {.name = "fwh140",
@@ -382,7 +382,8 @@ std::string Lines(const CharacterDisplay& display) {
 // own display: the h10 without a ladder, the h50 with its ladder but without an application.
 TEST(TextUnits, ShowTheirWaitScreensOnTheirCharacterDisplay) {
   {
-    AnyUnit unit(kBuilds[10]);
+    AnyUnit unit(kBuilds[9]);
+    ASSERT_STREQ(unit.build_.name, "fwh10");
     unit.Start();
     unit.Run(Milliseconds(200));
     const CharacterDisplay& display = *unit.panel_->Characters();

@@ -262,19 +262,20 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
 }
 
-/// A Modbus node on port 1 that answers every read with zeros and every write with its echo.
-class AnsweringNode : public SerialPeer {
+/// Modbus nodes on port 1 that answer every read with zeros and every write with its echo.
+class AnsweringNodes : public SerialPeer {
  public:
-  AnsweringNode(BoardOki& panel, std::uint8_t node) : panel_(panel), node_(node) {
+  AnsweringNodes(BoardOki& panel, std::vector<std::uint8_t> nodes)
+      : panel_(panel), nodes_(std::move(nodes)) {
     panel.Port1().Connect(this);
   }
-  ~AnsweringNode() override { panel_.Port1().Connect(nullptr); }
+  ~AnsweringNodes() override { panel_.Port1().Connect(nullptr); }
   void Transmitted(std::uint8_t byte, const SerialFrame&) override {
     request_.push_back(byte);
     if (request_.size() < 8) return;
     const std::vector<std::uint8_t> request = std::move(request_);
     request_.clear();
-    if (request[0] != node_) return;
+    if (std::find(nodes_.begin(), nodes_.end(), request[0]) == nodes_.end()) return;
     const std::uint8_t function = request[1];
     const unsigned count = unsigned(request[4] << 8 | request[5]);
     std::vector<std::uint8_t> answer(request.begin(), request.begin() + 2);
@@ -293,18 +294,19 @@ class AnsweringNode : public SerialPeer {
 
  private:
   BoardOki& panel_;
-  std::uint8_t node_;
+  std::vector<std::uint8_t> nodes_;
   std::vector<std::uint8_t> request_;
 };
 
-// An h10 whose node 1 answers and node 2 does not: the check screen, then each list of nodes under
-// its two heading lines, whose numbers, each after a blank, begin a new page.
+// An h10 whose nodes 1 and 3 answer and node 2 does not: the check screen, then each list of nodes
+// under its two heading lines. The heading fills line 1, so its numbers begin a new page, each
+// after a blank that the page's start takes.
 TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
   const orvek::test::TemporaryHome home;
-  const BuiltProduct images = Build(home, Product{501}, {}, 2);
+  const BuiltProduct images = Build(home, Product{501}, {}, 3);
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "h10", Milliseconds(1));
-  AnsweringNode node(unit.Panel(), 1);
+  AnsweringNodes nodes(unit.Panel(), {1, 3});
   const CharacterDisplay& display = *unit.Panel().Characters();
   std::vector<std::string> screens;
   for (int step = 0; step < 400; ++step) {
@@ -323,9 +325,9 @@ TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
   for (const std::string& screen : screens) all += screen + "\n";
   const int check = seen("Checking PLC", "Please wait ... ");
   const int present = seen("Node numbers", "present on port1");
-  const int one = seen(" 1", "");
+  const int one = seen("1 3", "");
   const int absent = seen("Node no. not ", "present on port1");
-  const int two = seen(" 2", "");
+  const int two = seen("2", "");
   EXPECT_GE(check, 0) << all;
   EXPECT_GT(present, check) << all;
   EXPECT_EQ(one, present + 1) << all;
@@ -424,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
 INSTANTIATE_TEST_SUITE_P(
     Products, UnitProduct,
     ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
-                      Product{504, {}, "h140img"}, Product{508, {}, "h05"}, Product{509},
-                      Product{505, {}, "h140img"}, Product{501, {}, "h10"},
+                      Product{504, {}, "230k"}, Product{508, {}, "h05"}, Product{509},
+                      Product{505, {}, "h50"}, Product{501, {}, "h10"},
                       Product{821, {}, "h10"}, Product{909, {}, "h140"}),
     [](const ::testing::TestParamInfo<Product>& info) {
       const bool upright = info.param.orientation == formats::Orientation::Vertical;
