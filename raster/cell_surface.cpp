@@ -21,8 +21,7 @@ void CellSurface::Fill(const Rect& area, Colour) {
   const Rect clipped = bounds_.Intersection(area);
   if (clipped.IsEmpty()) return;
   for (int line = clipped.top / cell_.height; line <= clipped.bottom / cell_.height; ++line) {
-    for (int column = clipped.left / cell_.width; column <= clipped.right / cell_.width;
-         ++column) {
+    for (int column = clipped.left / cell_.width; column <= clipped.right / cell_.width; ++column) {
       cells_[static_cast<std::size_t>(line * columns_ + column)] = ' ';
     }
   }

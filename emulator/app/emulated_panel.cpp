@@ -116,7 +116,8 @@ void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
   }
 }
 
-// The glass of a graphic display has its pixels; a character display's, a cell of 6 x 8 a character.
+// The glass of a graphic display has its pixels; a character display's, a cell of 6 x 8 a
+// character.
 QSize EmulatedPanel::GlassSize() const {
   if (!unit_) return {};
   if (const oki::BandDisplay* display = unit_->Display()) {

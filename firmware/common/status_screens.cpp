@@ -47,7 +47,8 @@ const char* DriverLine(int port, int line) {
 const TextPlace* DriverPlaces(int port) { return Layout().driverLines[port == 1 ? 1 : 0]; }
 
 void ShowDriverLines(int port) {
-  const bool third = Layout().namedPortPlc == 0 || (port == 1 && firstPortPlc == Layout().namedPortPlc);
+  const bool third =
+      Layout().namedPortPlc == 0 || (port == 1 && firstPortPlc == Layout().namedPortPlc);
   for (int line = 0; line < (third ? 3 : 2); ++line) {
     ShowText(DriverPlaces(port)[line], DriverLine(port, line));
   }
@@ -138,8 +139,9 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
 
 void ShowError(const PortStart& start, int port) {
   const std::span<const StatusLayout::ErrorLine> lines =
-      Named(start) && port < 2 ? std::span<const StatusLayout::ErrorLine>(Layout().namedPortErrors[port])
-                               : std::span<const StatusLayout::ErrorLine>(Layout().errorLines[port]);
+      Named(start) && port < 2
+          ? std::span<const StatusLayout::ErrorLine>(Layout().namedPortErrors[port])
+          : std::span<const StatusLayout::ErrorLine>(Layout().errorLines[port]);
   for (const StatusLayout::ErrorLine& line : lines) {
     if (line.afterPause) {
       Pause();

@@ -132,7 +132,8 @@ void Upload::Run() {
   ClearScreen();
   const MessageLayout& layout = ThisBuild().messages;
   const formats::FontSize font = layout.transferFirst.font;
-  const TextPlace first = layout.uploadAtTransferLines ? layout.transferFirst : TextPlace{2, 3, font};
+  const TextPlace first =
+      layout.uploadAtTransferLines ? layout.transferFirst : TextPlace{2, 3, font};
   const TextPlace second =
       layout.uploadAtTransferLines ? layout.transferSecond : TextPlace{2, 4, font};
   if (layout.uploadText != nullptr) {

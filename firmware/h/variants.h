@@ -99,10 +99,10 @@ constexpr DisplayVariant Graphic(int width, int height) {
 /// A character display: the application places its characters in cells of 12 x 16 pixels, as
 /// the editor lays the screen out; the frame counts the display's characters and lines.
 constexpr DisplayVariant TextDisplay(int columns, int lines) {
-  return {.screen = {columns * raster::kTextDisplayCell.width,
-                     lines * raster::kTextDisplayCell.height},
-          .frame = {columns, lines},
-          .format = PixelFormat::Characters};
+  return {
+      .screen = {columns * raster::kTextDisplayCell.width, lines * raster::kTextDisplayCell.height},
+      .frame = {columns, lines},
+      .format = PixelFormat::Characters};
 }
 
 /// The PLC start screens of a graphic unit, in the small font from the top left: the check lines,

@@ -315,9 +315,8 @@ TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
     if (screens.empty() || screens.back() != shown) screens.push_back(shown);
   }
   const auto seen = [&](const std::string& first, const std::string& second) {
-    const std::string wanted =
-        first + std::string(16 - first.size(), ' ') + "|" + second +
-        std::string(16 - second.size(), ' ');
+    const std::string wanted = first + std::string(16 - first.size(), ' ') + "|" + second +
+                               std::string(16 - second.size(), ' ');
     const auto at = std::find(screens.begin(), screens.end(), wanted);
     return at == screens.end() ? -1 : int(at - screens.begin());
   };
@@ -427,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
     Products, UnitProduct,
     ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
                       Product{504, {}, "230k"}, Product{508, {}, "h05"}, Product{509},
-                      Product{505, {}, "h50"}, Product{501, {}, "h10"},
-                      Product{821, {}, "h10"}, Product{909, {}, "h140"}),
+                      Product{505, {}, "h50"}, Product{501, {}, "h10"}, Product{821, {}, "h10"},
+                      Product{909, {}, "h140"}),
     [](const ::testing::TestParamInfo<Product>& info) {
       const bool upright = info.param.orientation == formats::Orientation::Vertical;
       return std::to_string(info.param.id) + (upright ? "upright" : "");
