@@ -165,10 +165,30 @@ endfunction()
 
 # Where the build puts the files of an installation.
 set(ORVEK_SHIPPED ${PROJECT_BINARY_DIR}/share/orvek)
-# The model folders below its Tuk/Object that hold a firmware build of the 760 line.
-set(ORVEK_760_MODEL_CODES 760z 760 760ro 760V 290v 290D 550d 550E 720Z 720)
-# Those of the 285/545 line.
-set(ORVEK_285_MODEL_CODES 285 545)
+# The firmware builds of the products whose firmware the configuration program links, by the
+# rows of the table that it links and simulates by: {first, last, "folder", "stem", "horizontal",
+# "vertical"}. Each row matches ORVEK_PANEL_BUILD_ROW, whose groups are the four texts.
+set(ORVEK_PANEL_BUILDS ${PROJECT_SOURCE_DIR}/formats/panel_builds.h)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${ORVEK_PANEL_BUILDS})
+set(ORVEK_PANEL_BUILD_ROW
+    "\\{[0-9]+, [0-9]+, \"([^\"]+)\", \"([^\"]+)\", \"(fw[^\"]+)\", \"([^\"]*)\"\\},")
+file(STRINGS ${ORVEK_PANEL_BUILDS} ORVEK_PANEL_BUILD_ROWS REGEX "${ORVEK_PANEL_BUILD_ROW}")
+# The model folders below its Tuk/Object that hold a firmware build of the 760 line, and those of
+# the 285/545 line.
+set(ORVEK_760_MODEL_CODES)
+set(ORVEK_285_MODEL_CODES)
+foreach(row ${ORVEK_PANEL_BUILD_ROWS})
+  string(REGEX MATCH "${ORVEK_PANEL_BUILD_ROW}" matched "${row}")
+  set(folder ${CMAKE_MATCH_1})
+  if(CMAKE_MATCH_3 MATCHES "^fw760")
+    list(APPEND ORVEK_760_MODEL_CODES ${folder})
+  else()
+    list(APPEND ORVEK_285_MODEL_CODES ${folder})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES ORVEK_760_MODEL_CODES)
+list(REMOVE_DUPLICATES ORVEK_285_MODEL_CODES)
 # The model folders that hold a firmware build of the 230 line or the I/O units.
 set(ORVEK_OKI_MODEL_CODES 05 10 22 50 140 140V0 230)
 

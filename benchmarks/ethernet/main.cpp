@@ -2,11 +2,14 @@
 // a network of its own, the panel following the wall clock. Twenty pings of 56 bytes. Then the
 // firmware image and the ladder downloaded to the boot loader and the firmware uploaded from the
 // running panel, as Orvek32 sends and takes them, in kilobytes a second. Last an application
-// uploaded twenty times, against the least time that its lock-step exchange allows on this link:
+// uploaded fifty times, against the least time that its lock-step exchange allows on this link:
 // one round trip of a small frame each for the connection, the start frame and the announcement,
-// and one of a full frame for each data frame, as ping measures them. Between the two, the web
-// server's largest picture (18,120 bytes) fetched by curl five times, in curl's own total time.
+// and one of a full frame for each data frame, as a flood ping measures them: it too sends each
+// request as the answer to the last one comes, so both see the link alike. Between the two, the
+// web server's largest picture (18,120 bytes) fetched by curl five times, in curl's own total
+// time.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "benchmarks/figure.h"
 #include "emulator/boards/board_760.h"
@@ -34,7 +38,8 @@ namespace orvek::bench {
 namespace {
 
 constexpr int kPings = 20;
-constexpr int kUploads = 20;
+constexpr int kUploads = 50;
+constexpr int kFloodPings = 200;
 constexpr int kFetches = 5;
 
 /// The average round trip that ping reports ("rtt min/avg/max/mdev = ..."), or -1.
@@ -75,14 +80,25 @@ struct BenchPanel {
   emulator::PanelRunner runner{board, {}, true, &tap};
 };
 
-/// The average round trip of twenty pings of `bytes` to the panel, in milliseconds, or -1.
-double PingMilliseconds(test::NetworkNamespace& network, BenchPanel& panel, int bytes) {
+enum class Pace {
+  Spaced,    ///< Twenty requests, 50 ms apart.
+  LockStep,  ///< Each request as the last answer comes.
+};
+
+/// The average round trip of pings of `bytes` to the panel, in milliseconds, or -1.
+double PingMilliseconds(test::NetworkNamespace& network, BenchPanel& panel, int bytes,
+                        Pace pace = Pace::Spaced) {
   emulator::Board760& board = panel.board;
   emulator::PanelRunner& runner = panel.runner;
   const std::filesystem::path output = panel.state.Get() / "ping.txt";
-  const pid_t ping = network.Start({"ping", "-q", "-c", std::to_string(kPings), "-i", "0.05", "-W",
-                                    "1", "-s", std::to_string(bytes), "192.0.2.10"},
-                                   output);
+  std::vector<std::string> arguments = {"ping", "-q", "-W", "1", "-s", std::to_string(bytes)};
+  if (pace == Pace::LockStep) {
+    arguments.insert(arguments.end(), {"-f", "-c", std::to_string(kFloodPings)});
+  } else {
+    arguments.insert(arguments.end(), {"-i", "0.05", "-c", std::to_string(kPings)});
+  }
+  arguments.emplace_back("192.0.2.10");
+  const pid_t ping = network.Start(arguments, output);
   for (int step = 0; step < 100 && !network.Finished(ping); ++step) {
     runner.Run(emulator::Milliseconds(50));
   }
@@ -208,28 +224,38 @@ void Figures() {
   panel.board.PowerCut();
   panel.board.PowerUp();
   runner.Run(emulator::Seconds(9));
-  const double small = PingMilliseconds(network, panel, 56);
+  const double small = PingMilliseconds(network, panel, 56, Pace::LockStep);
   // An echo of this much data is as long on the wire as a data frame: ICMP's header is 12 bytes
   // shorter than TCP's.
-  const double full = PingMilliseconds(network, panel, formats::kDownUpFrameData + 1 + 12);
+  const double full =
+      PingMilliseconds(network, panel, formats::kDownUpFrameData + 1 + 12, Pace::LockStep);
   // Uploads of the application with more to follow leave the panel waiting for the next one.
-  double taken = 0, least = 0;
+  // The figure takes the middle half of the uploads, so that a moment when the machine is busy
+  // elsewhere does not move it; the slowest is shown beside it.
+  std::vector<double> taken;
+  double least = 0;
   for (int i = 0; i < kUploads; ++i) {
     const StepFigures app =
         Timed(runner, application.size(), upload(formats::DownUpType::ApplicationWithMore));
     if (app.takenSeconds <= 0) {
-      taken = 0;
+      taken.clear();
       break;
     }
-    taken += app.takenSeconds;
-    least += (3 * small + app.frames * full) / 1000;
+    taken.push_back(app.takenSeconds * 1000);
+    least = 3 * small + app.frames * full;
   }
-  std::fprintf(stderr,
-               "download %.2f s, upload %.2f s; %d uploads of an application of %zu bytes: "
-               "%.3f s, least %.3f s (round trips %.2f ms small, %.2f ms full)\n",
-               down.takenSeconds, up.takenSeconds, kUploads, application.size(), taken, least,
-               small, full);
-  PrintFigure("ethernet.efficiency", taken > 0 && small > 0 && full > 0 ? least / taken : -1,
+  std::ranges::sort(taken);
+  double middle = 0;
+  for (std::size_t i = taken.size() / 4; i < taken.size() * 3 / 4; ++i) middle += taken[i];
+  if (!taken.empty()) middle /= double(taken.size() * 3 / 4 - taken.size() / 4);
+  std::fprintf(
+      stderr,
+      "download %.2f s, upload %.2f s; %zu uploads of an application of %zu bytes: "
+      "%.2f ms each in the middle half, %.2f ms the slowest, least %.2f ms (round trips %.2f ms "
+      "small, %.2f ms full)\n",
+      down.takenSeconds, up.takenSeconds, taken.size(), application.size(), middle,
+      taken.empty() ? 0 : taken.back(), least, small, full);
+  PrintFigure("ethernet.efficiency", middle > 0 && small > 0 && full > 0 ? least / middle : -1,
               "ratio");
 }
 

@@ -5,6 +5,7 @@
 // the screen and turned into the frame.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -211,6 +212,10 @@ Plan NewPlan(const orvek::test::TemporaryHome& home, const Layout& layout) {
   return plan;
 }
 
+/// The papers of the two screens between which the button changes, and of the other screens.
+constexpr raster::Rgb kFirstPaper = 0xC0C0C0;
+constexpr raster::Rgb kPaper = 0x808080;
+
 model::Application MakeApplication(const orvek::test::TemporaryHome& home, const Layout& layout) {
   Plan plan = NewPlan(home, layout);
   plan.app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
@@ -218,14 +223,14 @@ model::Application MakeApplication(const orvek::test::TemporaryHome& home, const
     model::Screen screen;
     screen.number = number;
     screen.name = "Screen " + std::to_string(number);
-    screen.background = number == 1 ? 0xC0C0C0 : 0x808080;
+    screen.background = number == 1 ? kFirstPaper : kPaper;
     FillScreen(plan, plan.app.screens.InsertScreenSorted(std::move(screen)), number == 1 ? 2 : 1);
   }
   if (&layout == &kLarge) {
     model::Screen screen;
     screen.number = kTrendScreen;
     screen.name = "Trends";
-    screen.background = 0x808080;
+    screen.background = kPaper;
     FillTrendScreen(plan, plan.app.screens.InsertScreenSorted(std::move(screen)));
   }
   return std::move(plan.app);
@@ -370,12 +375,27 @@ double MillisecondsSince(Panel& panel, emulator::PanelTime start) {
          static_cast<double>(emulator::Milliseconds(1));
 }
 
-/// Runs the panel from power-up until it shows `screen` and its display has stood still for
-/// 300 ms: an Ethernet build first tries for some seconds to find a cable.
-bool RunUntilShown(Panel& panel, std::uint16_t screen) {
-  const bool shown = RunUntilStill(panel, 10, 30000, [&panel, screen] {
-                       return panel.SystemRegister(kScreenRegister) == screen;
-                     }).has_value();
+/// Whether the display shows `paper` near its top left corner, where no object of these screens
+/// lies in either orientation: within the step of the coarsest display's levels.
+bool ShowsPaper(Panel& panel, raster::Rgb paper) {
+  const emulator::LcdPicture picture = panel.Board().Lcd().Picture();
+  const raster::Rgb shown = picture.pixels[static_cast<std::size_t>(picture.width + 1)];
+  const auto near = [](int a, int b) { return std::abs(a - b) <= 16; };
+  return near(raster::RedOf(shown), raster::RedOf(paper)) &&
+         near(raster::GreenOf(shown), raster::GreenOf(paper)) &&
+         near(raster::BlueOf(shown), raster::BlueOf(paper));
+}
+
+/// Runs the panel from power-up until it shows `screen`, whose paper is `paper`, and its display
+/// has stood still for 300 ms: an Ethernet build first tries for some seconds to find a cable.
+/// The screen register takes the number from the power-on tasks while a message of the start
+/// still stands, before the main loop has changed to the screen: a finger put down then is held
+/// across that change and presses nothing, so the paper must show too.
+bool RunUntilShown(Panel& panel, std::uint16_t screen, raster::Rgb paper) {
+  const bool shown =
+      RunUntilStill(panel, 10, 30000, [&panel, screen, paper] {
+        return panel.SystemRegister(kScreenRegister) == screen && ShowsPaper(panel, paper);
+      }).has_value();
   if (!shown) std::fprintf(stderr, "the panel did not show screen %u\n", unsigned(screen));
   return shown;
 }
@@ -451,7 +471,7 @@ model::Application MakeHistoryApplication(const orvek::test::TemporaryHome& home
     model::Screen screen;
     screen.number = number;
     screen.name = "Screen " + std::to_string(number);
-    screen.background = 0x808080;
+    screen.background = kPaper;
     model::Screen& added = plan.app.screens.InsertScreenSorted(std::move(screen));
     if (number != kHistoryScreen) continue;
     auto history = std::make_unique<objects::HistoryTrendObject>();
@@ -570,7 +590,7 @@ int main() {
     const firmware::test::ApplicationImages images = firmware::test::BuildApplicationImages(
         home, bench::MakeApplication(home, bench::kGreyVertical));
     bench::Panel panel(images);
-    if (!bench::RunUntilShown(panel, 1)) return 1;
+    if (!bench::RunUntilShown(panel, 1, bench::kFirstPaper)) return 1;
     greyChange = bench::LongestChange(panel, bench::kGreyVertical);
     if (greyChange < 0) return 1;
   }
@@ -579,7 +599,7 @@ int main() {
   const firmware::test::ApplicationImages images =
       firmware::test::BuildApplicationImages(home, bench::MakeApplication(home, bench::kLarge));
   bench::Panel panel(images);
-  if (!bench::RunUntilShown(panel, 1)) return 1;
+  if (!bench::RunUntilShown(panel, 1, bench::kFirstPaper)) return 1;
   const double change = bench::LongestChange(panel, bench::kLarge);
   if (change < 0) return 1;
 
@@ -608,7 +628,7 @@ int main() {
     const firmware::test::ApplicationImages historyImages = firmware::test::BuildApplicationImages(
         historyHome, bench::MakeHistoryApplication(historyHome));
     bench::Panel historyPanel(historyImages, bench::FillLoggerArea);
-    if (!bench::RunUntilShown(historyPanel, 1)) return 1;
+    if (!bench::RunUntilShown(historyPanel, 1, bench::kPaper)) return 1;
     history = bench::HistoryTrendDraw(historyPanel);
   }
   bench::PrintFigure("panel.screen_change_ms", change, "ms");

@@ -46,6 +46,23 @@ void PanelRunner::Serve() {
   if (received) awaiting_ = false;
 }
 
+// A frame from the network is taken as it arrives, so that the next step sees it: an answer
+// that comes while the panel waits for the wall clock costs no step of its own.
+void PanelRunner::WaitUntil(std::chrono::steady_clock::time_point due) {
+  if (!ethernet_) return std::this_thread::sleep_until(due);
+  pollfd tap{ethernet_->Descriptor(), POLLIN, 0};
+  for (;;) {
+    const auto left = due - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec timeout{.tv_sec = nanoseconds / 1'000'000'000,
+                           .tv_nsec = nanoseconds % 1'000'000'000};
+    if (ppoll(&tap, 1, &timeout, nullptr) <= 0) continue;
+    if (tap.revents != POLLIN) return std::this_thread::sleep_until(due);
+    ethernet_->Poll();
+  }
+}
+
 const std::optional<BoardStop>& PanelRunner::Run(PanelTime duration) {
   const PanelTime end = board_.Now() + duration;
   while (board_.Now() < end && !board_.Stopped()) {
@@ -54,8 +71,7 @@ const std::optional<BoardStop>& PanelRunner::Run(PanelTime duration) {
     if (Sent() != sentBefore) awaiting_ = true;
     Serve();
     if (followWallClock_ && !hold_) {
-      const auto due = wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40);
-      std::this_thread::sleep_until(due);
+      WaitUntil(wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40));
     }
   }
   return board_.Stopped();

@@ -30,6 +30,8 @@ class PanelRunner {
 
  private:
   void Serve();
+  /// Waits for the wall clock to reach `due`, taking the network's frames meanwhile.
+  void WaitUntil(std::chrono::steady_clock::time_point due);
   /// What the board has sent on its links: bytes and frames.
   std::uint64_t Sent() const;
 

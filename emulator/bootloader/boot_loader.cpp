@@ -494,7 +494,8 @@ PcLinkCommand CommandOf(formats::DownUpType type) {
 }  // namespace
 
 // The product 1 stands for two of the line's products, the 522 and the 524.
-bool BootLoader::Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) {
+bool BootLoader::Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length,
+                       std::function<void()> ready) {
   const auto codes = board_.ProductCodes();
   if (product != formats::kUploadProduct && std::ranges::find(codes, product) == codes.end()) {
     return false;
@@ -511,11 +512,25 @@ bool BootLoader::Begin(formats::DownUpType type, std::uint16_t product, std::uin
   check_ = 0;
   firmwareCheck_.reset();
   erased_.clear();
-  trailerCleared_ = !Area().hasTrailer;
+  trailerCleared_ = false;
   ending_ = false;
   active_ = true;
   ethernetDone_ = nullptr;
-  WriteBehind();
+  // The old length word goes first, so that an erase cut short leaves the area absent; then the
+  // blocks that the part takes, before anything of it is answered.
+  const formats::FlashArea& area = Area();
+  auto blocks = [this, from = area.start, to = area.start + length, ready = std::move(ready)] {
+    trailerCleared_ = true;
+    Erase(from, to, [this, ready] {
+      ready();
+      WriteBehind();
+    });
+  };
+  if (!area.hasTrailer) {
+    blocks();
+  } else {
+    Erase(area.TrailerAddress(), area.TrailerAddress() + 1, blocks);
+  }
   return true;
 }
 
@@ -527,10 +542,7 @@ void BootLoader::Take(std::span<const std::uint8_t> data) {
   WriteBehind();
 }
 
-bool BootLoader::Backlogged() const {
-  const std::uint32_t at = Area().start + written_;
-  return received_ - written_ > board_.Flash().Geometry().BlockSizeAt(at);
-}
+std::uint32_t BootLoader::Written() const { return written_; }
 
 void BootLoader::Complete(std::function<void()> done) {
   ethernetDone_ = std::move(done);

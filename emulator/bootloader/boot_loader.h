@@ -5,9 +5,11 @@
 // and check words first, programs them last, and erases only the blocks that the image needs and
 // that are not blank already.
 //
-// A frame is acknowledged once it is checked and held by the boot loader; the flash is erased and
-// programmed behind the line, in order, so that the PC never waits for the flash while it still
-// has frames to send. The end frame is answered only when the whole image is in the flash.
+// On a serial port a frame is acknowledged once it is checked and held by the boot loader; the
+// flash is erased and programmed behind the line, in order, so that the PC never waits for the
+// flash while it still has frames to send. The end frame is answered only when the whole image
+// is in the flash. Over Ethernet every answer waits for the flash: the start frame's for the
+// erase of the blocks the part takes, each 1,400 bytes' for their programming.
 #pragma once
 
 #include <array>
@@ -95,9 +97,10 @@ class BootLoader : public BoardHost, private DownloadParts {
   const formats::FlashArea& Area() const;
 
   // A download over Ethernet.
-  bool Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) override;
+  bool Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length,
+             std::function<void()> ready) override;
   void Take(std::span<const std::uint8_t> data) override;
-  bool Backlogged() const override;
+  std::uint32_t Written() const override;
   void Complete(std::function<void()> done) override;
   void End() override;
 

@@ -309,6 +309,7 @@ void EthernetDownload::Accept(std::uint16_t peerPort, std::uint32_t sequence) {
   resendAt_ = queue_.Now() + kFirstResend;
   start_.clear();
   accepted_ = false;
+  ready_ = false;
   complete_ = false;
   counted_ = 0;
   length_ = 0;
@@ -325,7 +326,6 @@ void EthernetDownload::TakeData(std::span<const std::uint8_t> data) {
   const std::size_t taken = std::min<std::size_t>(data.size() - at, length_ - counted_);
   parts_.Take(data.subspan(at, taken));
   counted_ += std::uint32_t(taken);
-  AnswerTaken();
   if (counted_ == length_) {
     parts_.Complete([this, connection = connection_] {
       if (connection != connection_) return;
@@ -336,9 +336,9 @@ void EthernetDownload::TakeData(std::span<const std::uint8_t> data) {
   }
 }
 
-// Each 1,400 bytes are answered once the flash is no more than a block behind them.
+// Each 1,400 bytes are answered once they are programmed, the start frame first.
 void EthernetDownload::AnswerTaken() {
-  while (accepted_ && nextOk_ <= counted_ && nextOk_ < length_ && !parts_.Backlogged()) {
+  while (ready_ && nextOk_ < length_ && nextOk_ <= parts_.Written()) {
     Answer(formats::kDownUpOk);
     nextOk_ += formats::kDownUpFrameData;
   }
@@ -356,23 +356,27 @@ void EthernetDownload::OnStartFrame() {
   if (std::exchange(ladderDue_, false) && !ladder) return Finish();
   const bool fit = start.direction == std::uint16_t(formats::DownUpDirection::Download) &&
                    IsDownloadType(start.type) && start.frameCount == formats::DownUpFrames(length);
-  if (!fit || !parts_.Begin(DownUpType{start.type}, start.product, length)) {
-    return Answer(formats::kDownUpError);
-  }
-  accepted_ = true;
+  auto ready = [this, connection = connection_] {
+    if (connection != connection_) return;
+    ready_ = true;
+    Answer(formats::kDownUpOk);
+    if (length_ != 0) return;
+    parts_.Complete([this, connection] {
+      if (connection != connection_) return;
+      complete_ = true;
+      ladderDue_ = more_;
+    });
+  };
   type_ = DownUpType{start.type};
   more_ = type_ == DownUpType::Firmware || type_ == DownUpType::ApplicationWithMore;
   length_ = length;
   counted_ = 0;
   nextOk_ = formats::kDownUpFrameData;
-  Answer(formats::kDownUpOk);
-  if (length == 0) {
-    parts_.Complete([this, connection = connection_] {
-      if (connection != connection_) return;
-      complete_ = true;
-      ladderDue_ = more_;
-    });
+  if (!fit || !parts_.Begin(type_, start.product, length, ready)) {
+    length_ = 0;
+    return Answer(formats::kDownUpError);
   }
+  accepted_ = true;
 }
 
 void EthernetDownload::Answer(std::span<const std::uint8_t> answer) {

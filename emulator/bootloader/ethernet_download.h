@@ -1,9 +1,11 @@
 // The boot loader's download over Ethernet. The firmware hands over the PC's SYN to the download
 // port and the panel's addresses; the boot loader drives the Ethernet controller through its
 // registers, polled, answers that SYN and takes the download on the connection, in the lock-step
-// exchange of `formats/down_up.h`: "OK" to the start frame, to every 1,400 bytes and, once the
-// area is complete in the flash, to the rest. It counts bytes, since the PC's frames may arrive
-// split or joined, and it answers a segment that the PC sent again with its last answer again.
+// exchange of `formats/down_up.h`. Nothing is answered before it is safe in the flash: "OK" to
+// the start frame once the area's blocks are erased, to every 1,400 bytes once they are
+// programmed and, once the area is complete, to the rest. It counts bytes, since the PC's frames
+// may arrive split or joined, and it answers a segment that the PC sent again with its last
+// answer again.
 // A PC that sends firmware or an application with more to follow connects again at once.
 #pragma once
 
@@ -25,11 +27,13 @@ class DownloadParts {
  public:
   virtual ~DownloadParts() = default;
   /// Starts a part of `type` and `length` bytes: false when the product or the length is refused.
-  virtual bool Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) = 0;
+  /// Otherwise the area's old length word and every block that the part takes are erased, then
+  /// `ready` runs.
+  virtual bool Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length,
+                     std::function<void()> ready) = 0;
   virtual void Take(std::span<const std::uint8_t> data) = 0;
-  /// More than an erase block of what came waits for the flash: the next "OK" waits too, so that
-  /// no answer waits for more than one block's erase and programming.
-  virtual bool Backlogged() const = 0;
+  /// How many of the part's bytes are programmed.
+  virtual std::uint32_t Written() const = 0;
   /// All bytes came: completes the area in the flash, then calls `done`. A part of 0 bytes leaves
   /// the area absent.
   virtual void Complete(std::function<void()> done) = 0;
@@ -99,6 +103,7 @@ class EthernetDownload {
   std::uint32_t connection_ = 0;
   Bytes start_;
   bool accepted_ = false;
+  bool ready_ = false;  ///< The area is erased and the start frame answered.
   formats::DownUpType type_{};
   std::uint32_t length_ = 0;
   std::uint32_t counted_ = 0;

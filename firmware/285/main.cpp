@@ -134,6 +134,10 @@ std::uint32_t LineBatteryReading() { return board285::BatteryVoltage(); }
 // The line has no other port.
 void LineSlaveResponses() {}
 
+// The touch screen is scanned, not heard: nothing to hold off across a screen change.
+void LineScreenPreparing() {}
+void LineScreenShown() {}
+
 }  // namespace orvek::firmware
 
 int main() {

@@ -39,6 +39,12 @@ namespace orvek::firmware::board760 {
 /// high, 1 falling or low; any other value leaves that setting.
 void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity);
 void ExInt_Disable(std::uint8_t pins);
+/// On a screen change the finger counts as lifted, and the pen is not heard while the new screen
+/// is prepared. Once it is drawn the pen interrupts again on the edge that its line waits for: a
+/// finger held across the change must lift and press again, while one that pressed meanwhile is
+/// measured at once.
+void HoldPenForScreenChange();
+void RearmPenAfterScreenChange();
 /// The synchronous serial port for the touch controller: by interrupt, or polled.
 void SSP_Init();
 void SPI_Init();
@@ -71,8 +77,8 @@ extern "C" {
 /// Set by the port engine after a frame's last byte on the RS-485 boards.
 extern volatile unsigned char TXFrameEnd1;
 extern volatile unsigned char TXFrameEnd2;
-/// Set by a Modbus slave driver that drops its answer: the line listens again at the next tick,
-/// without waiting for the UART.
+/// Set by a slave driver that drops its answer, an outside one (no driver of ours sets it): the
+/// line listens again at the next tick, without waiting for the UART.
 extern volatile unsigned char ModSlaveReset1;
 extern volatile unsigned char ModSlaveReset2;
 void SwitchDirection1();

@@ -174,6 +174,14 @@ std::uint32_t LineBatteryReading() { return board760::BatteryReading(); }
 // The Modbus TCP slave of the Ethernet port answers after the serial ones.
 void LineSlaveResponses() { net::SendModbusSlaveResponse3(); }
 
+void LineScreenPreparing() {
+  if (HasTouch(ThisBuild().input)) board760::HoldPenForScreenChange();
+}
+
+void LineScreenShown() {
+  if (HasTouch(ThisBuild().input)) board760::RearmPenAfterScreenChange();
+}
+
 }  // namespace orvek::firmware
 
 extern "C" {

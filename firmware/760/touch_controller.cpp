@@ -1,5 +1,7 @@
 // The touch controller on the synchronous serial port: the pen interrupt, the measurement that
 // the port's interrupt runs, polled readings, and the calibration at power-up.
+#include <atomic>
+
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
@@ -27,9 +29,18 @@ struct Measurement {
   std::uint16_t z[2] = {};
   std::uint16_t zBefore[2] = {};
   std::uint8_t retries = 0;
+  /// Started on the screen before a change: its point belongs to no key of the new one.
+  bool beforeChange = false;
 };
 Measurement measure;
 std::uint32_t battery = 0;
+
+/// Set by the main loop while a new screen is prepared with the pen off, and cleared by it once
+/// the screen is drawn; the touch interrupts read it.
+volatile std::uint8_t TchIntrEnable = 0;
+/// Whether the finger was on the glass when the pen was held off; the main loop is its only
+/// writer.
+bool touchedAtChange = false;
 
 bool PenIsDown() { return (Reg(gpio::kPinLevel[gpio::F]) & kPen) == 0; }
 void SSP_Tx(std::uint8_t byte) { Reg(ssp::kBase + ssp::kData) = byte; }
@@ -45,6 +56,9 @@ void StartConversion(Phase phase, TouchCommand command) {
 // the lift: the lift is then queued here, or the queue would wait for it for ever.
 void Finish(bool pointQueued) {
   measure.phase = Phase::Idle;
+  measure.beforeChange = false;
+  // While a new screen is prepared the pen stays off: the screen's end arms it.
+  if (TchIntrEnable) return;
   const bool down = PenIsDown();
   ExInt_Enable(kPen, 1, down ? 0 : 1);
   if (pointQueued && !down) touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
@@ -58,9 +72,10 @@ std::uint16_t Average() {
 
 void Judge() {
   if (touch::PressureIsSteady(measure.z[0], measure.z[1], measure.zBefore[0], measure.zBefore[1])) {
-    touch::Touch_CalculateLCDPoints(ThisBuild(), measure.x, measure.y);
+    const bool queued = !measure.beforeChange;
+    if (queued) touch::Touch_CalculateLCDPoints(ThisBuild(), measure.x, measure.y);
     measure.retries = 0;
-    Finish(true);
+    Finish(queued);
     return;
   }
   if (++measure.retries > kRetries) {
@@ -135,6 +150,43 @@ void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity) {
 
 void ExInt_Disable(std::uint8_t pins) { ClearBits(gpio::kInterruptEnable, pins); }
 
+// The measurement's state is the touch controller's interrupt's: the main loop reads and starts
+// it only with that interrupt masked.
+void HoldPenForScreenChange() {
+  touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
+  ExInt_Disable(kPen);
+  INT_Disable(source::kSsp);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  TchIntrEnable = 1;
+  const bool measuring = measure.phase != Phase::Idle && measure.phase != Phase::PenSetUp;
+  if (measuring) measure.beforeChange = true;
+  touchedAtChange = PenIsDown() || measuring;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  INT_Enable(source::kSsp);
+}
+
+void RearmPenAfterScreenChange() {
+  if (!TchIntrEnable) return;
+  INT_Disable(source::kSsp);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  TchIntrEnable = 0;
+  // The controller's pen mode may still be going in: its end arms nothing, so the pen is armed
+  // here, and no measurement starts under its bytes.
+  const bool settingUp = measure.phase == Phase::PenSetUp;
+  if (measure.phase != Phase::Idle && !settingUp) {
+    // The measurement still running arms the pen by its line when it ends.
+  } else if (PenIsDown() && !touchedAtChange && !settingUp) {
+    // Pressed while the screen was prepared: a new touch, measured as the pen would have been.
+    measure.sample = 0;
+    measure.beforeChange = false;
+    StartConversion(Phase::PressureBefore, TouchCommand::Z1);
+  } else {
+    ExInt_Enable(kPen, 1, PenIsDown() ? 0 : 1);
+  }
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  INT_Enable(source::kSsp);
+}
+
 void Spi_FlushRxFifo() {
   // A byte taken from under a running measurement would stall it, and the pen with it.
   if (measure.phase != Phase::Idle) return;
@@ -169,6 +221,7 @@ void ExInt_Handler() {
     touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
   } else if (PenIsDown()) {
     measure.sample = 0;
+    measure.beforeChange = false;
     StartConversion(Phase::PressureBefore, TouchCommand::Z1);
   } else {
     // A tap too short to measure: the pen waits for the next press.

@@ -70,6 +70,7 @@ void ChangeScreen() {
   change.pending = true;
   // The ports wait for a pass over the new lists.
   UpdateBlockList(FindScreen(screen));
+  LineScreenPreparing();
   InitScreenPara();
   change.storeLastScreen = change.lastScreen;
   ForgetPopupRequest();
@@ -80,6 +81,7 @@ void ChangeScreen() {
 /// The screen, its while-showing tasks and its touch keys.
 void ShowScreen() {
   DisplayScreen();
+  LineScreenShown();
   board::ToggleWdi();
   screenChange.pending = false;
   if (!screenState.screenFound) return;

@@ -30,5 +30,10 @@ void LinePassDevices();
 std::uint32_t LineBatteryReading();
 /// After the serial ports' Modbus slave answers: those of the line's other ports.
 void LineSlaveResponses();
+/// A new screen's poll lists are made and it is about to be prepared: a touch line holds its pen
+/// off until `LineScreenShown`, so that a finger held across the change presses nothing new.
+void LineScreenPreparing();
+/// The new screen is drawn.
+void LineScreenShown();
 
 }  // namespace orvek::firmware

@@ -69,6 +69,7 @@ constexpr StatusLayout SmallFlashStatus(bool vertical, bool ownPresentLists) {
   };
   layout.port3AbsentOverPresent = true;
   if (!ownPresentLists) {
+    // Whole numbers also mark the other line's lists, which leave out node 0 of PLC id 7 too.
     layout.presentWrap = StatusLayout::NumberWrap::WholeNumbers;
     layout.port3PresentStandard = true;
   }

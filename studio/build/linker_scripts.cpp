@@ -4,6 +4,7 @@
 #include <span>
 
 #include "formats/flash_map.h"
+#include "formats/panel_builds.h"
 #include "platform/os/text.h"
 
 namespace orvek::build {
@@ -255,10 +256,11 @@ ObjectNames FirmwareObjects(const MapRow& row, ScriptForm form, const LinkerScri
   const bool later = form == ScriptForm::Later;
   const bool vertical =
       inputs.vertical && (row.verticalNames || (row.verticalNamesLaterOnly && later));
-  // Products 721 and 722 share the model code "720"; the keypad panel 722 has firmware objects of
-  // its own beside those of 721.
-  const std::string model = row.map == LinkerMap::EthernetModel && inputs.productId == 722
-                                ? inputs.modelCode + "K"
+  // A product may name its build's objects by a stem of its own in its model folder: the keypad
+  // panel 722 shares the folder of the model code "720" with 721.
+  const formats::PanelBuild* build = formats::FindPanelBuild(inputs.productId);
+  const std::string model = build != nullptr && build->folder == inputs.modelCode
+                                ? std::string(build->stem)
                                 : inputs.modelCode;
   const std::string stem = model + (vertical ? "V" : "");
   return {stem + "one" + row.objectSuffix + ".o", stem + "two" + row.objectSuffix + ".o",

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/panel_builds.h"
 #include "platform/os/files.h"
 #include "platform/os/instance.h"
 #include "studio/build/firmware_build.h"
@@ -34,35 +35,11 @@ SimulationFiles::SimulationFiles(const os::Installation& installation)
       application(folder / "Simulation.ovk"),
       fonts(folder / "SimulationFont.bin") {}
 
-namespace {
-
-/// The firmware builds of each product of the 760 line and of the 285/545 products with I/O of
-/// their own, by the emulated board that runs them; the 720 models have no vertical build.
-struct ProductBoards {
-  model::ProductId product;
-  const char* horizontal;
-  const char* vertical;
-};
-
-constexpr ProductBoards kProductBoards[] = {
-    {522, "760tn", "760tnp"}, {523, "760tx", "760txp"}, {524, "760", "760p"},
-    {525, "760t", "760tp"},   {646, "760g2", "760g"},   {647, "760g2", "760g"},
-    {686, "760c2", "760c"},   {687, "760c2", "760c"},   {688, "760q", nullptr},
-    {721, "760q", nullptr},   {722, "760k", nullptr},   {641, "285mf", "285f"},
-    {642, "285mf", "285f"},   {643, "285mf", "285f"},   {644, "285mf", "285f"},
-    {681, "545mf", "545f"},   {682, "545mf", "545f"},   {683, "545mf", "545f"},
-    {684, "545mf", "545f"},
-};
-
-}  // namespace
-
 std::optional<std::string> SimulationBoard(const model::Application& app) {
-  for (const ProductBoards& row : kProductBoards) {
-    if (row.product != app.productId) continue;
-    if (app.orientation == formats::Orientation::Vertical && row.vertical) return row.vertical;
-    return row.horizontal;
-  }
-  return std::nullopt;
+  const formats::PanelBuild* row = formats::FindPanelBuild(app.productId);
+  if (row == nullptr) return std::nullopt;
+  const bool vertical = app.orientation == formats::Orientation::Vertical && !row->vertical.empty();
+  return std::string(formats::PanelBuild::Board(vertical ? row->vertical : row->horizontal));
 }
 
 Status BuildSimulation(const model::Application& app, ByteView image,

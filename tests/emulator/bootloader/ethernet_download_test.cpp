@@ -361,28 +361,29 @@ TEST_F(EthernetBootLoader, AfterTheFirmwareOnlyItsLadderMayFollow) {
 namespace orvek::emulator {
 namespace {
 
-// Each "OK" means that what the frame carried is on its way into the flash: the boot loader runs
-// at most a block ahead of the flash, so that no answer waits past the PC's patience however
-// large the image is.
-TEST_F(EthernetBootLoader, AnswersNoFrameMoreThanAFlashBlockAheadOfTheFlash) {
-  InstallImage(board_.Flash(), kMap.application, Pattern(std::size_t(1) << 20, 7));
-  const Bytes image = Pattern(std::size_t(1) << 20, 5);
+// Nothing is answered before it is safe: the start frame once the old length word and every block
+// that the part takes are erased, each frame once its bytes are programmed where they belong.
+TEST_F(EthernetBootLoader, AnswersEachFrameOnlyOnceItIsInTheFlash) {
+  const std::uint32_t block = board_.Flash().Geometry().BlockSizeAt(kMap.application.start);
+  const Bytes old = Pattern(3 * block, 7);
+  InstallImage(board_.Flash(), kMap.application, old);
+  const Bytes image = Pattern(block + 5 * formats::kDownUpFrameData + 11, 5);
   Connect(40000, true);
   ASSERT_EQ(Exchange(StartFrame(522, std::uint32_t(image.size()), DownUpType::Application)), kOk);
-  const std::uint32_t block = board_.Flash().Geometry().BlockSizeAt(kMap.application.start);
-  // A block's programming, with the erases of the block that it finishes and of the next.
-  const PanelTime bound =
-      2 * Milliseconds(formats::board760::flash::kEraseMilliseconds) +
-      Microseconds(std::uint64_t(formats::board760::flash::kProgramMicroseconds) *
-                   (block / 2 + formats::kDownUpFrameData));
-  PanelTime longest = 0;
+  const auto& trailer = formats::RecordAt<formats::AreaTrailer>(
+      &board_.Flash().Contents()[kMap.application.TrailerAddress()]);
+  EXPECT_EQ(trailer.length, 0xFFFFFFFF);
+  const auto taken = At(kMap.application.start, 2 * block);
+  EXPECT_TRUE(std::ranges::all_of(taken, [](std::uint8_t byte) { return byte == 0xFF; }));
+  EXPECT_TRUE(std::ranges::equal(At(kMap.application.start + 2 * block, block),
+                                 std::span(old).subspan(2 * block)))
+      << "a block that the part does not take keeps what it held";
   for (std::size_t at = 0; at < image.size(); at += formats::kDownUpFrameData) {
     const std::size_t n = std::min<std::size_t>(formats::kDownUpFrameData, image.size() - at);
-    const PanelTime sent = board_.Now();
-    ASSERT_EQ(Exchange(Bytes(image.begin() + long(at), image.begin() + long(at + n))), kOk) << at;
-    longest = std::max(longest, board_.Now() - sent);
+    const Bytes frame(image.begin() + long(at), image.begin() + long(at + n));
+    ASSERT_EQ(Exchange(frame), kOk) << at;
+    EXPECT_TRUE(std::ranges::equal(frame, At(kMap.application.start + std::uint32_t(at), n))) << at;
   }
-  EXPECT_LE(longest, bound) << "the longest wait for an answer, in panel ticks";
   EXPECT_TRUE(Holds(kMap.application, image));
 }
 

@@ -14,6 +14,7 @@
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/board_760.h"
 #include "formats/flash_map.h"
 #include "plugins/charboard/text_keypad_sheet.h"
 #include "plugins/common/pc_text.h"
@@ -150,6 +151,21 @@ class RuntimePanel : public testing::Test {
     Run(200);
     board_->Touch()->Release();
     Run(300);
+  }
+
+  /// The pen's interrupt: whether it is enabled, and whether it waits for the lift (a rising
+  /// edge) rather than a press.
+  struct Pen {
+    bool enabled;
+    bool forLift;
+  };
+  Pen PenInterrupt() {
+    namespace gpio = formats::board760::gpio;
+    const auto bit = [this](std::uint32_t reg) {
+      return (board_->Bus().Read32(reg) >> gpio::kPenPin & 1) != 0;
+    };
+    return {bit(gpio::kInterruptEnable) && bit(gpio::kInterruptType),
+            bit(gpio::kInterruptPolarity)};
   }
 
   std::uint32_t Symbol(const char* name) {
@@ -445,6 +461,7 @@ TEST_F(RuntimePanel, AFingerHeldAcrossAScreenChangePressesTheNewScreensKeyOnlyAf
   board_->Touch()->Touch({50, 550});
   Run(2000);
   EXPECT_EQ(ScreenRegister(), 2);
+  EXPECT_TRUE(PenInterrupt().enabled && PenInterrupt().forLift) << "the pen waits for the lift";
   board_->Touch()->Release();
   Run(500);
   EXPECT_EQ(ScreenRegister(), 2) << "the lift presses nothing";
@@ -481,11 +498,13 @@ TEST_F(RuntimePanel, ATouchThatBeginsWhileTheNewScreenIsDrawnPressesItsKey) {
   }
   ASSERT_NE(Shown(0, 0), before) << "screen 2 is drawn";
   ASSERT_EQ(Shown(799, 599), before) << "and not yet whole";
+  EXPECT_FALSE(PenInterrupt().enabled) << "the pen is held off while the screen is drawn";
   board_->Touch()->Touch({50, 550});
   Run(300);
   board_->Touch()->Release();
   Run(300);
   EXPECT_EQ(ScreenRegister(), 3);
+  EXPECT_TRUE(PenInterrupt().enabled && !PenInterrupt().forLift) << "the pen waits for a press";
 }
 
 TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCycle) {

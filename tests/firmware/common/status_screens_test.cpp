@@ -165,11 +165,27 @@ TEST(PlcResults, Port3ShowsWhereTheBuildHasItWithItsOwnLists) {
       {.master = false},
       {.master = false},
       {.master = true, .present = true, .nodes = nodes, .attached = attached}};
-  test::ResetBoard();
-  Board().variant = board760::kFw760tx;
-  DisplayDriverMsg(ports);
-  EXPECT_FALSE(Board().AnyInk()) << "fw760tx shows ports 1 and 2 only";
+  for (const Variant* build : {&board760::kFw760tx, &board760::kFw760k}) {
+    test::ResetBoard();
+    Board().variant = *build;
+    DisplayDriverMsg(ports);
+    EXPECT_FALSE(Board().AnyInk()) << build->name << " shows ports 1 and 2 only";
+  }
 
+  // A large Ethernet build's present list is the standard one.
+  test::ResetBoard();
+  Board().variant = board760::kFw760;
+  bool largeShown = false;
+  Board().onIdle = [&] {
+    largeShown =
+        largeShown ||
+        ShowsAtTopLeft("Node numbers present on port3:", formats::FontSize::Font10x14, 5, 10);
+  };
+  DisplayDriverMsg(ports);
+  Board().onIdle = {};
+  EXPECT_TRUE(largeShown);
+
+  test::ResetBoard();
   Board().variant = board760::kFw760g;
   bool presentStood = false;
   bool absentShown = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/panel_builds.h"
+
 namespace orvek::model {
 namespace {
 
@@ -32,6 +34,16 @@ TEST(ProductTable, NamesEachIdOnce) {
     int rows = 0;
     for (const Product& product : ProductTable()) rows += id >= product.first && id <= product.last;
     EXPECT_LE(rows, 1) << id;
+  }
+}
+
+// The firmware's build puts each linked build into the folder of its row, and the configuration
+// program looks for it in the folder of the product's model code.
+TEST(ProductTable, EachLinkedBuildLiesInTheFolderOfItsProductsModelCode) {
+  for (const formats::PanelBuild& row : formats::kPanelBuilds) {
+    for (ProductId id = row.first; id <= row.last; ++id) {
+      EXPECT_EQ(GetModelCodeString(id), row.folder) << id;
+    }
   }
 }
 

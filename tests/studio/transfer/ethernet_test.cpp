@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -316,6 +317,19 @@ TEST_F(EthernetExchange, ErasesTheLoggerOnThePortItIsGivenAndSaysWhenItCouldNot)
   EXPECT_FALSE(EraseUnitLogger(view_, clock, kLoopback, kPort, 522, kShortTimes))
       << "nobody listens";
   EXPECT_EQ(view_.statuses.back(), "Connection with device failed.");
+
+  // The start frame can not go out within its time: the erase failed, and nothing says that the
+  // download went well.
+  EthernetTimes noTimeToSend = kShortTimes;
+  noTimeToSend.answer = 0s;
+  view_.statuses.clear();
+  {
+    FakePanel panel({[](PanelEnd& end) { end.Read(14); }});
+    EXPECT_TRUE(EraseUnitLogger(view_, clock, kLoopback, kPort, 522, noTimeToSend));
+  }
+  EXPECT_EQ(view_.statuses.back(),
+            "Incorrect response for setup frame. Logger memory erasing failed.");
+  EXPECT_EQ(std::ranges::count(view_.statuses, "Download completed successfully."), 0);
 }
 
 /// A panel that takes a download of `frames` frames and answers each frame with `answer`.

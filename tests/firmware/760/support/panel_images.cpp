@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "formats/panel_builds.h"
 #include "studio/build/ladder_sources.h"
 #include "studio/build/linker_scripts.h"
 #include "studio/build/unit_build.h"
@@ -98,7 +99,8 @@ namespace {
 
 /// The stem of a build's three objects in its model folder.
 std::string Stem(model::ProductId product, bool vertical) {
-  return (product == 722 ? ModelCode(product) + "K" : ModelCode(product)) + (vertical ? "V" : "");
+  const formats::PanelBuild* build = formats::FindPanelBuild(product);
+  return (build != nullptr ? std::string(build->stem) : ModelCode(product)) + (vertical ? "V" : "");
 }
 
 std::string LinkFirmware(const Path& folder, bool vertical,
