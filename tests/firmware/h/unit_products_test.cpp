@@ -20,6 +20,7 @@
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
 #include "formats/modbus_crc.h"
+#include "raster/palette.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
@@ -225,6 +226,19 @@ void SaveDisplay(const BandDisplay& display, const std::string& name) {
   picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
 }
 
+/// A character display's glass as the board shows it, each pixel 2 x 2.
+void SaveGlass(const BoardOki& unit, const std::string& name) {
+  const LcdPicture glass = unit.Picture();
+  QImage picture(glass.width * 2, glass.height * 2, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const bool dark = glass.pixels[std::size_t(y / 2 * glass.width + x / 2)] == raster::kBlackRgb;
+      picture.setPixel(x, y, dark ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+    }
+  }
+  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
 int DarkInRows(const BandDisplay& display, int top, int bottom) {
   int dark = 0;
   for (int y = top; y < bottom; ++y) {
@@ -312,7 +326,11 @@ TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
   for (int step = 0; step < 400; ++step) {
     unit.Run(Milliseconds(50));
     const std::string shown = display.Line(0) + "|" + display.Line(1);
-    if (screens.empty() || screens.back() != shown) screens.push_back(shown);
+    if (screens.empty() || screens.back() != shown) {
+      screens.push_back(shown);
+      if (shown.starts_with("1 3 ")) SaveGlass(unit.Panel(), "unit_h10_nodes_present");
+      if (shown.starts_with("Node numbers    |")) SaveGlass(unit.Panel(), "unit_h10_heading");
+    }
   }
   const auto seen = [&](const std::string& first, const std::string& second) {
     const std::string wanted = first + std::string(16 - first.size(), ' ') + "|" + second +
