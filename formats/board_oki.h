@@ -94,7 +94,13 @@ enum class IoWiring : std::uint8_t {
   SmallLatchAndPortC,
   /// 8 inputs; 8 outputs on `kSmallOutputLatch` alone.
   SmallLatchOnly,
+  /// The 230 line: 16 inputs and 12 outputs by their entries, but outputs 2 to 9 on
+  /// `kOutputLatch` where output 2's entry names it.
+  Entries,
 };
+/// The first and last outputs that the 230 line's latch takes.
+inline constexpr unsigned kFirstLatchedEntry = 2;
+inline constexpr unsigned kLastLatchedEntry = 9;
 /// The outputs that a latch takes.
 inline constexpr unsigned kLatchOutputs = 8;
 /// The outputs of the small latch that are also driven elsewhere.
@@ -437,6 +443,8 @@ inline constexpr unsigned kClockEnable = 7;   ///< Port D: the clock chip's enab
 inline constexpr unsigned kSerialData = 3;    ///< Port E: data of the EEPROM and the clock chip.
 inline constexpr unsigned kSerialClock = 4;   ///< Port E: their clock.
 inline constexpr unsigned kPowerGoodBit = 9;  ///< Port E.
+/// Port E: the lines of the fast inputs X1 to X4, which the counters' code reads as levels.
+inline constexpr unsigned kExternalLevel[4] = {5, 6, 7, 8};
 }  // namespace line
 
 /// How a unit's LEDs hang on port D: bit n of `LED_0` is LED n.

@@ -168,7 +168,9 @@ void EthernetDownload::Poll() {
     SendUnacknowledged();
     resendAt_ = now + std::min(kLongestResend, kFirstResend << std::min(resends_, 4u));
   }
-  if (now - lastHeard_ >= kSilence) return Finish();
+  // The PC is silent while it waits for the erase, which may take longer than the silence.
+  const bool erasing = accepted_ && !ready_;
+  if (!erasing && now - lastHeard_ >= kSilence) return Finish();
   queue_.ScheduleIn(poll_, kPollPeriod);
 }
 
@@ -359,6 +361,7 @@ void EthernetDownload::OnStartFrame() {
   auto ready = [this, connection = connection_] {
     if (connection != connection_) return;
     ready_ = true;
+    lastHeard_ = queue_.Now();
     Answer(formats::kDownUpOk);
     if (length_ != 0) return;
     parts_.Complete([this, connection] {

@@ -19,6 +19,8 @@ void ASCIICommunication_Call();
 void Update_totaliser_values();
 /// Every 10 ms and every second, from the tick.
 void PWM_Ramp_Time();
+/// The Oki units' tick, every 10 ms: the totaliser takes its analog inputs.
+void MoveAnalogInput();
 void PID_CALL();
 /// The time stamp of the totalizers, in ticks of 100 us: the tick advances it.
 extern unsigned int NewTime;

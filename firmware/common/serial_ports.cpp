@@ -45,6 +45,15 @@ void PassThroughTransmit(int port) {
   }
 }
 
+void CountPassThroughSilence() {
+  for (SerialPort& port : serialPorts) {
+    if (port.pcIsHere != 1) continue;
+    port.passThroughCountdown = port.passThroughCountdown - 1;
+    if (port.passThroughCountdown == 0) port.passThroughTimedOut = 1;
+    return;
+  }
+}
+
 namespace {
 
 constexpr unsigned kRequestBytes[] = {224, 226};
@@ -106,9 +115,6 @@ void StartPassThrough() {
   }
   if (pcPort == 0) return;
 
-  const board::LineSettings line = serialPorts[2 - pcPort].line;
-  board::OpenPort(1, line, false);
-  board::OpenPort(2, line, false);
   for (SerialPort& port : serialPorts) {
     port.protocol = static_cast<std::uint8_t>(formats::PortFunction::PassThrough);
     port.passThroughIdle = 1;
@@ -119,7 +125,13 @@ void StartPassThrough() {
   pc.passThroughCountdown = kPassThroughSilence;
   pc.passThroughTimedOut = 0;
   pc.pcIsHere = 1;
+  // The relay runs before the ports open: a transmitter that asks for a byte as soon as it is let
+  // in is answered by the relay, which finds nothing to send and silences it. The driver of a port
+  // without a PLC would leave it asking.
   passThrough = 1;
+  const board::LineSettings line = serialPorts[2 - pcPort].line;
+  board::OpenPort(1, line, false);
+  board::OpenPort(2, line, false);
 }
 
 }  // namespace orvek::firmware

@@ -59,6 +59,10 @@ enum class PassThroughEvent : std::uint8_t { None, Running, Ended };
 /// it.
 PassThroughEvent SupervisePassThrough();
 
+/// From the tick, every 10 ms while pass-through runs: counts the PC's port's silence down and
+/// marks it timed out at 0.
+void CountPassThroughSilence();
+
 /// Pass-through, from a port's receive interrupt with the byte it read: the byte joins the port's
 /// buffer, which pass-through uses as a ring, so that a burst of any length is relayed whole while
 /// the other port keeps up; the silence starts again, the other port's transmitter starts if it is

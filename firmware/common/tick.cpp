@@ -79,15 +79,6 @@ void OneSecond() {
   PID_CALL();
 }
 
-void PassThroughSilence() {
-  for (SerialPort& port : serialPorts) {
-    if (port.pcIsHere != 1) continue;
-    port.passThroughCountdown = port.passThroughCountdown - 1;
-    if (port.passThroughCountdown == 0) port.passThroughTimedOut = 1;
-    return;
-  }
-}
-
 void LineBreaks() {
   for (int port = 2; port >= 1; --port) {
     Countdown& line = timeBase.lineBreak[port - 1];
@@ -114,7 +105,7 @@ void TenMilliseconds() {
   InvalidKeyBeep(timeBase.beep.count, timeBase.beep.flag, Buzzer);
   LineTenMilliseconds();
   PlcPortsTenMilliseconds();
-  if (passThrough == 1) PassThroughSilence();
+  if (passThrough == 1) CountPassThroughSilence();
   for (Countdown& link : timeBase.pcOnPlcPort) {
     if (Wrapped(link)) link.flag = 1;
   }

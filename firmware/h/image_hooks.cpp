@@ -105,6 +105,7 @@ void HSPWM_Channel2_Pulse() {}
 void HSPWM_Channel2_Frequency() {}
 void PID_CALL() {}
 void PWM_Ramp_Time() {}
+void MoveAnalogInput() {}
 void Rate_Timer() {
   Rate_Timer_Count = Rate_Timer_Count + 1;
   Rate_Counter_Elapse_Flag = 0;
@@ -115,6 +116,10 @@ void ExIntr1ISR() {}
 void ExIntr2ISR() {}
 void ExIntr3ISR() {}
 void ExIntr4ISR() {}
+void HSC_Count1() {}
+void HSC_Count2() {}
+void HSC_Count3() {}
+void HSC_Count4() {}
 void PrintLogData() {}
 void StopLogDataPrinting() {}
 }

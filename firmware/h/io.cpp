@@ -20,6 +20,10 @@ void ExIntr1ISR();
 void ExIntr2ISR();
 void ExIntr3ISR();
 void ExIntr4ISR();
+void HSC_Count1();
+void HSC_Count2();
+void HSC_Count3();
+void HSC_Count4();
 
 /// The periods that each pulse output has run, counted by its interrupt.
 volatile unsigned int PWM_Count1 = 0, PWM_Count2 = 0;
@@ -67,12 +71,18 @@ void StopChannel(unsigned index) {
   (index == 0 ? PWM_Count1 : PWM_Count2) = 0;
 }
 
+/// Whether the 230's outputs 2 to 9 go to the latch: its output 2's entry names it.
+bool EntriesLatched() {
+  return io.outputs > kFirstLatchedEntry &&
+         io.outputPins[kFirstLatchedEntry].address == kOutputLatch;
+}
+
 }  // namespace
 
 void IOInit() {
   io = {};
   const IoWiring wiring = Wiring();
-  if (wiring == IoWiring::Latch) {
+  if (wiring == IoWiring::Latch || wiring == IoWiring::Entries) {
     if (Present(data::kInputTable)) {
       io.inputs = data::kInputs;
       SetBits(bus::kInputWidth, bus::kWidthEnable);
@@ -87,6 +97,16 @@ void IOInit() {
       SetBits(bus::kOutputControl, bus::kControlEnable);
       io.outputMask = 0xFFF;
       CopyTable(data::kOutputTable, io.outputPins);
+      // The 230's outputs start off, each line made an output; those of the latch with it.
+      if (wiring == IoWiring::Entries) {
+        for (unsigned n = 0; n < io.outputs; ++n) {
+          const OutputPin& pin = io.outputPins[n];
+          if (EntriesLatched() && n >= kFirstLatchedEntry && n <= kLastLatchedEntry) continue;
+          SetBits(pin.address + gpio::kMode, pin.off);
+          SetBits(pin.address, pin.off);
+        }
+        if (EntriesLatched()) Reg(kOutputLatch) = 0xFF;
+      }
     }
     return;
   }
@@ -138,6 +158,9 @@ void IOInit() {
 void CountExternalPulse(int n) {
   Totaliser_Count[n] = Totaliser_Count[n] + 1;
   if (Rate_Counter_Elapse_Flag == 1) Rate_Counter_Count[n] = Rate_Counter_Count[n] + 1;
+  // The hardware counter that the input drives, then the application's routine.
+  static void (*const kCounters[])() = {HSC_Count1, HSC_Count2, HSC_Count3, HSC_Count4};
+  kCounters[n - 1]();
   static void (*const kHooks[])() = {ExIntr1ISR, ExIntr2ISR, ExIntr3ISR, ExIntr4ISR};
   kHooks[n - 1]();
 }
@@ -186,6 +209,16 @@ void WriteDigitalOutputs(std::uint16_t on) {
   }
   if (wiring == IoWiring::Tables) {
     for (unsigned n = 0; n < io.outputs; ++n) Drive(io.outputPins[n], on >> n & 1);
+    return;
+  }
+  if (wiring == IoWiring::Entries) {
+    if (io.outputs == 0) return;
+    const bool latched = EntriesLatched();
+    for (unsigned n = 0; n < io.outputs; ++n) {
+      if (latched && n >= kFirstLatchedEntry && n <= kLastLatchedEntry) continue;
+      Drive(io.outputPins[n], on >> n & 1);
+    }
+    if (latched) Reg(kOutputLatch) = static_cast<std::uint8_t>(~(on >> kFirstLatchedEntry));
     return;
   }
   Reg(kSmallOutputLatch) = static_cast<std::uint8_t>(~on);
@@ -256,6 +289,8 @@ void EnExInt(std::uint8_t n, std::uint8_t mode) {
 
 void DisExInt(std::uint8_t n) { board::DisableExternalInterrupt(n); }
 
+/// The rate timer, in steps of 1 ms, for the generated rate calculation, which starts and stops it.
+void InitTimer3() { board::StartTimer3(10); }
 void DisTimer3() { board::StopTimer3(); }
 
 void HSPWM_Hardware_Config() {

@@ -3,6 +3,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/plc_comm.h"
+#include "firmware/common/serial_ports.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
 #include "firmware/h/handlers.h"
@@ -94,12 +95,15 @@ void OneSecond() {
 }
 
 void TenMilliseconds() {
+  const TickSteps& steps = ThisUnit().tick;
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
+  if (steps.timeInSlots) NewTime = NewTime + 1;
   // The 230 line answers an invalid key with its buzzer.
   if (ThisUnit().hardware.line230) InvalidKeyBeep(timeBase.beep.count, timeBase.beep.flag, Beeper);
   KeyScan();
   if (HasTouch(ThisBuild().input)) TchScanNew();
   PlcPortsTenMilliseconds();
+  if (steps.passThroughSilence && passThrough == 1) CountPassThroughSilence();
   if (--stepsToSecond == 0) {
     stepsToSecond = kStepsPerSecond;
     OneSecond();
@@ -120,6 +124,7 @@ void TenMilliseconds() {
   if (timeBase.ladder) {
     timeBase.ladder(static_cast<std::uint32_t>(formats::ExecuteLogicCommand::TimerTick), nullptr);
   }
+  if (steps.sampleAnalogInputs) MoveAnalogInput();
 }
 
 }  // namespace
@@ -137,8 +142,9 @@ void DisTimer0() { Reg(timer::Address(0, timer::kControl)) = 0; }
 void TimerDelayHandler() {
   if (timeBase.startDelay != 0) timeBase.startDelay = timeBase.startDelay - 1;
   timeBase.mainLoopTicks = timeBase.mainLoopTicks + 1;
-  SetBits(timer::Address(0, timer::kControl), timer::kRun);
-  NewTime = NewTime + 1;
+  const TickSteps& steps = ThisUnit().tick;
+  if (steps.restartsTimer) SetBits(timer::Address(0, timer::kControl), timer::kRun);
+  if (!steps.timeInSlots) NewTime = NewTime + 1;
   PlcPortsTick();
   std::int32_t& settling = LadderMemory().ANA_DLY_FLAG;
   if (settling != -1) settling = settling + 1;

@@ -48,8 +48,25 @@ struct WaitTexts {
   OwnLines mismatch;
 };
 
+/// What a unit's tick does beside the work that every unit's tick shares.
+struct TickSteps {
+  /// The 10-ms slot counts the silence of pass-through, after which the PC link may come in.
+  bool passThroughSilence = true;
+  /// The slot ends, after the ladder's timers, by sampling the totaliser's analog inputs.
+  bool sampleAnalogInputs = true;
+  /// `NewTime` counts 10-ms slots rather than ticks: the firmware objects' generated totaliser
+  /// takes its time stamps in slots.
+  bool timeInSlots = true;
+  /// Each tick sets its timer's run bit again.
+  bool restartsTimer = true;
+};
+
+/// The h10s and the 230 keypad unit count no pass-through silence.
+inline constexpr TickSteps kQuietPassThrough = {.passThroughSilence = false};
+
 struct UnitVariant {
   UnitHardware hardware;
+  TickSteps tick;
   /// The application header's orientation byte that the unit does not run: 1, the vertical
   /// byte, on all but the upright 230 panel, which refuses the horizontal one.
   std::uint8_t refusedOrientation = 1;
@@ -126,7 +143,10 @@ constexpr UnitHardware WithWiring(UnitHardware hardware, formats::oki::IoWiring 
   hardware.externalLevel = externalLevel;
   return hardware;
 }
-inline constexpr UnitHardware k230Hardware = {.line230 = true, .io = IoStart::BeforeClock};
+inline constexpr UnitHardware k230Hardware = {.line230 = true,
+                                              .io = IoStart::BeforeClock,
+                                              .wiring = formats::oki::IoWiring::Entries,
+                                              .externalLevel = 7};
 
 /// The upright 230 panel's own lines, broken for its 64-pixel width.
 inline constexpr WaitTexts kUpright230Texts = {

@@ -79,12 +79,16 @@ inline constexpr Variant kFwh140img = {
 };
 
 /// The linked image's unit: the h140's board start, the vertical byte refused, no display.
-inline constexpr UnitVariant kH140Image = {.hardware = kH140Hardware};
+inline constexpr UnitVariant kH140Image = {
+    .hardware = kH140Hardware,
+    .tick = {.passThroughSilence = false, .sampleAnalogInputs = false, .timeInSlots = false}};
 /// The h140 firmware objects' unit, which has the graphic display.
 inline constexpr UnitVariant kH140 = {.hardware = kH140ObjectsHardware, .bandDisplay = true};
 
-/// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us.
+/// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us. The 230 line, the
+/// h05 and the h50 start it with the other control value; the older h10 build has the image's.
 inline constexpr TickVariant kObjectTick = {.reload = 276, .control = 0x59};
+inline constexpr TickVariant k230Tick = {.reload = 276, .control = 0x58};
 
 /// One set of line settings a port, the last node's, and no time added for the sending.
 inline constexpr PlcVariant kUnitPlc = {.settingsPerPort = true, .sendingSteps = 0};
@@ -296,22 +300,32 @@ inline constexpr KeyMap kEightColumns = {.columns = 8};
 inline constexpr KeyMap kThreeColumns = {.columns = 3};
 inline constexpr KeyMap kCodedColumns = {.columns = 2, .firstKey = 10, .codedColumns = true};
 
+constexpr Variant WithTick(Variant build, TickVariant tick) {
+  build.tick = tick;
+  return build;
+}
+
 inline constexpr Variant kFw230c = [] {
   Variant build = UnitBuild("fw230c", kCommon, Orientation::Horizontal, Input::Touch,
                             Graphic(192, 64), rule::kRuleA, {32, 8});
   build.status = k230Status;
+  build.tick = k230Tick;
   return build;
 }();
-inline constexpr Variant kFw230 = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch,
-                                            Graphic(64, 192), rule::kRuleA, {10, 24});
+inline constexpr Variant kFw230 =
+    WithTick(UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
+                       rule::kRuleA, {10, 24}),
+             k230Tick);
 inline constexpr Variant kFw230k =
-    UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, TextDisplay(16, 4),
-              rule::kRuleB, {16, 4}, kScannedFourColumns);
+    WithTick(UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
+                       TextDisplay(16, 4), rule::kRuleB, {16, 4}, kScannedFourColumns),
+             k230Tick);
 inline constexpr Variant kFwh05 = [] {
   Variant build = UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad,
                             Graphic(128, 64), rule::kRuleD, {21, 8}, kFourColumns);
   build.messages = kH05Messages;
   build.status = kH05Status;
+  build.tick = k230Tick;
   return build;
 }();
 inline constexpr Variant kFwh140b =
@@ -327,8 +341,10 @@ inline constexpr Variant kFwh140d =
     UnitBuild("fwh140d", kCommon, Orientation::Horizontal, Input::Keypad, Graphic(128, 64),
               rule::kRuleC, {21, 8}, {}, kImageStartDelay);
 inline constexpr Variant kFwh50 = [] {
-  Variant build = UnitBuild("fwh50", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
-                            TextDisplay(20, 4), rule::kRuleC, {20, 4}, kEightColumns);
+  Variant build =
+      WithTick(UnitBuild("fwh50", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
+                         TextDisplay(20, 4), rule::kRuleC, {20, 4}, kEightColumns),
+               k230Tick);
   build.messages = TextUnitMessages("Download application", nullptr);
   build.status = kH50Status;
   return build;
@@ -345,7 +361,8 @@ inline constexpr Variant kFwh10b = H10Build("fwh10b", rule::kRuleB, kEightColumn
 inline constexpr Variant kFwh10c = H10Build("fwh10c", rule::kRuleB, kFourColumns);
 inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE, kThreeColumns);
 inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumns);
-inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE, kFourColumns);
+inline constexpr Variant kFwh10f =
+    WithTick(H10Build("fwh10f", rule::kRuleE, kFourColumns), kImageTick);
 
 inline constexpr UnitVariant kTouch230 = {
     .hardware = k230Hardware, .touch = true, .calibrationTexts = true, .bandDisplay = true};
@@ -354,27 +371,33 @@ inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true,
                                             .bandDisplay = true};
-inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware};
-inline constexpr UnitVariant kH05 = {
-    .hardware = kH05Hardware, .retentiveSystemRegisters = true, .bandDisplay = true};
+inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware, .tick = kQuietPassThrough};
+inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
+                                     .tick = {.restartsTimer = false},
+                                     .retentiveSystemRegisters = true,
+                                     .bandDisplay = true};
 inline constexpr UnitVariant kHeadlessH140 = {
     .hardware = kH140ObjectsHardware, .headless = true, .bandDisplay = true};
 inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
-inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware};
+inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware, .tick = kQuietPassThrough};
 using formats::oki::LedWiring;
-inline constexpr UnitVariant kH10b = {.hardware = WithLeds(kH10Hardware, LedWiring::TwoRowsHigh)};
-inline constexpr UnitVariant kH10c = {.hardware =
-                                          WithLeds(kLateH10Hardware, LedWiring::TwoRowsHigh)};
+inline constexpr UnitVariant kH10b = {.hardware = WithLeds(kH10Hardware, LedWiring::TwoRowsHigh),
+                                      .tick = kQuietPassThrough};
+inline constexpr UnitVariant kH10c = {
+    .hardware = WithLeds(kLateH10Hardware, LedWiring::TwoRowsHigh), .tick = kQuietPassThrough};
 using formats::oki::IoWiring;
 inline constexpr UnitVariant kH10d = {
     .hardware =
-        WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchAndPortC)};
+        WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchAndPortC),
+    .tick = kQuietPassThrough};
 inline constexpr UnitVariant kH10e = {
     .hardware =
-        WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchOnly, 7)};
+        WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchOnly, 7),
+    .tick = kQuietPassThrough};
 inline constexpr UnitVariant kOlderH10 = {
     .hardware =
         WithWiring(WithLeds(kLateH10Hardware, LedWiring::None), IoWiring::SmallLatchAndPortC),
+    .tick = kQuietPassThrough,
     .olderLoop = true};
 
 }  // namespace orvek::firmware::boardh

@@ -991,7 +991,7 @@ void MuraHead(const Plan& plan, Source& out) {
   out.Line("#include <math.h>");
   TypeDefines(out);
   for (const InputKind& kind : kInputKinds) {
-    if (kind.muraOnly) out.Line("#define %s\t%d", kind.name, kind.code);
+    if (kind.muraOnly) out.Line("#define %s %d", kind.name, kind.code);
   }
   out.Line("#define VMAX\t100000.0");
   out.Line("#define VMIN\t10000.0");

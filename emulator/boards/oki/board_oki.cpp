@@ -32,8 +32,11 @@ constexpr Port kInputPort = Port::A;
 constexpr unsigned kFirstTableOutput = 8;
 constexpr unsigned kAnalogFirstLine = 8;
 /// The h05's outputs 0 to 7 on port C lines 8 to 15, the h10's table entries 0 and 1 on lines 8
-/// and 9.
+/// and 9, the 230's outputs 0, 1, 10 and 11 on lines 8, 9, 10 and 11.
 constexpr unsigned kFirstPortCOutputLine = 8;
+constexpr unsigned Line230(unsigned output) {
+  return output < board::kFirstLatchedEntry ? kFirstPortCOutputLine + output : output;
+}
 
 /// The h140 family: its base model, its variants 901 to 908 and 909 of the other layout, and 500,
 /// the code in which the PC names the base model and those variants to the boot loader.
@@ -41,7 +44,7 @@ constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 90
 
 /// The 230 family, its base model and its variants.
 constexpr std::uint16_t k230Products[] = {512, 601, 602, 603, 604, 605};
-/// The 230 line's keypad unit.
+/// The 230 keypad unit.
 constexpr std::uint16_t k230KeypadProducts[] = {504};
 /// The 05 family.
 constexpr std::uint16_t kH05Products[] = {508, 801, 802, 803, 804};
@@ -95,9 +98,11 @@ constexpr OkiModel kModels[] = {
      .io = board::IoWiring::SmallLatch,
      .textColumns = 16,
      .textLines = 2},
+    // The 230 keypad unit: its four LEDs and its character display.
     {.id = "230k",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230KeypadProducts,
+     .io = board::IoWiring::Entries,
      .textColumns = 16,
      .textLines = 4},
     {.id = "230c",
@@ -106,6 +111,7 @@ constexpr OkiModel kModels[] = {
      .displayColumns = 192,
      .displayRows = 64,
      .leds = board::LedWiring::None,
+     .io = board::IoWiring::Entries,
      .touch = true},
     {.id = "230",
      .flash = &formats::kOkiFlashMap,
@@ -113,6 +119,7 @@ constexpr OkiModel kModels[] = {
      .displayColumns = 64,
      .displayRows = 192,
      .leds = board::LedWiring::None,
+     .io = board::IoWiring::Entries,
      .touch = true},
 };
 
@@ -308,6 +315,15 @@ void BoardOki::MakeNewBoard() {
     case board::IoWiring::SmallLatchAndPortC:
     case board::IoWiring::SmallLatchOnly:
       break;
+    case board::IoWiring::Entries:
+      for (unsigned n = 0; n < data::kOutputs; ++n) {
+        if (n >= board::kFirstLatchedEntry && n <= board::kLastLatchedEntry) {
+          putOutput(n, board::kOutputLatch, n - board::kFirstLatchedEntry);
+        } else {
+          putOutput(n, portC, Line230(n));
+        }
+      }
+      break;
   }
   const std::uint32_t portD = board::gpio::Address(Port::D, board::gpio::kOutput);
   for (unsigned n = 0; n < data::kAnalogPorts; ++n) {
@@ -405,6 +421,7 @@ void BoardOki::SetDigitalInput(unsigned n, bool on) {
 void BoardOki::SetExternalInput(unsigned n, bool high) {
   if (n < 1 || n > 4) return;
   const bool given = (pinFunctions_.Value() >> (board::pins::kExternalShift + n - 1)) & 1;
+  gpio_.SetInput(Port::E, board::line::kExternalLevel[n - 1], high);
   interrupts_.ExternalInput(n - 1, high, given);
 }
 
@@ -420,6 +437,10 @@ bool BoardOki::OutputOn(unsigned n) const {
     case board::IoWiring::SmallLatchAndPortC:
     case board::IoWiring::SmallLatchOnly:
       return n < board::kLatchOutputs && !((smallLatch_.Value() >> n) & 1);
+    case board::IoWiring::Entries:
+      if (n >= board::kFirstLatchedEntry && n <= board::kLastLatchedEntry)
+        return !((latch_.Value() >> (n - board::kFirstLatchedEntry)) & 1);
+      return n < board::board_data::kOutputs && !gpio_.Level(Port::C, Line230(n));
   }
   return false;
 }

@@ -8,6 +8,8 @@
                                 h10 at 0xF4000000); without it every output has its table entry
                                 (the h05)
      IMMEDIATE_LATCH_MIRRORED   outputs 6 and 7 also drive output table entries 0 and 1 (the h10)
+     IMMEDIATE_ENTRY_LATCH      every output has its entry, but outputs 2 to 9 are the latch at
+                                0xFC000000 where entry 2 names it (the 230 line)
 
    A command for a pin beyond the unit's, or with its table not programmed, does nothing. */
 
@@ -21,6 +23,9 @@
 #define TABLE_ABSENT 0xFFFFFFFFu
 #define LATCHED_OUTPUTS 8
 #define FIRST_MIRRORED 6
+#define ENTRY_LATCH 0xFC000000u
+#define FIRST_ENTRY_LATCHED 2
+#define LAST_ENTRY_LATCHED 9
 #define REGISTER(address) (*(volatile unsigned int*)(unsigned long)(address))
 
 extern unsigned char InputCoil[14], OutputCoil[14];
@@ -58,6 +63,15 @@ void ImmediateOutputs(unsigned char ByteIndex, unsigned char BitIndex) {
 #ifdef IMMEDIATE_LATCH_MIRRORED
     if (n >= FIRST_MIRRORED) DriveEntry(n - FIRST_MIRRORED, on);
 #endif
+    return;
+  }
+#endif
+#ifdef IMMEDIATE_ENTRY_LATCH
+  /* Coils 2 to 9, inverted, all at once. */
+  if (n >= FIRST_ENTRY_LATCHED && n <= LAST_ENTRY_LATCHED &&
+      OPPtr[3 * FIRST_ENTRY_LATCHED] == ENTRY_LATCH) {
+    *(volatile unsigned char*)(unsigned long)ENTRY_LATCH =
+        (unsigned char)~((OutputCoil[1] << 6) | (OutputCoil[0] >> 2));
     return;
   }
 #endif

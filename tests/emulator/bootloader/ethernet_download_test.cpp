@@ -387,5 +387,25 @@ TEST_F(EthernetBootLoader, AnswersEachFrameOnlyOnceItIsInTheFlash) {
   EXPECT_TRUE(Holds(kMap.application, image));
 }
 
+// The PC says nothing while it waits for the start frame's answer: an erase longer than the
+// silence that ends a download must not end it.
+TEST_F(EthernetBootLoader, AnswersAStartFrameWhoseEraseOutlastsTheSilence) {
+  const std::uint32_t block = board_.Flash().Geometry().BlockSizeAt(kMap.application.start);
+  const PanelTime erase = Milliseconds(formats::board760::flash::kEraseMilliseconds);
+  const std::uint32_t blocks = std::uint32_t(EthernetDownload::kSilence / erase) + 2;
+  InstallImage(board_.Flash(), kMap.application, Pattern(blocks * block, 3));
+  Connect(40000, true);
+  pc_.Send(StartFrame(522, blocks * block, DownUpType::Application));
+  Bytes answer;
+  for (PanelTime spent = 0; spent < erase * (blocks + 2) && answer.empty();
+       spent += Milliseconds(10)) {
+    Run(Milliseconds(10));
+    answer = pc_.Take();
+  }
+  EXPECT_EQ(answer, kOk);
+  const Bytes frame = Pattern(formats::kDownUpFrameData, 9);
+  EXPECT_EQ(Exchange(frame), kOk) << "the download goes on";
+}
+
 }  // namespace
 }  // namespace orvek::emulator

@@ -1,10 +1,15 @@
-// The RS-485 line of port 2 of the 760q as Modbus RTU master, against a server of an independent
-// Modbus library: the board turns its line to sending for each request only, and so hears every
-// answer.
+// The RS-485 lines of the 760q: port 2 as Modbus RTU master, against a server of an independent
+// Modbus library, and both ports joined by the pass-through relay. The board turns a line to
+// sending for its frames only, and so hears every answer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "emulator/bootloader/boot_loader.h"
 #include "formats/board_760.h"
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/support/folders.h"
 #include "tests/support/modbus/modbus_server.h"
 
 namespace orvek::firmware {
@@ -67,6 +72,82 @@ TEST(Rs485Line, TheLineSendsOnlyWhileARequestLeavesAndEveryAnswerIsHeard) {
   server.Holding(0, 4321);
   panel.Run(500);
   EXPECT_TRUE(panel.ShowsText(kHolding, "04321"));
+}
+
+/// What a port sends, as the device on its line hears it.
+struct Listener : emulator::SerialPeer {
+  void Transmitted(std::uint8_t byte, const emulator::SerialFrame&) override {
+    heard.push_back(byte);
+  }
+  std::vector<std::uint8_t> heard;
+};
+
+// Pass-through between the two RS-485 lines of a panel without PLCs: each burst goes out whole on
+// the other port, which turns its line for it and back after it, so the answer is heard there.
+TEST(Rs485Line, PassThroughTurnsEachLineForTheBytesItRelaysAndHearsTheAnswer) {
+  // The system register through which the application hands port 1 to the PC for pass-through.
+  constexpr unsigned kPassThroughOnPort1 = 224;
+  const orvek::test::TemporaryHome home;
+  model::Application app =
+      model::NewApplication(688, formats::Orientation::Horizontal, {2026, 12, 30}, "");
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  model::Screen first;
+  first.number = 1;
+  first.name = "One";
+  app.screens.InsertScreenSorted(std::move(first));
+  const test::ApplicationImages images = test::BuildApplicationImages(home, std::move(app));
+  ASSERT_EQ(images.board, "760q");
+  const orvek::test::TemporaryFolder state;
+  emulator::Board760 board(*emulator::FindBoardModel(images.board),
+                           emulator::StateFolder(state.Get()));
+  const emulator::BootLoader loader(board);
+  test::InstallApplicationImages(board, images);
+  Listener listeners[2];
+  board.Serial(1).Connect(&listeners[0]);
+  board.Serial(2).Connect(&listeners[1]);
+  const auto run = [&board](int milliseconds) {
+    const auto& stop = board.Run(emulator::Milliseconds(static_cast<std::uint64_t>(milliseconds)));
+    ASSERT_FALSE(stop) << stop->Describe();
+  };
+  const std::uint32_t registers =
+      build::test::SymbolAddress(images.panel.firmwareElf, "Sys_Reg_Arry").value_or(0);
+  ASSERT_NE(registers, 0u);
+  board.PowerUp();
+  // The Ethernet start looks for a cable first; the main loop starts once screen 1 stands.
+  for (int ms = 0; ms < 30000 && board.Bus().Read8(registers + 2 * 5) != 1; ms += 100) run(100);
+  ASSERT_EQ(board.Bus().Read8(registers + 2 * 5), 1u);
+  run(1000);
+  board.Bus().Write8(registers + kPassThroughOnPort1, 1);
+  run(200);
+
+  const auto sending = [&board](int port) {
+    return (board.Bus().Read32(board::gpio::kData[board::gpio::C]) >>
+                board::line::kRs485Send[port - 1] &
+            1) != 0;
+  };
+  std::vector<std::uint8_t> request(300), answer(300);
+  for (std::size_t i = 0; i < request.size(); ++i) {
+    request[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    answer[i] = static_cast<std::uint8_t>(i * 5 + 3);
+  }
+  for (const int from : {1, 2}) {
+    const int to = 3 - from;
+    const std::vector<std::uint8_t>& bytes = from == 1 ? request : answer;
+    for (const std::uint8_t byte : bytes) board.Serial(from).Receive(byte);
+    const int lineMs =
+        static_cast<int>(bytes.size() * board.Uart1().ByteTime() / emulator::Milliseconds(1));
+    bool turned = false;
+    for (int ms = 0; ms < lineMs + 500; ++ms) {
+      run(1);
+      turned = turned || sending(to);
+    }
+    EXPECT_TRUE(turned) << "port " << to << " sent without turning its line";
+    EXPECT_FALSE(sending(to)) << "port " << to << " stayed turned after the burst";
+    EXPECT_EQ(listeners[to - 1].heard, bytes)
+        << "port " << to << " sent " << listeners[to - 1].heard.size();
+  }
+  board.Serial(1).Connect(nullptr);
+  board.Serial(2).Connect(nullptr);
 }
 
 }  // namespace

@@ -553,6 +553,34 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
   }
 }
 
+// Pass-through that the application asks for on port 1 lets the PC link in on that port after
+// 3 s of its silence, on the units whose tick counts that silence; the h10s and the 230 keypad
+// unit keep the port joined.
+TEST(UnitPassThrough, OpensThePcLinkAfterTheSilenceWhereTheTickCountsIt) {
+  const struct {
+    std::size_t build;
+    bool counts;
+  } cases[] = {{0, true}, {2, false}, {4, true}, {9, false}};
+  for (const auto& c : cases) {
+    AnyUnit unit(kBuilds[c.build]);
+    ASSERT_EQ(std::string(unit.build_.name) == "fw230k" || std::string(unit.build_.name) == "fwh10",
+              !c.counts);
+    unit.Install(unit.build_.refused == 1 ? 0 : 1);
+    unit.StartRunning();
+    const std::uint32_t request =
+        board::kLadderMemory + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry) + 224;
+    unit.panel_->Bus().Write8(request, 1);
+    // A pass of the empty application waits out its "screen not defined" message.
+    unit.Run(Milliseconds(6000));
+    const std::deque<std::uint8_t> answer = unit.Exchange(1, {0x99});
+    if (c.counts) {
+      EXPECT_EQ(answer, (std::deque<std::uint8_t>{0x9B})) << unit.build_.name;
+    } else {
+      EXPECT_TRUE(answer.empty()) << unit.build_.name;
+    }
+  }
+}
+
 // The touch controller measures the battery at the start and every 1,000 evaluations after; the
 // loop puts it into system register 7 and sets system coil 10 while it is 21 or less. The keypad
 // unit measures none and leaves both alone.

@@ -62,15 +62,28 @@ struct BuiltProduct {
   Path elf, ladderElf;
 };
 
+/// What a test's project has beside the ladder block that adds 1 to D0050 in its global list.
+struct Project {
+  model::HscChannelTable counters = {};
+  model::TotalizerTable totalizers = {};
+  bool plcOnPort1 = false;
+  /// The PLC nodes at addresses 1 and on, where there is a PLC on port 1.
+  int plcNodesOnPort1 = 1;
+  /// The block's rungs.
+  std::vector<std::string> rungs = {"/B99 ADD-W(D50,K1,D50)"};
+  /// Screen 1, shown at power-on, which runs the block while it shows.
+  bool firstScreen = false;
+};
+
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
-                   const model::HscChannelTable& counters = {}, int plcNodesOnPort1 = 0,
-                   const std::vector<std::string>& rungs = {"/B99 ADD-W(D50,K1,D50)"},
-                   bool firstScreen = false) {
-  build::test::StoreCompiledBlock(home, "Count", rungs);
+                   const Project& project = {}) {
+  build::test::StoreCompiledBlock(home, "Count", project.rungs);
   model::Application app =
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
-  app.functionBlocks.highSpeedCounters = counters;
-  for (int node = 1; node <= plcNodesOnPort1; ++node) {
+  app.functionBlocks.highSpeedCounters = project.counters;
+  app.functionBlocks.totalizers = project.totalizers;
+  const bool firstScreen = project.firstScreen;
+  for (int node = 1; node <= (project.plcOnPort1 ? project.plcNodesOnPort1 : 0); ++node) {
     model::sample::AddPlcNode(app, model::Port::Com1, static_cast<std::uint8_t>(node),
                               formats::kPlcModbusRtuMaster, "Pump" + std::to_string(node));
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
@@ -165,15 +178,17 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
 
 // Each unit drives its outputs as its own board wires them: the h140 through its latch at
 // 0xFC000000, the h05 through its pin tables, the h10 through its latch at 0xF4000000 with
-// outputs 6 and 7 also on their table lines. Y0003 follows X0000 through the scan; Y0006 follows
+// outputs 6 and 7 also on their table lines, the 230 through its entries with outputs 2 to 9 on
+// the latch that entry 2 names. Y0003 follows X0000 through the scan; Y0006 follows
 // X0001 through the immediate output of the unit's model folder as well.
 class UnitOutputs : public ::testing::TestWithParam<Product> {};
 
 TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
   const orvek::test::TemporaryHome home;
   const BuiltProduct images =
-      Build(home, GetParam(), {}, false,
-            {"X0000 OUT(Y0003)", "X0001 I-O/p(Y0006)", "/B99 ADD-W(D50,K1,D50)"}, true);
+      Build(home, GetParam(),
+            {.rungs = {"X0000 OUT(Y0003)", "X0001 I-O/p(Y0006)", "/B99 ADD-W(D50,K1,D50)"},
+             .firstScreen = true});
   ASSERT_FALSE(images.firmware.empty());
   ASSERT_FALSE(images.ladder.empty());
   RunningProduct unit(images, GetParam().board);
@@ -195,7 +210,8 @@ TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
     EXPECT_TRUE(board.MirroredOutputOn(6)) << "output 6's table line goes with it";
   }
   // The other unit's latch stays as it came up.
-  EXPECT_EQ(wiring == "h140b" ? board.SmallOutputLatch() : board.OutputLatch(), 0xFF);
+  const bool bigLatch = wiring == "h140b" || wiring == "230c";
+  EXPECT_EQ(bigLatch ? board.SmallOutputLatch() : board.OutputLatch(), 0xFF);
   const std::uint32_t coils = board::kLadderMemory + offsetof(formats::LadderMemoryMap, InputCoil);
   EXPECT_EQ(board.Bus().Read8(coils), 0x03);
   // The h10 has no second byte of inputs: it reads all on.
@@ -208,9 +224,35 @@ TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
   }
 }
 
+// An analog totaliser of an h140 project: the tick samples its input and counts the time stamp
+// every 10 ms, and the main loop adds the input times the hours since its last pass (D0200 =
+// 30,000 for 6 s: about 30,000 x 6 / 3,600, not 100 times that).
+TEST(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
+  const orvek::test::TemporaryHome home;
+  Project project = {.firstScreen = true};
+  project.totalizers.count = 1;
+  project.totalizers.enableBits[0] = {0, 0};
+  project.totalizers.inputs[0] = {0, 200};
+  project.totalizers.outputs[0] = {0, 210};
+  const BuiltProduct images = Build(home, Product{901}, project);
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  BoardOki& board = unit.Panel();
+  const std::uint32_t registers =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry);
+  board.Bus().Write8(registers + 400, 30000 & 0xFF);
+  board.Bus().Write8(registers + 401, 30000 >> 8);
+  board.Bus().Write8(board::kLadderMemory + offsetof(formats::LadderMemoryMap, InternalCoil), 1);
+  unit.Run(Milliseconds(6000));
+  const unsigned total = board.Bus().Read8(registers + 420) | board.Bus().Read8(registers + 421)
+                                                                  << 8;
+  EXPECT_GE(total, 40u);
+  EXPECT_LE(total, 60u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Units, UnitOutputs,
                          ::testing::Values(Product{901}, Product{508, {}, "h05"},
-                                           Product{822, {}, "h10"}),
+                                           Product{822, {}, "h10"}, Product{601, {}, "230c"}),
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);
                          });
@@ -250,7 +292,7 @@ int DarkInRows(const BandDisplay& display, int top, int bottom) {
 // A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
 TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   const orvek::test::TemporaryHome home;
-  const BuiltProduct images = Build(home, Product{512}, {}, 1);
+  const BuiltProduct images = Build(home, Product{512}, {.plcOnPort1 = true});
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "230c", Milliseconds(500));
   const BandDisplay& display = *unit.Panel().Display();
@@ -317,7 +359,7 @@ class AnsweringNodes : public SerialPeer {
 // after a blank that the page's start takes.
 TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
   const orvek::test::TemporaryHome home;
-  const BuiltProduct images = Build(home, Product{501}, {}, 3);
+  const BuiltProduct images = Build(home, Product{501}, {.plcOnPort1 = true, .plcNodesOnPort1 = 3});
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "h10", Milliseconds(1));
   AnsweringNodes nodes(unit.Panel(), {1, 3});
@@ -360,7 +402,7 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
                           .counterEnabled = 1,
                           .counterType = 0,
                           .counterRegister = 5};
-  const BuiltProduct images = Build(home, Product{901}, counters);
+  const BuiltProduct images = Build(home, Product{901}, {.counters = counters});
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "h140b");
   const std::uint32_t before = unit.Word("Totaliser_Count", 4);

@@ -93,6 +93,16 @@ int main(void)
 	ExecuteLogic(39, 0);
 	State("absent");
 	printf("past %u\n", ports[16 + 9]);
+#ifdef IMMEDIATE_ENTRY_LATCH
+	/* Entry 2 names the latch: coils 2 to 9 go to it together, the others by their entries. */
+	outputs[0] = 0x10000040u;
+	outputs[3 * 2] = 0xFC000000u;
+	OutputCoil[0] = 0x0C;
+	OutputCoil[1] = 0x02;
+	ExecuteLogic(32, 0);
+	ExecuteLogic(31, 0);
+	State("latched");
+#endif
 	return 0;
 }
 )";
@@ -162,6 +172,17 @@ TEST(ImmediateIO, EachCommandReachesItsOwnPinAsTheUnitWiresItAndNoneBeyond) {
        "absent 01\n"
        "absent 00 FB 00111111\n"
        "past 1\n"},
+      {"230: every output by its entry, 2 to 9 on the latch where entry 2 names it",
+       {"-DIMMEDIATE_INPUTS=16", "-DIMMEDIATE_OUTPUTS=12", "-DIMMEDIATE_ENTRY_LATCH"},
+       "inputs 01 02 00\n"
+       "outputs 0 1\n"
+       "on 00 00 01011100\n"
+       "none 00 00 01011100\n"
+       "286 00 00 11011100\n"
+       "absent 01\n"
+       "absent 00 00 11011100\n"
+       "past 0\n"
+       "latched 7C 00 11011100\n"},
   };
   for (const auto& unit : cases) EXPECT_EQ(RunUnit(unit.flags), unit.output) << unit.unit;
 }

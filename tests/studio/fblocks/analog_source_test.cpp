@@ -415,6 +415,10 @@ printf("%d %d ",Common_Area_strt[0] << 8 | Common_Area_strt[1],Common_Area_strt[
 )";
   // 2000 counts of 9000 are 30 of the range's 100: 2047 of 4095. No outputs, no product code.
   EXPECT_EQ(RunOnMura(config, body), "2 99 99 2047 0 ");
+  EXPECT_NE(
+      GenerateMuraAnalogIOSource(config).find("#define V0_10V_Lin 19\n#define V1_5V_Lin 20\n"),
+      std::string::npos)
+      << "the voltage inputs' own codes";
 }
 
 TEST(GenerateMuraAnalogIOSource, ThermocouplesReadFromMinusFiftyDegrees) {

@@ -14,7 +14,6 @@
 
 #include <QImage>
 
-#include "emulator/boards/oki/board_oki.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/application_header.h"
@@ -253,19 +252,13 @@ void InstallApplicationImages(emulator::NorFlash& nor, const formats::FlashMap& 
 
 RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock, int port) {
   state_ = std::make_unique<orvek::test::TemporaryFolder>();
-  // The 285/545 line's builds and the I/O units' run on their own boards.
+  // The 285/545 line's builds run on their own boards.
   if (const emulator::line285::Model285* model = emulator::line285::FindModel285(images.board)) {
     auto board =
         std::make_unique<emulator::line285::Board285>(*model, emulator::StateFolder(state_->Get()));
     loader_ = std::make_unique<emulator::BootLoader>(*board);
     board_ = std::move(board);
     flash_ = model->flash;
-  } else if (const emulator::oki::OkiModel* unit = emulator::oki::FindOkiModel(images.board)) {
-    auto board =
-        std::make_unique<emulator::oki::BoardOki>(*unit, emulator::StateFolder(state_->Get()));
-    loader_ = std::make_unique<emulator::BootLoader>(*board);
-    board_ = std::move(board);
-    flash_ = unit->flash;
   } else {
     const emulator::BoardModel& board760 = *emulator::FindBoardModel(images.board);
     auto board =
@@ -296,7 +289,6 @@ void RunningPanel::Write(std::uint32_t address, std::span<const std::uint8_t> by
   emulator::AddressSpace* bus = nullptr;
   if (auto* board = dynamic_cast<emulator::Board760*>(board_.get())) bus = &board->Bus();
   if (auto* board = dynamic_cast<emulator::line285::Board285*>(board_.get())) bus = &board->Bus();
-  if (auto* board = dynamic_cast<emulator::oki::BoardOki*>(board_.get())) bus = &board->Bus();
   ASSERT_NE(bus, nullptr);
   for (std::size_t i = 0; i < bytes.size(); ++i) bus->Write8(address + i, bytes[i]);
 }

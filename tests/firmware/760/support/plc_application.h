@@ -80,8 +80,7 @@ raster::Point KeypadKey(const model::Application& app, formats::KeyFunction func
 struct ApplicationImages {
   PanelImages panel;
   std::vector<std::uint8_t> application;
-  /// The emulated board of the product's build; an I/O unit's names its Oki board model.
-  std::string board = "760tx";
+  std::string board = "760tx";  ///< The emulated board of the product's build.
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
