@@ -36,4 +36,13 @@ void CellSurface::PutCharacter(Point at, std::uint8_t code) {
   cells_[static_cast<std::size_t>(at.y / cell_.height * columns_ + at.x / cell_.width)] = shown;
 }
 
+Point PutCharacters(const Canvas& canvas, Point at, std::string_view text) {
+  const int width = canvas.CharacterCell().value_or(kTextDisplayCell).width;
+  for (const char character : text) {
+    canvas.PutCharacter(at, static_cast<std::uint8_t>(character));
+    at.x += width;
+  }
+  return at;
+}
+
 }  // namespace orvek::raster

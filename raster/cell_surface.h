@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
+#include "raster/canvas.h"
 #include "raster/surface.h"
 
 namespace orvek::raster {
@@ -36,5 +38,9 @@ class CellSurface final : public Surface {
   Size cell_;
   Rect bounds_;
 };
+
+/// Puts one character a cell of the canvas's character display from `at` on, and returns where
+/// the next would go. The canvas is a character display's (`Canvas::CharacterCell`).
+Point PutCharacters(const Canvas& canvas, Point at, std::string_view text);
 
 }  // namespace orvek::raster

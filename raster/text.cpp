@@ -63,7 +63,6 @@ uint32_t Font::BuiltInColumn(uint8_t code, int x) const {
 
 void DrawCharacter(const Canvas& canvas, Point at, uint8_t code, const Font& font, Colour ink,
                    Colour paper) {
-  if (canvas.CharacterCell()) return canvas.PutCharacter(at, code);
   for (int x = 0; x < font.Width(); ++x) {
     canvas.PaintColumn(at.x + x, at.y, font.Height(), font.Column(code, x), ink, paper);
   }
@@ -71,14 +70,6 @@ void DrawCharacter(const Canvas& canvas, Point at, uint8_t code, const Font& fon
 
 Point DrawText(const Canvas& canvas, Point at, std::string_view text, const Font& font, Colour ink,
                Colour paper) {
-  // A character display takes a character a cell, whatever the font.
-  if (const std::optional<Size> cell = canvas.CharacterCell()) {
-    for (const char character : text) {
-      canvas.PutCharacter(at, static_cast<uint8_t>(character));
-      at.x += cell->width;
-    }
-    return at;
-  }
   for (const char character : text) {
     if (canvas.Bounds().Overlaps(Rect::At(at, {font.Width(), font.Height()}))) {
       DrawCharacter(canvas, at, static_cast<uint8_t>(character), font, ink, paper);
@@ -90,10 +81,6 @@ Point DrawText(const Canvas& canvas, Point at, std::string_view text, const Font
 
 void DrawTextOver(const Canvas& canvas, Point at, std::string_view text, const Font& font,
                   Colour ink) {
-  if (canvas.CharacterCell()) {
-    DrawText(canvas, at, text, font, ink, ink);
-    return;
-  }
   for (const char character : text) {
     for (int x = 0; x < font.Width(); ++x, ++at.x) {
       uint32_t column = font.Column(static_cast<uint8_t>(character), x);

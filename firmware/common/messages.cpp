@@ -3,6 +3,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
 #include "formats/flash_map.h"
+#include "raster/cell_surface.h"
 #include "raster/palette.h"
 #include "raster/text.h"
 
@@ -119,11 +120,19 @@ raster::Size TextCell(formats::FontSize size) {
 void ShowText(TextPlace place, std::string_view text, raster::Colour ink, raster::Colour paper) {
   const raster::Size cell = TextCell(place.font);
   const raster::Point at = {place.column * cell.width, place.row * cell.height};
-  raster::DrawText(Canvas(), at, text, FontOf(place.font), ink, paper);
+  if (Canvas().CharacterCell()) {
+    raster::PutCharacters(Canvas(), at, text);
+  } else {
+    raster::DrawText(Canvas(), at, text, FontOf(place.font), ink, paper);
+  }
   board::draw_buff();
 }
 
 void ShowAt(raster::Point at, char character, formats::FontSize font) {
+  if (Canvas().CharacterCell()) {
+    Canvas().PutCharacter(at, static_cast<std::uint8_t>(character));
+    return;
+  }
   raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character), FontOf(font),
                         MessageInk(), MessagePaper());
 }

@@ -24,6 +24,7 @@
 #include "formats/picture_section.h"
 #include "formats/system_tags.h"
 #include "raster/bar.h"
+#include "raster/cell_surface.h"
 #include "raster/dial.h"
 #include "raster/picture.h"
 #include "raster/shapes.h"
@@ -324,12 +325,14 @@ void DrawText(const ObjectState& state, const RenderTarget& target, std::string_
   RecordForPrint(target.canvas, {rect.left, rect.top}, text, formats::FontSizeOf(record.font));
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
+  // A character display takes the characters, and draws no frame around its objects.
+  if (target.canvas.CharacterCell()) {
+    raster::PutCharacters(inside, rect.TopLeft(), text);
+    return;
+  }
   raster::DrawText(inside, rect.TopLeft(), text, FontOf(formats::FontSizeOf(record.font)),
                    state.foreground, state.background);
-  // A character display draws no frame around its objects.
-  if (!target.canvas.CharacterCell()) {
-    raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
-  }
+  raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
 }
 
 void DrawShapeOf(ObjectTypeCode kind, const raster::Canvas& canvas, const raster::Rect& rect,
