@@ -4,6 +4,7 @@
 #include "firmware/285/board_285.h"
 #include "firmware/285/registers.h"
 #include "firmware/common/board.h"
+#include "firmware/common/dh485_link.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/port_driver.h"
@@ -91,9 +92,11 @@ void ReceiveOnDevice(int port) {
   }
   if (port == 1) {
     PLC1ByteReceived();
-  } else {
-    PLC2ByteReceived();
+    return;
   }
+  PLC2ByteReceived();
+  // Port 2's DH-485 driver hands its whole frame to the link layer, in this interrupt.
+  if (state.plcId == dh485::kPlcId && comp1 == 1) Service_DH485_frame2();
 }
 
 // Every byte of the download wait: a command byte of the PC link is echoed, the handshake

@@ -108,7 +108,8 @@ void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
 /// Lets a port's transmitter interrupt when it has room, or stops it. Let in with room, the
-/// transmit entry runs at once: the board makes it so where its UART would not raise it.
+/// transmit entry runs at once: the board makes it so where its UART would not raise it. So a
+/// transmit entry never lets its own port's interrupt in again: it would run inside itself.
 void SetTransmitInterrupt(int port, bool on);
 /// Before a frame's first byte: a board that switches its line's direction turns it to sending.
 void BeginFrame(int port);

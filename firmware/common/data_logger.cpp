@@ -16,6 +16,7 @@
 #include "firmware/common/touch.h"
 #include "firmware/common/variant.h"
 #include "formats/application_header.h"
+#include "formats/flash_map.h"
 #include "formats/little_endian.h"
 #include "formats/logged_data.h"
 #include "formats/logger_records.h"
@@ -134,7 +135,25 @@ Area FlashArea() {
   return {.start = map.loggerEnd - size, .end = map.loggerEnd, .units = size / kUnitBytes};
 }
 
-bool FlashKnown() { return FlashBlockSize() != 0 && FlashArea().units != 0; }
+namespace {
+
+/// Whether the application downloaded last reaches into the log area. Orvek32 leaves the area
+/// free only when a group has channels, so an application of a logger without them may run on
+/// into it, and clearing or filling the area would erase its end.
+bool AreaHoldsApplication(const Area& area) {
+  const formats::FlashArea& application = ThisBuild().flash->application;
+  if (!application.hasTrailer) return false;
+  const std::uint32_t length =
+      formats::RecordAt<formats::AreaTrailer>(board::Flash(application.TrailerAddress())).length;
+  return length <= application.Capacity() && application.start + length > area.start;
+}
+
+}  // namespace
+
+bool FlashKnown() {
+  const Area area = FlashArea();
+  return FlashBlockSize() != 0 && area.units != 0 && !AreaHoldsApplication(area);
+}
 
 bool Full() {
   const LoggerState* state = State();

@@ -1,12 +1,15 @@
 #include "firmware/common/dh485_link.h"
 
+#include "firmware/common/line_limits.h"
+#include "firmware/common/plc_engine.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 
 namespace orvek::firmware::dh485 {
 namespace {
 
-Dh485Link links[2];
+constexpr int kFirstPort = kLineLimits.firstDh485Port;
+Dh485Link links[3 - kFirstPort];
 
 std::uint8_t NodeOf(std::uint8_t address) { return address & ~kNodeBit; }
 std::uint8_t Wrap(std::uint8_t index) { return index == 0 ? 1 : 0; }
@@ -254,12 +257,19 @@ void DataFrameForThePanel(int port, Dh485Link& link) {
     StartIdle(link);
     link.Unsol_res_Buff_no_for_store = Wrap(link.Unsol_res_Buff_no_for_store);
     if (!link.DH485_Response_pending) {
-      if (Copy_DH485_UNSOLICITED_RESPONSE_BUFFER_to_CONNTROLLER_TX_BUFFER(port, link) &&
-          port == 1) {
-        link.ProcessDH485 = 1;
-      }
+      // An answer too long for the copies is dropped here, acknowledged as it already is: the
+      // request that it answers runs into its answer time in the port engine.
+      const bool copied =
+          Copy_DH485_UNSOLICITED_RESPONSE_BUFFER_to_CONNTROLLER_TX_BUFFER(port, link);
+      if (copied && port == 1) link.ProcessDH485 = 1;
       link.Process_UNSOL_RES_BUFFERS_Dequeing = 1;
       link.DH485_Response_pending = 0;
+      // In PLC mode the answer goes on to the port engine's response processing.
+      if (copied && serialPorts[port == 2 ? 1 : 0].mode == PortMode::Device) {
+        PlcAnswerReceived(PlcPortOf(port),
+                          std::span<const std::uint8_t>(link.CONNTROLLER_TX_BUFFER,
+                                                        link.Controller_TX_count + 1u));
+      }
     }
   }
 }
@@ -456,7 +466,7 @@ void TheTokensUse(int port, Dh485Link& link) {
 
 }  // namespace
 
-Dh485Link& LinkOf(int port) { return links[port == 2 ? 1 : 0]; }
+Dh485Link& LinkOf(int port) { return links[port == 2 ? 2 - kFirstPort : 0]; }
 
 void Init_DH485_DRIVER(Dh485Link& link) {
   link.DH485_DATA_PACKET_NO.state = 0;
@@ -513,8 +523,12 @@ void ServiceFrame(int port) {
   if (link.frameComplete != nullptr) *link.frameComplete = 0;
   if (link.receiveIndex != nullptr) *link.receiveIndex = 0;
   const std::uint8_t* received = link.NETWOK_RECEIVE_BUF;
-  // A source outside the node list names no station: the frame changes nothing.
-  if (NodeOf(received[4]) >= kNodes) return;
+  // A source outside the node list names no station: the frame changes nothing, and the timers
+  // that its reception held go on.
+  if (!NamesAStation(received[4])) {
+    link.DH485_FRAME_DONE = 0;
+    return;
+  }
   link.DST = received[2];
   link.CTRL = received[3];
   link.DH485_FRAME_DONE = 0;

@@ -23,6 +23,12 @@ inline constexpr std::size_t kFrameBytes = 300;
 /// 0.9 s of silence in ticks of 100 us.
 inline constexpr std::int32_t kLinkDeadTicks = 9000;
 
+/// Whether an address byte off the line names one of the 32 stations; a frame from any other
+/// source changes nothing, in the driver or in the link.
+inline constexpr bool NamesAStation(std::uint8_t address) {
+  return (address & static_cast<std::uint8_t>(~kNodeBit)) < kNodes;
+}
+
 enum Control : std::uint8_t {
   kTokenPass = 0x00,
   kSolicit = 0x01,
@@ -34,7 +40,9 @@ enum Control : std::uint8_t {
 };
 
 /// A received data frame: its state (1 while it holds a command or answer not yet served), the
-/// frame from DLE STX on, and the index of its last byte.
+/// frame from DLE STX on, and the index of its last byte. The stored length is that index, not
+/// the count of bytes: a sender sends it + 1 bytes, which is the whole frame, and a length whose
+/// frame would not fit a buffer is refused.
 struct DataBuffer {
   std::uint8_t state = 0;
   std::uint8_t frame[kFrameBytes] = {};
@@ -122,7 +130,7 @@ struct Dh485Link {
   volatile std::uint32_t Generel_time_out_count = 0;
 };
 
-/// The link of port 1 or 2.
+/// The link of port 1 or 2; on a line whose network runs on port 2 alone, that port's.
 Dh485Link& LinkOf(int port);
 
 /// Marks the data buffer free and resets the indexes; an own address above 31 becomes 0 and

@@ -17,6 +17,9 @@ struct LineLimits {
   bool unitHistory = false;
   /// The logger's transfer directory: a position for each 64 KB of the largest flash area.
   unsigned loggerUnits = 320;
+  /// The first serial port that can be a station of a DH-485 network; the ports from it to
+  /// port 2 each have a link of their own.
+  int firstDh485Port = 1;
 };
 
 /// The panels: two serial PLC ports and the Ethernet one, frames of up to 1,500 bytes, 666
@@ -39,14 +42,15 @@ inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .unitHistory = true,
                                              .loggerUnits = 320};
 
-/// The 285/545 line: the panels' sizes, on its two serial ports alone, and a logger area of at
-/// most 2 MB, whose state fits the battery RAM below the alarm history.
+/// The 285/545 line: the panels' sizes, on its two serial ports alone, a logger area of at most
+/// 2 MB, whose state fits the battery RAM below the alarm history, and DH-485 on port 2 only.
 inline constexpr LineLimits kLine285Limits = {.plcPorts = 2,
                                               .port1Buffer = 1500,
                                               .historyRecords = 666,
                                               .rememberedObjects = 256,
                                               .trendWindows = true,
-                                              .loggerUnits = 32};
+                                              .loggerUnits = 32,
+                                              .firstDh485Port = 2};
 
 #if defined(ORVEK_IO_UNITS)
 inline constexpr LineLimits kLineLimits = kIoUnitLimits;

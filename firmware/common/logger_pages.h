@@ -40,7 +40,8 @@ struct Area {
   std::uint32_t units = 0;
 };
 Area FlashArea();
-/// The erase blocks and the area are known, so that flash work can be done.
+/// The erase blocks and the area are known, and the area holds nothing of the application, so
+/// that flash work can be done.
 bool FlashKnown();
 bool Full();
 

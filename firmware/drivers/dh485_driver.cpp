@@ -1,7 +1,9 @@
 // A DH-485 station's port driver on one serial port, beside the link layer: it takes frames off
 // the line with their DLE pairs undone, drops those with a bad check, hands data frames for the
 // panel to the link as commands and answers each with one fixed reply, and sends what the link
-// asks for. The panel is node 2. The build compiles this once a port.
+// asks for. The panel's address is the one that its node gives it. The build compiles this once
+// a port.
+#include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/dh485_link.h"
 #include "firmware/common/plc_engine.h"
@@ -11,8 +13,8 @@ namespace {
 
 using namespace orvek::firmware;
 using namespace orvek::firmware::dh485;
+namespace formats = orvek::formats;
 
-constexpr std::uint8_t kPanelNode = 2;
 /// The reply's data after the link header: a reply to the command with an unsupported-command
 /// status, and the command's transaction number.
 constexpr std::uint8_t kReplyCommand = 0x4F, kReplyStatus = 0x30;
@@ -23,8 +25,10 @@ enum class Rx : std::uint8_t { Idle, Dle, Frame, FrameDle, CheckLow, CheckHigh }
 Rx rx = Rx::Idle;
 std::uint16_t at = 0;
 bool damaged = false;
-/// Bytes sent of the frame under way, its first included.
+/// Bytes sent of the frame under way, its first included, and the link's count of frames handed
+/// over when it began.
 std::uint16_t sent = 0;
+std::uint32_t frameStarted = 0;
 /// Ticks since the last byte of a frame coming in. A frame cut short would otherwise hold the
 /// link's timers for good: after this long it is dropped.
 std::uint16_t quiet = 0;
@@ -49,6 +53,9 @@ void FrameEnded() {
   rx = Rx::Idle;
   CRC_CAL_from_isr(frame, last);
   if (damaged || last < 8 || frame[last - 1] != low || frame[last] != high) return Drop();
+  // A frame from no station is dropped as a damaged one is: its data reaches no buffer, and the
+  // link's timers go on as if it had never come.
+  if (!NamesAStation(frame[4])) return Drop();
   const std::uint8_t control = frame[3];
   const bool forThePanel = frame[2] == static_cast<std::uint8_t>(link.OUR_ADDRESS);
   if (forThePanel && (control == kDataFrame || control == kDataFrameToo)) {
@@ -138,10 +145,23 @@ void Answer() {
   link.Controller_response_ready = 1;
 }
 
+/// The panel's own address: the second special value of the port's first DH-485 node, which the
+/// configuration program sets to the own node's address on that port. Without one it lies past
+/// the stations, and the link stays unstarted.
+std::uint32_t OwnAddress() {
+  for (const formats::NodeRecord& node : Nodes()) {
+    if (node.type != formats::NodeType::Own && static_cast<int>(node.port) == driver::kPort &&
+        node.plc.plcCode == kPlcId) {
+      return node.plc.special2;
+    }
+  }
+  return kNodes;
+}
+
 void Start() {
   Dh485Link& link = Link();
   const SerialPort& line = driver::Line();
-  link.OUR_ADDRESS = kPanelNode;
+  link.OUR_ADDRESS = OwnAddress();
   link.NETWORK_Port_Baud_L = line.line.baudCode;
   link.NETWORK_Port_Max_Node_Add_L = kNodes - 1;
   link.frameComplete = &ORVEK_FRAME_COMPLETE;
@@ -155,7 +175,7 @@ void Start() {
   SetDriverTexts(driver::kPort, driver::kPort == 2 ? "DH485 on port2" : "DH485 on port1",
                  "Driver Version 07.00E");
   board::OpenPort(driver::kPort, line.line, false);
-  link.Our_node_is_online = 1;
+  link.Our_node_is_online = (link.OUR_ADDRESS & kNodeBit) != 0 ? 1 : 0;
 }
 
 // After the first byte, the rest of what the link handed over; then the line listens again.
@@ -166,7 +186,13 @@ void TransmitEmpty() {
     first = 0;
     board::SendNow(driver::kPort, driver::kPort == 2 ? FirstDataByte2 : FirstDataByte);
     sent = 1;
+    frameStarted = link.NW_start_count;
     return;
+  }
+  // On a board whose firmware sent the first byte itself, the frame starts here at its second.
+  if (frameStarted != link.NW_start_count) {
+    frameStarted = link.NW_start_count;
+    sent = 1;
   }
   if (sent < link.Bytes_to_be_sent) {
     const std::uint8_t byte =

@@ -213,8 +213,10 @@ Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChanne
       return Failure(
           os::Format("The high-speed counter of input X%d must count in C0000 to C0177.", b));
     }
-    // The counting of a hardware counter runs in its interrupt, where the EEPROM can not be read.
-    if (channel.function == HscChannel::HardwareCounter && channel.counterEnabled &&
+    // The counting of a hardware counter runs in its interrupt, where the EEPROM can not be read
+    // (on a unit whose counters run at all: the others build with a notice).
+    if (HasCounterSources(product) && !model::IsModelWithoutBuiltInIO(product) &&
+        channel.function == HscChannel::HardwareCounter && channel.counterEnabled &&
         channel.counterType <= 1 && channel.presetValueKinds[0] == 1) {
       return Failure(
           os::Format("The preset of the hardware counter of input X%d can not be kept in the "

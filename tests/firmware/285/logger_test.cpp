@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "emulator/boards/b285/board_285.h"
-#include "emulator/bootloader/boot_loader.h"
-#include "emulator/bootloader/image_install.h"
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
 #include "studio/objects/object_factory.h"
@@ -18,27 +15,19 @@
 #include "studio/objects/touch_kinds.h"
 #include "studio/objects/trend_objects.h"
 #include "studio/pictures/picture_library.h"
-#include "studio/transfer/logged_data.h"
-#include "studio/transfer/receiver.h"
+#include "tests/firmware/285/logging_board.h"
 #include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
-#include "tests/studio/transfer/fake_panel.h"
-#include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
 namespace orvek::firmware {
 namespace {
 
-using emulator::Milliseconds;
 using formats::ObjectTypeCode;
 
 constexpr model::ProductId kProduct = 682;  // On its side: the 545mf board.
-constexpr std::uint32_t kSharedBlock = 0x04002000;
-constexpr std::uint32_t kRamBase = 0x04000000;
-
-std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(value / 10 << 4 | value % 10); }
 
 /// The logging application, whose screen 1 also shows the logged Level and Speed in a historical
 /// trend over the span that D0002 to D0007 and D0009 give (day, month, year, hour, then the start's
@@ -66,6 +55,7 @@ model::Application TrendingApplication() {
   auto trend = std::make_unique<objects::TrendObject>();
   objects::SetTrendDefaults(trend->settings, app, screen, {162, 4});
   trend->rect = raster::Rect::At({162, 4}, {154, 150});
+  trend->settings.xMajors = 1;  // Its two labels of eight characters stand apart in 154 px.
   trend->settings.penCount = 2;
   trend->settings.penColour = {kRed, kBlue, 0, 0};
   trend->penTags = {d[0], d[1], model::TagId{}, model::TagId{}};
@@ -101,11 +91,10 @@ model::Application TrendingApplication() {
   return app;
 }
 
-class Line285Logger : public testing::Test {
+class Line285Logger : public test::LoggingBoardTest {
  protected:
   static void SetUpTestSuite() {
-    home = std::make_unique<orvek::test::TemporaryHome>();
-    app = std::make_unique<model::Application>(TrendingApplication());
+    Keep(TrendingApplication());
     // Their pictures, as placing them renders them.
     pictures::PictureLibrary library(home->WorkingFolder(), objects::LibraryKindOf(kProduct));
     for (const auto& object : app->screens.FindScreenByNumber(1)->objects) {
@@ -114,66 +103,8 @@ class Line285Logger : public testing::Test {
             objects::RenderObjectPictures(*panel, library, objects::ColoursOf(kProduct), 0xC0C0C0));
       }
     }
-    images = std::make_unique<test::ApplicationImages>(test::BuildApplicationImages(*home, *app));
+    BuildImages();
   }
-  static void TearDownTestSuite() {
-    images.reset();
-    app.reset();
-    home.reset();
-  }
-
-  void SetUp() override {
-    ASSERT_EQ(images->board, "545mf");
-    board_ = std::make_unique<emulator::line285::Board285>(
-        *emulator::line285::FindModel285(images->board), emulator::StateFolder(state_.Get()));
-    loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    test::InstallApplicationImages(board_->Flash(), board_->FlashLayout(), *images);
-    board_->Clock().SetValues({Bcd(0), Bcd(0), Bcd(10), Bcd(26), Bcd(12), 7, Bcd(26), 0});
-    board_->PowerUp();
-    Run(6000);
-  }
-
-  void Run(int milliseconds) {
-    ASSERT_FALSE(board_->Run(Milliseconds(static_cast<std::uint64_t>(milliseconds))))
-        << board_->Stopped()->Describe();
-  }
-
-  std::uint8_t* Shared(std::size_t offset) {
-    return &board_->BatteryRam()[kSharedBlock - kRamBase + offset];
-  }
-  void SetRegister(unsigned n, std::uint16_t value) {
-    std::uint8_t* at = Shared(offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * n);
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-  }
-  void SetCoil(unsigned n, bool on) {
-    std::uint8_t& byte = *Shared(offsetof(formats::LadderMemoryMap, SystemCoil) + n / 8);
-    byte = static_cast<std::uint8_t>(on ? byte | 1u << n % 8 : byte & ~(1u << n % 8));
-  }
-
-  /// The rows of group 1 as LoggedData.txt shows them.
-  std::vector<std::string> Rows(const Bytes& logged) {
-    std::optional<os::Notice> stopped;
-    const std::string text = transfer::LoggedDataText(*app, logged, stopped);
-    EXPECT_FALSE(stopped);
-    std::vector<std::string> rows;
-    int group = 0;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-      const std::string line = text.substr(from, end - from);
-      if (line.rfind("Logged data fro Group:", 0) == 0) ++group;
-      if (group == 1 && line.size() > 8 && line[2] == '/') rows.push_back(line);
-    }
-    return rows;
-  }
-
-  inline static std::unique_ptr<orvek::test::TemporaryHome> home;
-  inline static std::unique_ptr<model::Application> app;
-  inline static std::unique_ptr<test::ApplicationImages> images;
-
-  orvek::test::TemporaryFolder state_;
-  std::unique_ptr<emulator::line285::Board285> board_;
-  std::unique_ptr<emulator::BootLoader> loader_;
 };
 
 // Size code 0: the RAM page and the 256 KB of flash from 0x330000, every row once and in order.
@@ -181,20 +112,10 @@ TEST_F(Line285Logger, OrvekUploadsTheWholeLoggedDataOfItsSizeCode) {
   SetRegister(0, 4660);
   SetRegister(1, 5);
   Run(3000);
-  transfer::test::BoardLink link(*board_);
-  orvek::test::RecordingView view;
-  transfer::TransferSession session{link, link, view};
-  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
-    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
-  };
-  const auto uploaded = transfer::UploadFromPanel(
-      session, transfer::UploadKind::ApplicationWithLoggedData, open, kProduct);
-  std::string said;
-  for (const std::string& status : view.statuses) said += status + "|";
-  ASSERT_TRUE(orvek::test::IsOk(uploaded)) << said << " frame " << view.lastFrame;
-  ASSERT_TRUE(uploaded->loggedData);
-  EXPECT_EQ(uploaded->loggedData->size(), 0x80000u);
-  const std::vector<std::string> rows = Rows(*uploaded->loggedData);
+  Bytes logged;
+  ASSERT_TRUE(UploadLoggedData(logged));
+  EXPECT_EQ(logged.size(), 0x80000u);
+  const std::vector<std::string> rows = Rows(logged, 1);
   std::string all;
   for (const std::string& row : rows) all += row + "\n";
   ASSERT_GE(rows.size(), 2u) << all;
@@ -222,22 +143,27 @@ TEST_F(Line285Logger, TheTrendsAndTheAlarmHistoryShowAsTheirBaseline) {
   Run(1500);
   const Path baseline = Path(ORVEK_285_BASELINES) / "trends_and_alarm_history.png";
   test::SaveDisplay(*board_, "trends_and_alarm_history_545mf");
-  // The real-time trend and the history, pixel for pixel; the historical trend's frame and
-  // labels likewise, and its two pens' lines where they lie.
-  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {160, 0, 319, 239}));
-  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {0, 156, 159, 239}));
-  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline, {0, 0, 159, 24}));
+  // The whole screen, pixel for pixel. The picture is its own check too: each pen of the
+  // historical trend is one level line at its share of the plot's height, 60 % and 30 % from the
+  // frame's bottom line at y 120 to its top at y 23, once it has risen from the bottom left, up
+  // to the frame's right line at x 131.
+  EXPECT_TRUE(test::MatchesBaseline(*board_, baseline));
   const emulator::LcdPicture picture = board_->Picture();
-  int red = 0, blue = 0;
-  for (int y = 30; y < 115; ++y) {
-    for (int x = 40; x < 150; ++x) {
+  constexpr int kTop = 23, kBottom = 120, kRight = 131;
+  for (int x = 40; x < kRight; ++x) {
+    std::vector<int> red, blue;
+    for (int y = kTop + 1; y < kBottom; ++y) {
       const raster::Rgb rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-      red += raster::RedOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::BlueOf(rgb) < 100;
-      blue += raster::BlueOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::RedOf(rgb) < 100;
+      if (raster::RedOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::BlueOf(rgb) < 100)
+        red.push_back(y);
+      if (raster::BlueOf(rgb) > 150 && raster::GreenOf(rgb) < 100 && raster::RedOf(rgb) < 100)
+        blue.push_back(y);
     }
+    ASSERT_EQ(red.size(), 1u) << "the level's line at x " << x;
+    ASSERT_EQ(blue.size(), 1u) << "the speed's line at x " << x;
+    EXPECT_NEAR(red[0], kBottom - 0.6 * (kBottom - kTop), 1.0) << x;
+    EXPECT_NEAR(blue[0], kBottom - 0.3 * (kBottom - kTop), 1.0) << x;
   }
-  EXPECT_GT(red, 80) << "the level's line";
-  EXPECT_GT(blue, 80) << "the speed's line";
 }
 
 }  // namespace

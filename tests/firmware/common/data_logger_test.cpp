@@ -444,6 +444,35 @@ TEST_F(DataLogger, ErasesAndCopiesOnlyWithTheGoValueAndNothingOnAnUnknownFlash) 
   EXPECT_EQ(SystemRegister(3) & 1, 1) << "reported full";
 }
 
+// An application that Orvek32 let run on into the log area (its logger has no channels) keeps
+// its end: neither a clear nor a copy erases or writes there, and the area counts as full.
+TEST_F(DataLogger, NeitherAClearNorACopyTouchesAnApplicationThatRunsIntoTheArea) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 0, 1);
+  const formats::FlashArea& application = ThisBuild().flash->application;
+  const std::uint32_t areaStart = DetectFlashLogDataStart();
+  for (const std::uint32_t end : {areaStart, areaStart + 1}) {
+    SCOPED_TRACE(end);
+    formats::AreaTrailer trailer;
+    trailer.length = end - application.start;
+    Board().Write(application.TrailerAddress(),
+                  Bytes(reinterpret_cast<const std::uint8_t*>(&trailer),
+                        reinterpret_cast<const std::uint8_t*>(&trailer) + sizeof trailer));
+    Second();
+    Board().erasedBlocks.clear();
+    ClearMemOk = Guard::Go;
+    const bool cleared = logger::Clear_Memory();
+    ClearMemOk = Guard::Go;
+    const bool copied = logger::TrRAMtoFLASH();
+    const bool free = end == areaStart;
+    EXPECT_EQ(cleared, free);
+    EXPECT_EQ(copied, free);
+    EXPECT_EQ(Board().erasedBlocks.empty(), !free);
+    if (!free) {
+      EXPECT_EQ(Fill(), 100);
+    }
+  }
+}
+
 TEST_F(DataLogger, AGroupWithoutAnOpenPageWritesNoCountIntoAnotherGroup) {
   Start(
       {{.type = GroupType::PrintSnapshot, .tags = 2}, {.type = GroupType::Continuous, .tags = 2}});

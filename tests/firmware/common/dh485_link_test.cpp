@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "firmware/common/plc_engine.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 #include "tests/firmware/common/fake_board.h"
@@ -75,7 +76,8 @@ class Dh485Station : public testing::Test {
     return -1;
   }
 
-  /// A command from node 1 as the driver takes it: the data buffer filled, the kind told.
+  /// A command from node 1 as the port driver takes it, by the contract that the driver keeps
+  /// with the layer: the kind told, and the data buffer filled unless it still holds a command.
   void Command(const Bytes& data) {
     const Bytes frame = Framed(data);
     Dh485Link& link = Link();
@@ -191,6 +193,92 @@ TEST_F(Dh485Station, ACommandIsAcknowledgedAndAnsweredOnTheNextToken) {
   EXPECT_EQ(link.DH485_DATA_PACKET_NO.state, 0) << "the buffer is free again";
   EXPECT_EQ(UntilSent(200, frame), 140);
   EXPECT_EQ(frame[3], kSolicit) << "and the token is used as if nothing had waited";
+}
+
+// An answer and a command of the panel's, both waiting, take turns on successive tokens, the
+// command first: each one sent hands the next token to the other.
+TEST_F(Dh485Station, AnAnswerAndACommandBothReadyTakeTurnsOnTheTokens) {
+  Dh485Link& link = Link();
+  link.NEXT_TOP_NODE = kStation;
+  const Bytes answer = Framed({kStation, kDataFrame, kPanel, 0x4F, 0x00, 0x12, 0x34});
+  const Bytes command = Framed({kStation, kDataFrame, kPanel, 0x0F, 0x00, 0x01, 0x00});
+  const auto answerReady = [&] {
+    std::copy(answer.begin(), answer.end(), link.DH485_DATA_PACKET_NO.frame);
+    link.DH485_DATA_PACKET_NO.length = std::uint16_t(answer.size() - 1);
+    link.Controller_response_ready = 1;
+  };
+  const auto commandReady = [&] {
+    std::copy(command.begin(), command.end(), link.DH485_UNSOLICITED_MESSAGE_BUFFER);
+    link.DH485_UNSOLICITED_MESSAGE_last = std::uint16_t(command.size() - 1);
+    link.Unsolicited_message_ready = 1;
+  };
+  // Each token's frame, acknowledged by node 1; the panel then uses the rest of the token and
+  // passes it back.
+  const auto onTheToken = [&] {
+    Receive(Framed({kPanel, kTokenPass, kStation}));
+    Bytes frame, rest;
+    EXPECT_EQ(UntilSent(200, frame), 140);
+    Receive(Framed({kPanel, kAcknowledge, kStation}));
+    for (int n = 0; n < 3 && (rest.size() < 4 || rest[3] != kTokenPass); ++n) {
+      EXPECT_GT(UntilSent(2000, rest), 0);
+    }
+    EXPECT_EQ(rest, Framed({kStation, kTokenPass, kPanel}));
+    return frame;
+  };
+  answerReady();
+  commandReady();
+  EXPECT_EQ(onTheToken(), command);
+  commandReady();
+  EXPECT_EQ(onTheToken(), answer) << "the answer that waited goes before the next command";
+  answerReady();
+  EXPECT_EQ(onTheToken(), command);
+  EXPECT_EQ(onTheToken(), answer);
+}
+
+// The answer to the panel's own command, acknowledged, goes on to the port engine's response
+// processing while the port serves its PLC, and not while it serves the PC link.
+TEST_F(Dh485Station, AnAnswerToThePanelsCommandGoesOnToThePortEngine) {
+  static Bytes taken;
+  static const PlcDriver kDriver = {
+      .sendProbe = [](PlcPort&) { return false; },
+      .sendBlockRead = [](PlcPort&) { return false; },
+      .sendQueuedRead = [](PlcPort&) { return false; },
+      .sendWrite = [](PlcPort&) { return false; },
+      .sendBroadcast = [](PlcPort&) { return false; },
+      .takeProbe =
+          [](PlcPort& port) {
+            taken.assign(port.frame, port.frame + port.received);
+            return Verdict::Good;
+          },
+      .takeBlock = [](PlcPort&) { return Verdict::Good; },
+      .takeQueuedRead = [](PlcPort&) { return Verdict::Good; },
+      .takeWrite = [](PlcPort&) { return Verdict::Good; },
+      .answerLength = [](const PlcPort&) { return std::uint16_t{0}; },
+  };
+  PlcNode node{.address = 1};
+  const Bytes answer = Framed({kPanel, kDataFrame, kStation, 0x4F, 0x00, 0x12, 0x34});
+  for (const PortMode mode : {PortMode::PcLink, PortMode::Device}) {
+    taken.clear();
+    PlcPortOf(1) = PlcPort{.number = 1,
+                           .driver = &kDriver,
+                           .tables = &TablesOf(1),
+                           .nodes = std::span<PlcNode>(&node, 1),
+                           .nodeCount = 1,
+                           .exchange = Exchange::Probe};
+    serialPorts[0].mode = mode;
+    Dh485Link& link = Link();
+    link.DH485_Response_pending = 0;
+    link.DH485_response_packet = 1;
+    std::copy(answer.begin(), answer.end(), link.DH485_RESPONSE_PACKET_NO.frame);
+    link.DH485_RESPONSE_PACKET_NO.length = std::uint16_t(answer.size() - 1);
+    Receive(answer);
+    EXPECT_EQ(link.ProcessDH485, 1);
+    EXPECT_EQ(taken, mode == PortMode::Device ? answer : Bytes{});
+    Bytes frame;
+    EXPECT_EQ(UntilSent(200, frame), 140);
+    EXPECT_EQ(frame, Framed({kStation, kAcknowledge, kPanel}));
+  }
+  PlcPortOf(1) = PlcPort{.number = 1};
 }
 
 // A frame from a source beyond the node list changes nothing.

@@ -76,6 +76,12 @@ Bytes Node(formats::Port port, std::uint16_t address, std::uint8_t plcCode,
                 blocks);
 }
 
+Bytes Node(formats::Port port, std::uint16_t address, const formats::PlcDescriptor& plc,
+           std::initializer_list<Bytes> blocks) {
+  return NodeOf({.type = formats::NodeType::Plc, .port = port, .address = address, .plc = plc},
+                blocks);
+}
+
 Bytes OwnNode(std::initializer_list<Bytes> blocks) {
   return NodeOf({.type = formats::NodeType::Own}, blocks);
 }

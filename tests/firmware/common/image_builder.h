@@ -33,6 +33,9 @@ Bytes Tag(formats::DataKind kind, std::string_view address, std::uint8_t byteCou
 Bytes Block(std::string_view start, std::uint8_t words, std::initializer_list<Bytes> tags);
 Bytes Node(formats::Port port, std::uint16_t address, std::uint8_t plcCode,
            std::initializer_list<Bytes> blocks, std::uint8_t model = 0);
+/// A node whose driver settings are given whole, its special values among them.
+Bytes Node(formats::Port port, std::uint16_t address, const formats::PlcDescriptor& plc,
+           std::initializer_list<Bytes> blocks = {});
 /// The panel's own node.
 Bytes OwnNode(std::initializer_list<Bytes> blocks);
 Bytes Group(formats::Port port, std::uint16_t node, std::initializer_list<std::uint16_t> blocks);

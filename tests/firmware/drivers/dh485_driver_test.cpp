@@ -10,12 +10,9 @@
 #include "firmware/common/port_driver.h"
 #include "firmware/common/serial_ports.h"
 #include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/common/image_builder.h"
 
 extern "C" {
-// The link times of port 1, as the 760 boards' firmware defines the entry.
-void Take_Our_node_address_from_switch() {
-  orvek::firmware::dh485::TakeLinkTimes(orvek::firmware::dh485::LinkOf(1));
-}
 // The port engine that the shared firmware reaches names the drivers of the other ports too.
 void StartCommPlc2() {}
 void StartCommPlc3() {}
@@ -29,11 +26,21 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+/// The panel's node of the network on port 1, its own address on that port among its settings as
+/// the configuration program writes them.
+void LoadStation(std::uint8_t own) {
+  test::LoadImage({.nodes = test::Node(formats::Port::Com1, 1,
+                                       {.plcCode = kPlcId, .special1 = 1, .special2 = own})});
+}
+
 class Dh485Driver : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(2); }
+
+  void Start(std::uint8_t own) {
     test::ResetBoard();
     LinkOf(1) = Dh485Link{};
+    LoadStation(own);
     serialPorts[0].line.baudCode = 0;
     StartCommPlc1();
   }
@@ -67,11 +74,30 @@ class Dh485Driver : public testing::Test {
   }
 };
 
-TEST_F(Dh485Driver, TheStationIsNodeTwoAtTheLinkTimesOfItsBaudCode) {
+TEST_F(Dh485Driver, TheStationTakesItsAddressFromItsNodeAndTheLinkTimesOfItsBaudCode) {
   EXPECT_EQ(LinkOf(1).OUR_ADDRESS, 0x82u);
   EXPECT_EQ(LinkOf(1).SLOT_TIME, 1330);
   EXPECT_EQ(LinkOf(1).IDLE_TIME, 140);
   EXPECT_EQ(LinkOf(1).Our_node_is_online, 1);
+
+  // Node 5 claims the token as node 5 after the silence.
+  Start(5);
+  EXPECT_EQ(LinkOf(1).OUR_ADDRESS, 0x85u);
+  Bytes claim = {0x10, 0x02, 0x85, 0x02, 0x85, 0x10, 0x03, 0, 0};
+  CRC_CAL_from_isr(claim.data(), 8);
+  EXPECT_EQ(NextFrame(10000), claim);
+
+  // An address past the stations, or no node of the network on the port: the station stays off
+  // the network and says nothing.
+  Start(32);
+  EXPECT_EQ(LinkOf(1).Our_node_is_online, 0);
+  EXPECT_EQ(NextFrame(10000), Bytes{});
+  test::ResetBoard();
+  LinkOf(1) = Dh485Link{};
+  test::LoadImage({});
+  StartCommPlc1();
+  EXPECT_EQ(LinkOf(1).Our_node_is_online, 0);
+  EXPECT_EQ(NextFrame(10000), Bytes{});
 }
 
 // A command, its data holding a DLE pair, is acknowledged; the fixed reply goes on the next
@@ -107,6 +133,39 @@ TEST_F(Dh485Driver, AFrameCutShortIsDroppedAndTheLinksTimersGoOn) {
   Bytes solicit = {0x10, 0x02, 0x83, 0x01, 0x82, 0x82, 0x10, 0x03, 0, 0};
   CRC_CAL_from_isr(solicit.data(), 9);
   EXPECT_EQ(NextFrame(), solicit) << "and the scan's slot time runs";
+}
+
+// A command from source 40, while another waits for the token, is dropped whole: the link's
+// timers go on, and the next command, once the first is answered, is acknowledged, not refused
+// for a buffer that looks full.
+TEST_F(Dh485Driver, ACommandFromASourceAboveNodeThirtyOneLeavesTheBufferAlone) {
+  const auto command = [](std::uint8_t source) {
+    Bytes frame = {0x10, 0x02, 0x82, 0x08, source, 0x0F, 0x00, 0x11, 0x12,
+                   0x34, 0xAA, 0x01, 0x02, 0x10,   0x03, 0,    0};
+    CRC_CAL_from_isr(frame.data(), 16);
+    return frame;
+  };
+  const Bytes ack = {0x10, 0x02, 0x81, 0x18, 0x82, 0x10, 0x03, 0x88, 0x9A};
+  Line(command(0x81));
+  EXPECT_EQ(NextFrame(), ack);
+  Line(command(0xA8));
+  EXPECT_EQ(NextFrame(400), Bytes{}) << "no acknowledgement to a source of no station";
+  EXPECT_EQ(LinkOf(1).BUFFERS_ARE_FULL, 0);
+  EXPECT_EQ(LinkOf(1).DH485_command_packet, 0);
+  EXPECT_EQ(LinkOf(1).DH485_FRAME_DONE, 0) << "the link's timers run";
+
+  Bytes token = {0x10, 0x02, 0x82, 0x00, 0x81, 0x10, 0x03, 0, 0};
+  CRC_CAL_from_isr(token.data(), 8);
+  Line(token);
+  EXPECT_EQ(NextFrame()[3], kDataFrame) << "the reply to node 1's command";
+  Bytes replyAck = {0x10, 0x02, 0x82, 0x18, 0x81, 0x10, 0x03, 0, 0};
+  CRC_CAL_from_isr(replyAck.data(), 8);
+  Line(replyAck);
+  Line(command(0x81));
+  // The solicit that the token's rest allows may come first; then the acknowledgement.
+  Bytes next = NextFrame();
+  if (!next.empty() && next[3] == kSolicit) next = NextFrame();
+  EXPECT_EQ(next, ack);
 }
 
 TEST_F(Dh485Driver, AFrameWithABadCheckIsDropped) {

@@ -218,6 +218,7 @@ TEST(GenerateCounterSources, AHardwareCounterArmsOnlyWhatItCountsAndRefusesAnEep
   EXPECT_EQ(orvek::test::RefusalText(GenerateCounterSources(table, 642)),
             "The preset of the hardware counter of input X2 can not be kept in the EEPROM: give "
             "it as a data register or a constant.");
+  EXPECT_TRUE(GenerateCounterSources(table, 509)) << "a unit whose counters do not run builds";
   table.channels[2].function = model::HscChannel::CountedByInterrupt;
   EXPECT_TRUE(GenerateCounterSources(table, 642)) << "only a hardware counter refuses it";
 }

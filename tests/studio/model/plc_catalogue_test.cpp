@@ -39,6 +39,13 @@ TEST(PlcDefinition, TheShippedDefinitionsReadWhole) {
   const PlcDefinition slave = ::orvek::test::Must(ReadPlcDefinition(home, "..\\plc\\0039_001.plc"));
   EXPECT_EQ(slave.models.size(), 2u);
   EXPECT_EQ(slave.NodeType(), 1);
+
+  // The panel's station on a DH-485 network reads no PLC memory: one model, no register type.
+  const PlcDefinition station =
+      ::orvek::test::Must(ReadPlcDefinition(home, "..\\plc\\0007_001.plc"));
+  ASSERT_EQ(station.models.size(), 1u);
+  EXPECT_EQ(station.NodeType(), 1);
+  EXPECT_TRUE(station.models[0].registerTypes.empty());
 }
 
 TEST(PlcDefinition, ACutOrDamagedFileGivesWhatItHolds) {
@@ -70,7 +77,7 @@ TEST(PlcCatalogue, CutOrDamagedListsGiveWhatTheyHold) {
   for (const std::string& text : {catalogue, ports}) {
     for (std::size_t length = 0; length <= text.size(); ++length) {
       const std::string_view cut = std::string_view(text).substr(0, length);
-      EXPECT_LE(ParseCatalogue(cut).size(), 5u);
+      EXPECT_LE(ParseCatalogue(cut).size(), 6u);
       (void)ParseDefaultPortSettings(cut, 9);
     }
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -82,6 +83,28 @@ TEST_F(Nodes, ChoosingTheModbusMasterOnCom1ProposesTheFirstNode) {
   test::Choose(dialog, "protocol", "Modbus RTU master");
   EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "01");
   EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Com2 : Node1");
+}
+
+// The panel's station on a DH-485 network is a node of its own driver, at an address of the
+// network's 32.
+TEST_F(Nodes, ADh485NodeIsMadeOnCom1WithinTheNetworksAddresses) {
+  Must(model::BuildAvailablePLCDriverFile(home, k760));
+  ui::MessageBoxPrompts prompts;
+  NodesDialog dialog(nullptr, prompts, home, app);
+  test::Open(dialog);
+  test::Choose(dialog, "protocol", "DH-485");
+  EXPECT_EQ(test::Child<QLabel>(dialog, "range").text(), "[ 0 to 31 ]");
+  test::Type(dialog, "address", "40");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "4");
+  test::Type(dialog, "address", "05");
+  test::Click(dialog, "add");
+  test::SavePicture(dialog, "nodes_dh485");
+  const model::NetworkNode* node = app.nodes.FindPlcNodeOnPort(Port::Com1);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->protocol, 7);
+  EXPECT_EQ(node->address, 5);
+  EXPECT_EQ(node->definitionFile, "..\\plc\\0007_001.plc");
+  EXPECT_EQ(node->plcName, "DH-485");
 }
 
 TEST_F(Nodes, ANodeThatHasTagsIsNotDeleted) {

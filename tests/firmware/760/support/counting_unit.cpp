@@ -267,6 +267,19 @@ void ExpectADownCounterCountsFromItsResetRegisterToItsPreset(CountingUnit& unit)
   EXPECT_TRUE(unit.InternalBit(910));
   EXPECT_EQ(unit.Counter(kUpCounter), 0u) << "the neighbouring counters stay";
   EXPECT_EQ(unit.Counter(kDownCounter + 1), 0u);
+
+  // Counts and presets are signed: a preset of -10 is reached only below zero.
+  unit.SetData(400, 5);
+  unit.SetData(402, 0xFFF6);
+  unit.SetData(403, 0xFFFF);
+  unit.SetInternalBit(900, true);
+  unit.SetInternalBit(900, false);
+  unit.Pulse(2, 1);
+  EXPECT_EQ(unit.Counter(kDownCounter), 4u);
+  EXPECT_FALSE(unit.InternalBit(910)) << "4 is above -10";
+  unit.Pulse(2, 14);
+  EXPECT_EQ(unit.Counter(kDownCounter), static_cast<std::uint32_t>(-10));
+  EXPECT_TRUE(unit.InternalBit(910));
   unit.ExpectDataUntouched();
 }
 
