@@ -36,11 +36,22 @@ void CellSurface::PutCharacter(Point at, std::uint8_t code) {
   cells_[static_cast<std::size_t>(at.y / cell_.height * columns_ + at.x / cell_.width)] = shown;
 }
 
-Point PutCharacters(const Canvas& canvas, Point at, std::string_view text) {
-  const int width = canvas.CharacterCell().value_or(kTextDisplayCell).width;
+Point PutCharacters(const Canvas& canvas, Point at, std::string_view text, CellWrap wrap) {
+  const Size cell = canvas.CharacterCell().value_or(kTextDisplayCell);
+  const Rect& bounds = canvas.Bounds();
+  const int columns = bounds.Width() / cell.width;
+  const int lines = bounds.Height() / cell.height;
   for (const char character : text) {
+    if (wrap == CellWrap::NextLine && columns > 0 && lines > 0 && at.x >= bounds.left &&
+        at.y >= bounds.top) {
+      int column = (at.x - bounds.left) / cell.width;
+      int line = (at.y - bounds.top) / cell.height + column / columns;
+      column %= columns;
+      line %= lines;
+      at = {bounds.left + column * cell.width, bounds.top + line * cell.height};
+    }
     canvas.PutCharacter(at, static_cast<std::uint8_t>(character));
-    at.x += width;
+    at.x += cell.width;
   }
   return at;
 }

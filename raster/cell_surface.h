@@ -39,8 +39,13 @@ class CellSurface final : public Surface {
   Rect bounds_;
 };
 
+/// How text runs past the canvas's last column: it is dropped, or it goes on at the first column
+/// of the next line, and a line past the last is counted again from the top.
+enum class CellWrap : std::uint8_t { Drop, NextLine };
+
 /// Puts one character a cell of the canvas's character display from `at` on, and returns where
 /// the next would go. The canvas is a character display's (`Canvas::CharacterCell`).
-Point PutCharacters(const Canvas& canvas, Point at, std::string_view text);
+Point PutCharacters(const Canvas& canvas, Point at, std::string_view text,
+                    CellWrap wrap = CellWrap::Drop);
 
 }  // namespace orvek::raster

@@ -121,7 +121,7 @@ void ShowText(TextPlace place, std::string_view text, raster::Colour ink, raster
   const raster::Size cell = TextCell(place.font);
   const raster::Point at = {place.column * cell.width, place.row * cell.height};
   if (Canvas().CharacterCell()) {
-    raster::PutCharacters(Canvas(), at, text);
+    raster::PutCharacters(Canvas(), at, text, ThisBuild().display.textWrap);
   } else {
     raster::DrawText(Canvas(), at, text, FontOf(place.font), ink, paper);
   }

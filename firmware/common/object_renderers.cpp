@@ -535,6 +535,11 @@ void DrawEntry(const ObjectState& state, const RenderTarget& target, const raste
   const RegisterText text = EntryText();
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, paper);
+  // A character display shows the characters typed so far in the entry's cells.
+  if (target.canvas.CharacterCell()) {
+    raster::PutCharacters(inside, rect.TopLeft(), text.View());
+    return;
+  }
   const raster::Font font = FontOf(size);
   const raster::Point at{rect.left + inset, rect.top + inset};
   raster::DrawText(inside, at, text.View(), font, ink, paper);
@@ -556,6 +561,7 @@ void DrawEditedEntry(const ObjectState& state, const RenderTarget& target) {
   } else {
     DrawEntry(state, target, RectOf(record), size, state.foreground, state.background, 0);
   }
+  if (target.canvas.CharacterCell()) return;
   raster::DrawBorder(target.canvas, RectOf(record), record.border, state.foreground);
 }
 

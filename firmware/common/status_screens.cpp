@@ -101,8 +101,16 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
     text = Named(start) && port < 2 ? Layout().namedPortSecondLines[port] : second;
     ShowText(heading, text);
   }
-  const raster::Point end = {(heading.column + static_cast<int>(text.size())) * cell.width,
-                             heading.row * cell.height};
+  raster::Point end = {(heading.column + static_cast<int>(text.size())) * cell.width,
+                       heading.row * cell.height};
+  // A display that runs its texts on at the next line has the heading end there.
+  if (ThisBuild().display.textWrap == raster::CellWrap::NextLine) {
+    const raster::Size extent = board::Screen().Bounds().Extent();
+    const int columns = extent.width / cell.width;
+    const int lines = extent.height / cell.height;
+    const int column = end.x / cell.width;
+    end = {column % columns * cell.width, (heading.row + column / columns) % lines * cell.height};
+  }
   const bool whole = !standard && (attached ? Layout().presentWrap : Layout().absentWrap) ==
                                       StatusLayout::NumberWrap::WholeNumbers;
   raster::Size screen = board::Screen().Bounds().Extent();

@@ -7,6 +7,7 @@
 #include "formats/flash_map.h"
 #include "formats/panel_font.h"
 #include "formats/power_down.h"
+#include "raster/cell_surface.h"
 #include "raster/frame_surface.h"
 #include "raster/geometry.h"
 
@@ -37,6 +38,9 @@ struct DisplayVariant {
   /// The printing message shows over a screen that is only printed; a grey board shows it only
   /// when its board setting mounts it upright. Without it such a screen stays as it was.
   bool printOnlyMessage = true;
+  /// On a character display: whether the firmware's own texts run on past the last column at the
+  /// next line, the lines counted again from the top, or are cut there.
+  raster::CellWrap textWrap = raster::CellWrap::Drop;
 };
 
 /// Where the calibration asks for its two touches, and what they convert to.

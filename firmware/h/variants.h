@@ -316,10 +316,18 @@ inline constexpr Variant kFw230 =
     WithTick(UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
                        rule::kRuleA, {10, 24}),
              k230Tick);
-inline constexpr Variant kFw230k =
-    WithTick(UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
-                       TextDisplay(16, 4), rule::kRuleB, {16, 4}, kScannedFourColumns),
-             k230Tick);
+/// The 230's keypad unit speaks as the touch units do, at their places: its character display
+/// runs a text on at the next line past column 15 and counts the lines modulo 4, so that line 4
+/// is its top line again.
+inline constexpr Variant kFw230k = [] {
+  Variant build = UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
+                            TextDisplay(16, 4), rule::kRuleB, {16, 4}, kScannedFourColumns);
+  build.display.textWrap = raster::CellWrap::NextLine;
+  build.messages = kGraphicMessages;
+  build.status = k230Status;
+  build.tick = k230Tick;
+  return build;
+}();
 inline constexpr Variant kFwh05 = [] {
   Variant build = UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad,
                             Graphic(128, 64), rule::kRuleD, {21, 8}, kFourColumns);

@@ -14,6 +14,7 @@
 #include "formats/object_parts.h"
 #include "formats/picture_entry.h"
 #include "formats/picture_section.h"
+#include "raster/cell_surface.h"
 #include "raster/frame_surface.h"
 #include "raster/palette.h"
 #include "raster/shapes.h"
@@ -341,6 +342,35 @@ TEST_F(Renderers, ARegisterEntryShowsOneValueAtRestAndWhenOpen) {
   EXPECT_EQ(test::Board().frame, WithText(kRect, "   50", 70, 80)) << "at rest";
   StartDataEntry(formats::RecordAt<ObjectRecord>(entry.data()), false, true);
   EXPECT_EQ(EntryText().View(), "   50") << "open";
+  CloseDataEntry();
+}
+
+// On a character display an entry shows its value in its cells at rest, and while it is open
+// the characters typed so far, without a frame.
+TEST_F(Renderers, AnEntryOnACharacterDisplayShowsWhatIsTypedInItsCells) {
+  std::array<std::uint8_t, 32> cells{};
+  cells.fill('.');
+  raster::CellSurface display(cells, 16, 2);
+  const RenderTarget target{{display, display.Bounds()}, kPaper};
+  const auto line = [&] { return std::string(cells.begin(), cells.begin() + 16); };
+  constexpr raster::Rect kRect{24, 0, 83, 15};  // cells 2 to 6 of the first line
+  test::Bytes part;
+  test::Append(part, formats::RegisterEntryPart{.operand = kD0,
+                                                .settings = {.type = formats::DataType::Unsigned,
+                                                             .format = {'5', '0'},
+                                                             .maximum = 65535}});
+  const test::Bytes entry =
+      Record(ObjectTypeCode::RegisterEntry, kRect, part, 70, 80, formats::Border::Double);
+  const auto& head = formats::RecordAt<ObjectRecord>(entry.data());
+  SetD0(1234);
+  DrawnObject last;
+  RenderObject(EvaluateObject(head, {}, false, true, 0), last, target);
+  EXPECT_EQ(line(), ".. 1234.........");
+  StartDataEntry(head, false, false);
+  for (const unsigned digit : {7u, 5u}) DataEntryKey(formats::DigitKey(digit));
+  DrawnObject open;
+  RenderObject(EvaluateObject(head, {}, false, true, 0), open, target);
+  EXPECT_EQ(line(), "..   75.........");
   CloseDataEntry();
 }
 

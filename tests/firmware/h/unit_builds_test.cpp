@@ -390,6 +390,18 @@ TEST(TextUnits, ShowTheirWaitScreensOnTheirCharacterDisplay) {
     EXPECT_TRUE(display.On());
     EXPECT_EQ(Lines(display), "No ladder found,\nDownload ladder \n");
   }
+  {
+    // The 230's keypad unit speaks at the touch units' places, column 2 of lines 3 and 4: its
+    // display runs a text on at the next line past column 15, and line 4 is its top line.
+    AnyUnit unit(kBuilds[2]);
+    ASSERT_STREQ(unit.build_.name, "fw230k");
+    unit.Start();
+    unit.Run(Milliseconds(200));
+    const CharacterDisplay& display = *unit.panel_->Characters();
+    EXPECT_EQ(Lines(display),
+              "d,Download ladde\nr               \n                \n"
+              "  No ladder foun\n");
+  }
   AnyUnit unit(kBuilds[8]);
   std::vector<std::uint8_t> ladder(sizeof kLadder);
   std::memcpy(ladder.data(), kLadder, sizeof kLadder);
