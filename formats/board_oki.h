@@ -156,6 +156,29 @@ inline constexpr std::uint32_t kCalibration = 0x7F800;
 /// 24 for y.
 inline constexpr unsigned kSpanX = 125;
 inline constexpr unsigned kSpanY = 24;
+
+/// The first controller of the boards with the earlier boot loader, on the processor's
+/// synchronous serial unit: a byte written to `kBuffer` is exchanged with the controller, and
+/// `kStatus` reads non-zero until the byte that came back is in `kBuffer`. Its readings are 8-bit,
+/// the top 7 bits in the first byte after the command and the lowest in bit 7 of the second; it
+/// reads 0 while the screen is not touched.
+namespace first {
+inline constexpr std::uint32_t kBase = 0xB7B01000;
+inline constexpr std::uint32_t kBuffer = 0x00;
+inline constexpr std::uint32_t kStatus = 0x04;
+inline constexpr std::uint32_t kControl = 0x10;
+inline constexpr std::uint32_t kSize = 0x20;
+/// Written into `kControl` by the touch start.
+inline constexpr std::uint32_t kControlValue = 0x22;
+/// The port-function bit that gives the serial unit its pins.
+inline constexpr std::uint32_t kPins = 1u << 8;
+inline constexpr std::uint8_t kReadX = 0xDD;
+inline constexpr std::uint8_t kReadY = 0x9D;
+/// The calibration that the boot loader keeps at `kCalibration`: the X span's difference and
+/// offset, the Y span's, and the record's marker, a byte each.
+inline constexpr unsigned kSpanX = 175;
+inline constexpr unsigned kSpanY = 40;
+}  // namespace first
 }  // namespace touch
 
 /// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.

@@ -229,25 +229,20 @@ QImage EmulatedPanel::Picture() const {
 
 // The finger lands where the unit's stored calibration places the glass's pixel under it.
 bool EmulatedPanel::TouchGlass(int column, int line) {
-  oki::BitTouchController* touch = unit_->TouchScreen();
   const oki::BandDisplay* display = unit_->Display();
-  if (touch == nullptr || display == nullptr) return false;
+  if (unit_->TouchScreen() == nullptr || display == nullptr) return false;
   const int scale = Face::kDisplayScale;
   const int left = (FaceWidth() - display->Columns() * scale) / 2;
   const int top = Face::kHeight;
   if (column < left || line < top) return false;
   const int x = (column - left) / scale, y = (line - top) / scale;
   if (x >= display->Columns() || y >= display->Rows()) return false;
-  std::uint16_t calibration[4];
-  std::memcpy(calibration, &unit_->Flash().Contents()[formats::oki::touch::kCalibration],
-              sizeof calibration);
   if (unitLift_.Pending()) {
     unit_->Queue().Cancel(unitLift_);
-  } else if (!touch->Touched()) {
+  } else if (!unit_->Touching()) {
     touchedAt_ = board_->Now();
   }
-  touch->PressAt(x, y, calibration);
-  return true;
+  return unit_->TouchAt(x, y);
 }
 
 bool EmulatedPanel::Touch(int x, int y) {
@@ -287,11 +282,10 @@ void EmulatedPanel::Release() {
   if (unit_) {
     pressing_ = false;
     // A quick click stays on the glass until the scan has read both places twice.
-    oki::BitTouchController* touch = unit_->TouchScreen();
-    if (touch == nullptr || !touch->Touched() || unitLift_.Pending()) return;
+    if (!unit_->Touching() || unitLift_.Pending()) return;
     const PanelTime held = board_->Now() - touchedAt_;
     if (held >= kShortestUnitTouch) {
-      touch->Release();
+      unit_->LiftTouch();
     } else {
       unit_->Queue().ScheduleIn(unitLift_, kShortestUnitTouch - held);
     }

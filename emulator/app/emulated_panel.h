@@ -115,7 +115,7 @@ class EmulatedPanel {
   Event lift_{[this] { TouchScreen()->Release(); }};
   /// A 230's glass, touched where the face shows it.
   bool TouchGlass(int column, int line);
-  Event unitLift_{[this] { unit_->TouchScreen()->Release(); }};
+  Event unitLift_{[this] { unit_->LiftTouch(); }};
   /// The unit's inputs that are held on.
   std::bitset<formats::oki::board_data::kInputs> inputs_;
   bool pressing_ = false;

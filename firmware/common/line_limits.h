@@ -17,6 +17,8 @@ struct LineLimits {
   bool unitHistory = false;
   /// The logger's transfer directory: a position for each 64 KB of the largest flash area.
   unsigned loggerUnits = 320;
+  /// The line logs data; without a logger its entries return at once and keep no state.
+  bool dataLogger = true;
   /// The first serial port that can be a station of a DH-485 network; the ports from it to
   /// port 2 each have a link of their own.
   int firstDh485Port = 1;
@@ -31,7 +33,7 @@ inline constexpr LineLimits kPanelLimits = {.plcPorts = 3,
                                             .trendWindows = true,
                                             .loggerUnits = 320};
 /// The 230 line and the I/O units: two serial ports with 256-byte buffers, the 30 history
-/// records that the power-down save keeps, and no logger to draw trends from. A screen remembers
+/// records that the power-down save keeps, and no data logger. A screen remembers
 /// 100 objects, more than their small displays hold, so that the firmware objects leave the
 /// application's generated code its RAM; objects past them are drawn on every pass.
 inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
@@ -40,7 +42,8 @@ inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .rememberedObjects = 100,
                                              .trendWindows = false,
                                              .unitHistory = true,
-                                             .loggerUnits = 320};
+                                             .loggerUnits = 320,
+                                             .dataLogger = false};
 
 /// The 285/545 line: the panels' sizes, on its two serial ports alone, a logger area of at most
 /// 2 MB, whose state fits the battery RAM below the alarm history, and DH-485 on port 2 only.

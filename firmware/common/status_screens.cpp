@@ -46,7 +46,23 @@ const char* DriverLine(int port, int line) {
 /// Port 2 has places of its own; port 3 takes those of port 1.
 const TextPlace* DriverPlaces(int port) { return Layout().driverLines[port == 1 ? 1 : 0]; }
 
+/// The driver texts that the product code lists for the port, a line each from `first` down;
+/// false where it lists none.
+bool ShowListedDriver(int port, TextPlace first) {
+  if (port > 1 || Layout().listedDrivers[port].texts == nullptr) return false;
+  const StatusLayout::ListedDriver& listed = Layout().listedDrivers[port];
+  constexpr unsigned kMostTexts = 10;
+  const unsigned count = std::min<unsigned>(*listed.count, kMostTexts);
+  for (unsigned line = 0; line < count; ++line) {
+    const char* text = listed.texts[line];
+    ShowText({first.column, static_cast<std::uint8_t>(first.row + line), first.font},
+             text != nullptr ? text : "");
+  }
+  return true;
+}
+
 void ShowDriverLines(int port) {
+  if (ShowListedDriver(port, DriverPlaces(port)[0])) return;
   const bool third =
       Layout().namedPortPlc == 0 || (port == 1 && firstPortPlc == Layout().namedPortPlc);
   for (int line = 0; line < (third ? 3 : 2); ++line) {
@@ -161,6 +177,8 @@ void ShowError(const PortStart& start, int port) {
       ShowText(line.place, line.text);
     }
   }
+  const TextPlace first = DriverPlaces(port)[0];
+  ShowListedDriver(port, {first.column, Layout().listedDriverFailureRow, first.font});
   Pause();
 }
 

@@ -90,8 +90,8 @@ struct StatusLayout {
     TextPlace place;
     const char* text = nullptr;
   };
-  /// "Establishing PLC Communication" and "Please wait ... ", in two lines or three.
-  PlacedText checkLines[3];
+  /// "Establishing PLC Communication" and "Please wait ... ", in two lines to four.
+  PlacedText checkLines[4];
   TextPlace driverLines[2][3];
   /// A port without any answer: up to four lines, each a text or the driver's third line.
   struct ErrorLine {
@@ -103,7 +103,16 @@ struct StatusLayout {
     /// The lines before this one stay for the pause, then the screen is cleared.
     bool afterPause = false;
   };
-  ErrorLine errorLines[3][4];
+  ErrorLine errorLines[3][6];
+  /// Where the product code lists a port's driver texts (`Driver1`, `Driver2`, as many as their
+  /// counts say), they stand a line each in place of its driver's lines: under a failure's lines
+  /// from `listedDriverFailureRow` down, else from the row of the first driver line.
+  struct ListedDriver {
+    const char* const* texts = nullptr;
+    const unsigned char* count = nullptr;
+  };
+  ListedDriver listedDrivers[2] = {};
+  std::uint8_t listedDriverFailureRow = 0;
   /// The node lists: under the driver's lines, which the list of absent nodes repeats; else on a
   /// screen of their own from the top left.
   bool listsUnderDriverLines;

@@ -150,6 +150,42 @@ inline constexpr StatusLayout k230Status = UnitStatus({
     .present = {"Node numbers present on port1:", "Node numbers present on port2:"},
     .absent = {"Node no. not present on port1:", "Node no. not present on port2:"},
 });
+}  // namespace orvek::firmware::boardh
+
+extern "C" {
+/// The upright 230's driver texts of ports 1 and 2, which the product code lists, and how many.
+extern const char* Driver1[10];
+extern const char* Driver2[10];
+extern unsigned char Msg_Cnt1, Msg_Cnt2;
+}
+
+namespace orvek::firmware::boardh {
+
+/// The upright 230's narrow screen: its check and failure lines a word or two each, and its
+/// driver's own list of texts under them.
+inline constexpr StatusLayout kUpright230Status = [] {
+  StatusLayout layout = k230Status;
+  const auto at = [](std::uint8_t row) { return TextPlace{0, row, formats::FontSize::Font5x7}; };
+  layout.checkLines[0] = {at(1), "Checking "};
+  layout.checkLines[1] = {at(2), "PLC"};
+  layout.checkLines[2] = {at(3), "Please"};
+  layout.checkLines[3] = {at(4), "wait ... "};
+  for (int port = 0; port < 2; ++port) {
+    layout.errorLines[port][0] = {at(1), "PLC Comm "};
+    layout.errorLines[port][1] = {at(2), "Error at "};
+    layout.errorLines[port][2] = {at(3), port == 0 ? "Port1" : "Port2"};
+    layout.errorLines[port][3] = {at(4), "Check ,"};
+    layout.errorLines[port][4] = {at(5), "Power & "};
+    layout.errorLines[port][5] = {at(6), "cable"};
+    for (int line = 0; line < 3; ++line) {
+      layout.driverLines[port][line] = at(static_cast<std::uint8_t>(1 + line));
+    }
+  }
+  layout.listedDrivers[0] = {Driver1, &Msg_Cnt1};
+  layout.listedDrivers[1] = {Driver2, &Msg_Cnt2};
+  layout.listedDriverFailureRow = 7;
+  return layout;
+}();
 inline constexpr StatusLayout kH140Status = UnitStatus({
     .check = {"Establishing PLC comm", "Please wait ... "},
     .errors = {"PLC Comm Error: Port1", "PLC Comm Error: Port2"},
@@ -312,10 +348,13 @@ inline constexpr Variant kFw230c = [] {
   build.tick = k230Tick;
   return build;
 }();
-inline constexpr Variant kFw230 =
-    WithTick(UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
-                       rule::kRuleA, {10, 24}),
-             k230Tick);
+inline constexpr Variant kFw230 = [] {
+  Variant build = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
+                            rule::kRuleA, {10, 24});
+  build.status = kUpright230Status;
+  build.tick = k230Tick;
+  return build;
+}();
 /// The 230's keypad unit speaks as the touch units do, at their places: its character display
 /// runs a text on at the next line past column 15 and counts the lines modulo 4, so that line 4
 /// is its top line again.

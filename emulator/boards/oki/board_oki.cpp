@@ -26,6 +26,10 @@ constexpr std::uint32_t kIrqEntryWord = 0x8028;
 constexpr std::uint32_t kFiqEntryWord = 0x802C;
 constexpr std::uint32_t kIrqVector = 0x18;
 constexpr std::uint32_t kFiqVector = 0x1C;
+/// The first touch controller's glass is laid out in its own readings: a finger at (x, y) of its
+/// 256 x 256 grid reads x and 255 - y, as its X grows to the right and its Y upwards.
+constexpr int kFirstTouchGrid = 256;
+constexpr TouchScale kFirstTouchScale = {0, 255, 0, 255, true};
 /// The board's digital inputs: input 0 on port B, the others on port A lines 1 to 15.
 constexpr Port kInputPort = Port::A;
 /// The h140's outputs 8 to 11 on port C lines 0 to 3; the analog ports on port D lines 8 to 13.
@@ -220,7 +224,17 @@ void BoardOki::Build() {
   }
 
   interrupts_.OnFiqEnable([this] { UpdateFiq(); });
-  if (model_.touch) touch_ = std::make_unique<BitTouchController>(gpio_);
+  if (model_.touch) {
+    touch_ = std::make_unique<BitTouchController>(gpio_);
+    firstTouch_ = std::make_unique<TouchController>(
+        kFirstTouchGrid, kFirstTouchGrid, [](bool) {}, kFirstTouchScale);
+    serialUnit_ = std::make_unique<SerialUnit>([this](std::uint8_t out) {
+      // The controller answers while its select, port D line 4, is low.
+      if (gpio_.Level(Port::D, board::touch::kSelectLine)) return std::uint8_t{0};
+      return firstTouch_->Exchange(out);
+    });
+    bus_.MapDevice(board::touch::first::kBase, board::touch::first::kSize, *serialUnit_);
+  }
   gpio_.Listen([this](Port port, std::uint16_t levels) {
     if (port == Port::D) LedRows(levels);
     if (touch_ && (port == Port::D || port == Port::E)) touch_->Lines();
@@ -349,7 +363,60 @@ void BoardOki::Save() const {
   state_.Save(kClockFile, clock_.Values());
 }
 
+bool BoardOki::EarlierBootLoader() const {
+  std::uint32_t marker = 0;
+  std::memcpy(&marker, &flash_.Contents()[board::board_data::kBootMarker], sizeof marker);
+  return marker == board::board_data::kAbsent;
+}
+
+namespace {
+
+/// The least reading that the firmware scales to `place` or beyond: span × reading / difference
+/// less the offset, with the offset's width and sign as the controller's calibration keeps it.
+template <typename Offset>
+unsigned ReadingFor(int place, unsigned span, unsigned difference, Offset offset,
+                    unsigned highest) {
+  const unsigned divisor = difference != 0 ? difference : 1;
+  for (unsigned reading = 0; reading <= highest; ++reading) {
+    if (static_cast<int>(span * reading / divisor) - static_cast<int>(offset) >= place) {
+      return reading;
+    }
+  }
+  return highest;
+}
+
+}  // namespace
+
+bool BoardOki::TouchAt(int x, int y) {
+  if (!touch_) return false;
+  const std::span<const std::uint8_t> flash = flash_.Contents();
+  if (!EarlierBootLoader()) {
+    std::uint16_t calibration[4];
+    std::memcpy(calibration, &flash[board::touch::kCalibration], sizeof calibration);
+    touch_->PressAt(x, y, calibration);
+    return true;
+  }
+  namespace first = board::touch::first;
+  const std::uint8_t* calibration = &flash[board::touch::kCalibration];
+  constexpr unsigned kHighest = kFirstTouchGrid - 1;
+  const unsigned rawX = ReadingFor(x, first::kSpanX, calibration[0], calibration[1], kHighest);
+  const unsigned rawY = ReadingFor(y, first::kSpanY, calibration[2], calibration[3], kHighest);
+  firstTouch_->Touch({static_cast<int>(rawX), static_cast<int>(kHighest - rawY)});
+  return true;
+}
+
+void BoardOki::LiftTouch() {
+  if (touch_) touch_->Release();
+  if (firstTouch_) firstTouch_->Release();
+}
+
+bool BoardOki::Touching() const {
+  return (touch_ && touch_->Touched()) || (firstTouch_ && firstTouch_->Touched());
+}
+
 void BoardOki::ResetDevices() {
+  if (serialUnit_) serialUnit_->Reset();
+  if (firstTouch_) firstTouch_->Reset();
   if (display_) display_->Reset();
   if (characters_) characters_->Reset();
   interrupts_.Reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -563,6 +564,90 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
     unit.Run(Milliseconds(200));
     EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
   }
+}
+
+/// A 230 board with the earlier boot loader, which reads the first touch controller, and the
+/// calibration bytes that its boot loader keeps.
+void CarryEarlierBootLoader(UnitBoard& unit, const std::array<std::uint8_t, 5>& calibration) {
+  auto flash = unit.panel_->Flash().Contents();
+  std::memset(&flash[board::board_data::kBootMarker], 0xFF, 4);
+  std::ranges::copy(calibration, flash.begin() + board::touch::kCalibration);
+}
+
+/// A finger where the first controller reads `x` and `y`.
+void PressFirst(UnitBoard& unit, int x, int y) {
+  unit.panel_->FirstTouchScreen()->Touch({x, 255 - y});
+}
+
+// The first controller, on the serial unit with 8-bit readings: a touch held over many slots is
+// posted once, scaled by the byte calibration at 0x7F800; a release and a new touch post again.
+TEST(Unit230FirstTouch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
+  AnyUnit unit(kBuilds[0]);
+  ASSERT_STREQ(unit.build_.name, "fw230c");
+  // Spans of 175 and 40 without offsets: the places are the readings themselves.
+  CarryEarlierBootLoader(unit, {175, 0, 40, 0, 4});
+  ASSERT_TRUE(unit.panel_->EarlierBootLoader());
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  PressFirst(unit, 200, 150);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(unit.RamWord(buffer), 200u << 16 | 150u);
+  EXPECT_EQ(unit.RamWord(buffer + 4), kNoKeyCode) << "held, not posted again";
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(100));
+  // Beyond 235 the screen counts as not touched.
+  PressFirst(unit, 240, 100);
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(unit.RamWord(buffer + 4), kNoKeyCode);
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(100));
+  // What the window's mouse does: a press placed on a pixel is posted there.
+  ASSERT_TRUE(unit.panel_->TouchAt(40, 30));
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 30u);
+}
+
+// A touch held at the middle at the start asks for the first controller's calibration: crosses
+// at (5, 48) and (180, 8) give the bytes that map A to (8, 11) and B to (183, 51), and the boot
+// loader keeps them at 0x7F800 for the next start.
+TEST(Unit230FirstTouch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
+  AnyUnit unit(kBuilds[0]);
+  CarryEarlierBootLoader(unit, {175, 0, 40, 0, 4});
+  auto flash = unit.panel_->Flash().Contents();
+  unit.Download(formats::kOkiFlashMap.firmware,
+                ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin"));
+  unit.Install(0);
+  BootLoader loader(*unit.panel_);
+  PressFirst(unit, 130, 190);
+  unit.Start();
+  unit.Run(Milliseconds(300));
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(300));
+  firmware::test::SaveDisplay(*unit.panel_, "unit_230c_first_calibration");
+  PressFirst(unit, 30, 160);
+  unit.Run(Milliseconds(300));
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(300));
+  PressFirst(unit, 200, 220);
+  for (int step = 0; step < 60 && flash[board::touch::kCalibration] == 175; ++step) {
+    unit.Run(Milliseconds(5));
+  }
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(3000));
+  EXPECT_EQ(std::vector<std::uint8_t>(&flash[board::touch::kCalibration],
+                                      &flash[board::touch::kCalibration] + 5),
+            (std::vector<std::uint8_t>{170, 22, 60, 95, 4}));
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  PressFirst(unit, 30, 160);
+  unit.Run(Milliseconds(200));
+  EXPECT_EQ(unit.RamWord(buffer), 8u << 16 | 11u) << "A after the restart";
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(100));
+  PressFirst(unit, 200, 220);
+  unit.Run(Milliseconds(200));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 183u << 16 | 51u) << "B after the restart";
 }
 
 // Pass-through that the application asks for on port 1 lets the PC link in on that port after

@@ -318,6 +318,48 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
 }
 
+// The upright 230 says the same a word or two a line: its failure on lines 1 to 6, then the
+// driver's texts that its product code lists, from line 7 down.
+TEST(UnitStatus, TheUpright230ShowsASilentPlcAWordALineAndItsDriversTexts) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images =
+      Build(home, Product{512, formats::Orientation::Vertical, "230"}, {.plcOnPort1 = true});
+  ASSERT_FALSE(images.firmware.empty()) << "an upright project with a PLC links";
+  RunningProduct unit(images, "230", Milliseconds(500));
+  const BandDisplay& display = *unit.Panel().Display();
+  // The check screen's four lines, then the failure's six and the driver's under them.
+  int step = 0;
+  for (; step < 80 && DarkInRows(display, 56, 64) == 0; ++step) unit.Run(Milliseconds(100));
+  SaveDisplay(display, "unit_230_silent_plc");
+  for (int line = 1; line <= 7; ++line) {
+    EXPECT_GT(DarkInRows(display, 8 * line, 8 * line + 8), 10) << "line " << line;
+  }
+  EXPECT_EQ(DarkInRows(display, 0, 8), 0);
+}
+
+// The 230's keypad unit speaks at the touch units' places on its four lines of 16, each text
+// running on at the next line: the check lines, then the failure and the driver's second line.
+TEST(UnitStatus, TheKeypad230ShowsASilentPlcOnItsCharacterDisplay) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, Product{504, {}, "230k"}, {.plcOnPort1 = true});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "230k", Milliseconds(1));
+  const CharacterDisplay& display = *unit.Panel().Characters();
+  std::vector<std::string> screens;
+  for (int step = 0; step < 200; ++step) {
+    unit.Run(Milliseconds(50));
+    std::string shown;
+    for (int line = 0; line < display.Lines(); ++line) shown += display.Line(line) + "|";
+    if (screens.empty() || screens.back() != shown) screens.push_back(shown);
+    if (shown.find("*PLC Comm Error ") != std::string::npos) break;
+  }
+  std::string all;
+  for (const std::string& screen : screens) all += screen + "\n";
+  const auto seen = [&](const std::string& part) { return all.find(part) != std::string::npos; };
+  EXPECT_TRUE(seen("|Establishing PLC|Please wait ... |")) << all;
+  EXPECT_TRUE(seen("|*PLC Comm Error | Check Power & c|")) << all;
+}
+
 /// Modbus nodes on port 1 that answer every read with zeros and every write with its echo.
 class AnsweringNodes : public SerialPeer {
  public:
