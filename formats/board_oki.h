@@ -128,10 +128,25 @@ inline constexpr std::uint8_t kDefaultContrast = 0x28;
 /// character codes, which a command byte addresses and data bytes fill from there on, the cursor
 /// moving a cell to the right after each.
 namespace characters {
-/// Or-ed with the line (bits 5 and 6) and the column (bits 0 to 4).
+/// Or-ed with a cell's address.
 inline constexpr std::uint8_t kSetCell = 0x80;
+/// The text units' addresses: the line in bits 5 and 6, the column in bits 0 to 4.
 inline constexpr std::uint8_t kLineShift = 5;
 inline constexpr std::uint8_t kColumnMask = 0x1F;
+/// The 230 keypad unit's four lines of 16 start at these addresses.
+inline constexpr std::uint8_t kKeypadLines[] = {0x00, 0x40, 0x10, 0x50};
+inline constexpr int kKeypadColumns = 16;
+/// How a display's controller addresses its cells.
+enum class CellMap : std::uint8_t { LineBits, KeypadLines };
+/// The address of a cell.
+constexpr std::uint8_t CellAddress(CellMap map, int line, int column) {
+  if (map == CellMap::KeypadLines) {
+    return static_cast<std::uint8_t>(kKeypadLines[line & 3] + column);
+  }
+  return static_cast<std::uint8_t>(line << kLineShift | (column & kColumnMask));
+}
+/// The code that the glass shows as a cell filled whole.
+inline constexpr std::uint8_t kFullBlock = 0xFF;
 /// Blanks every cell and puts the cursor at the top left.
 inline constexpr std::uint8_t kClear = 0x01;
 inline constexpr std::uint8_t kOn = 0x0C;

@@ -31,8 +31,9 @@ void CellSurface::PaintColumn(int, int, int, uint32_t, Colour, Colour) {}
 
 void CellSurface::PutCharacter(Point at, std::uint8_t code) {
   if (!bounds_.Contains(at)) return;
-  // The display shows the printable characters; any other code is a blank.
-  const std::uint8_t shown = code >= 0x20 && code < 0x7F ? code : ' ';
+  // The display shows the characters from 0x20 to 0x7F and the full block; any other code is a
+  // blank.
+  const std::uint8_t shown = (code >= 0x20 && code <= 0x7F) || code == kFullBlock ? code : ' ';
   cells_[static_cast<std::size_t>(at.y / cell_.height * columns_ + at.x / cell_.width)] = shown;
 }
 
@@ -42,6 +43,8 @@ Point PutCharacters(const Canvas& canvas, Point at, std::string_view text, CellW
   const int columns = bounds.Width() / cell.width;
   const int lines = bounds.Height() / cell.height;
   for (const char character : text) {
+    // A text's own codes past 0x7F are blanks, the full block among them.
+    const auto code = static_cast<std::uint8_t>(character);
     if (wrap == CellWrap::NextLine && columns > 0 && lines > 0 && at.x >= bounds.left &&
         at.y >= bounds.top) {
       int column = (at.x - bounds.left) / cell.width;
@@ -50,7 +53,7 @@ Point PutCharacters(const Canvas& canvas, Point at, std::string_view text, CellW
       line %= lines;
       at = {bounds.left + column * cell.width, bounds.top + line * cell.height};
     }
-    canvas.PutCharacter(at, static_cast<std::uint8_t>(character));
+    canvas.PutCharacter(at, code <= 0x7F ? code : std::uint8_t{' '});
     at.x += cell.width;
   }
   return at;

@@ -12,6 +12,8 @@ namespace orvek::raster {
 /// The cell of a character display in the application's coordinates: what one character takes
 /// on the screens of the text units as the editor lays them out at 1:1.
 inline constexpr Size kTextDisplayCell = {12, 16};
+/// The code that a character display shows as a cell filled whole, as a bar's cells are.
+inline constexpr std::uint8_t kFullBlock = 0xFF;
 
 /// A character display: its screen is cut into cells of `cell` pixels, each holding one character
 /// code. Text drawn on it lands in the cells whose top left it is drawn at; a fill leaves blanks

@@ -405,6 +405,17 @@ void DrawBar(const ObjectState& state, const RenderTarget& target, std::uint32_t
                             BarNumber(part.minimum, part.type, 4),
                             BarNumber(part.maximum, part.type, 4));
   }
+  // A character display fills the bar's top line from its left, a full block a cell.
+  if (const std::optional<raster::Size> cell = target.canvas.CharacterCell()) {
+    const int cells = std::max(rect.Width() / cell->width, 1);
+    const int full =
+        static_cast<int>(std::uint64_t{level} * static_cast<unsigned>(cells) / raster::kFullLevel);
+    for (int c = 0; c < cells; ++c) {
+      target.canvas.PutCharacter({rect.left + c * cell->width, rect.top},
+                                 c < full ? raster::kFullBlock : std::uint8_t{' '});
+    }
+    return;
+  }
   raster::DrawOutline(target.canvas, rect, state.foreground);
   raster::FillBar(
       target.canvas, rect.Grown(-1), static_cast<raster::BarDirection>(part.direction), level,
@@ -860,7 +871,10 @@ bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
-  if (target.canvas.CharacterCell() && !ShownInCharacters(state.record->kind)) return false;
+  if (target.canvas.CharacterCell() && ThisBuild().display.characterObjectsOnly &&
+      !ShownInCharacters(state.record->kind)) {
+    return false;
+  }
   if (state.record->kind == ObjectTypeCode::HistoryTrend) {
     if constexpr (kLineLimits.trendWindows) return RenderHistoryTrend(state, last, target);
     return false;

@@ -132,10 +132,12 @@ void Upload::Run() {
   ClearScreen();
   const MessageLayout& layout = ThisBuild().messages;
   const formats::FontSize font = layout.transferFirst.font;
-  const TextPlace first =
-      layout.uploadAtTransferLines ? layout.transferFirst : TextPlace{2, 3, font};
-  const TextPlace second =
-      layout.uploadAtTransferLines ? layout.transferSecond : TextPlace{2, 4, font};
+  TextPlace first = layout.uploadAtTransferLines ? layout.transferFirst : TextPlace{2, 3, font};
+  TextPlace second = layout.uploadAtTransferLines ? layout.transferSecond : TextPlace{2, 4, font};
+  if (layout.uploadFromTop) {
+    first = {0, 0, font};
+    second = {0, 1, font};
+  }
   if (layout.uploadText != nullptr) {
     ShowText(first, layout.uploadText);
   } else {

@@ -41,6 +41,9 @@ struct DisplayVariant {
   /// On a character display: whether the firmware's own texts run on past the last column at the
   /// next line, the lines counted again from the top, or are cut there.
   raster::CellWrap textWrap = raster::CellWrap::Drop;
+  /// On a character display: only the objects made of characters are drawn, every other kind is
+  /// left out; else every kind is drawn with the display's primitives, a bar in whole cells.
+  bool characterObjectsOnly = true;
 };
 
 /// Where the calibration asks for its two touches, and what they convert to.
@@ -81,6 +84,8 @@ struct MessageLayout {
   /// first is this text where it is not message 9.
   bool uploadAtTransferLines = false;
   const char* uploadText = nullptr;
+  /// The upload's lines stand at the top left, lines 0 and 1, whatever the transfer lines are.
+  bool uploadFromTop = false;
 };
 
 /// The screens of the PLC start: the check screen while the ports start, then each master port's

@@ -111,8 +111,8 @@ void draw_buff() {
     namespace characters = formats::oki::characters;
     const raster::CellSurface& cells = Cells();
     for (int line = 0; line < cells.Lines(); ++line) {
-      Write_LCD_Cmd(
-          static_cast<unsigned char>(characters::kSetCell | line << characters::kLineShift));
+      Write_LCD_Cmd(static_cast<unsigned char>(
+          characters::kSetCell | characters::CellAddress(ThisUnit().cellMap, line, 0)));
       for (int column = 0; column < cells.Columns(); ++column) {
         Write_LCD_Data(cells.At(column, line));
       }

@@ -362,7 +362,10 @@ inline constexpr Variant kFw230k = [] {
   Variant build = UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
                             TextDisplay(16, 4), rule::kRuleB, {16, 4}, kScannedFourColumns);
   build.display.textWrap = raster::CellWrap::NextLine;
+  build.display.characterObjectsOnly = false;
   build.messages = kGraphicMessages;
+  build.messages.uploadText = "Sending app.";
+  build.messages.uploadFromTop = true;
   build.status = k230Status;
   build.tick = k230Tick;
   return build;
@@ -418,7 +421,9 @@ inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true,
                                             .bandDisplay = true};
-inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware, .tick = kQuietPassThrough};
+inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware,
+                                         .tick = kQuietPassThrough,
+                                         .cellMap = formats::oki::characters::CellMap::KeypadLines};
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
                                      .tick = {.restartsTimer = false},
                                      .retentiveSystemRegisters = true,

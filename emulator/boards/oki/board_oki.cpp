@@ -108,7 +108,8 @@ constexpr OkiModel kModels[] = {
      .productCodes = k230KeypadProducts,
      .io = board::IoWiring::Entries,
      .textColumns = 16,
-     .textLines = 4},
+     .textLines = 4,
+     .cellMap = board::characters::CellMap::KeypadLines},
     {.id = "230c",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230Products,
@@ -219,7 +220,8 @@ void BoardOki::Build() {
     display_ = std::make_unique<BandDisplay>(model_.displayColumns, model_.displayRows);
     bus_.MapDevice(board::display::kCommand, 0x8, *display_);
   } else if (model_.textColumns != 0) {
-    characters_ = std::make_unique<CharacterDisplay>(model_.textColumns, model_.textLines);
+    characters_ =
+        std::make_unique<CharacterDisplay>(model_.textColumns, model_.textLines, model_.cellMap);
     bus_.MapDevice(board::display::kCommand, 0x8, *characters_);
   }
 
@@ -533,7 +535,11 @@ LcdPicture BoardOki::Picture() const {
       const std::string line = characters_->Line(y / font.Height());
       for (int x = 0; x < picture.width; ++x) {
         const auto code = static_cast<std::uint8_t>(line[std::size_t(x / font.Width())]);
-        const bool dark = (font.Column(code, x % font.Width()) >> (y % font.Height()) & 1) != 0;
+        const bool dark =
+            code == '#' && characters_->Code(y / font.Height(), x / font.Width()) ==
+                               board::characters::kFullBlock
+                ? true
+                : (font.Column(code, x % font.Width()) >> (y % font.Height()) & 1) != 0;
         picture.pixels.push_back(dark ? raster::kBlackRgb : raster::kWhiteRgb);
       }
     }

@@ -57,6 +57,7 @@ struct OkiModel {
   /// The text units' character display: its characters a line and its lines; none where 0.
   int textColumns = 0;
   int textLines = 0;
+  formats::oki::characters::CellMap cellMap = formats::oki::characters::CellMap::LineBits;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);

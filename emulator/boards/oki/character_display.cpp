@@ -7,8 +7,13 @@ namespace orvek::emulator::oki {
 namespace display = formats::oki::display;
 namespace characters = formats::oki::characters;
 
-CharacterDisplay::CharacterDisplay(int columns, int lines)
-    : columns_(columns), lines_(lines), memory_(std::size_t(columns * lines), ' ') {}
+CharacterDisplay::CharacterDisplay(int columns, int lines, characters::CellMap map)
+    : columns_(columns), lines_(lines), map_(map), memory_(std::size_t(columns * lines), ' ') {}
+
+std::uint8_t CharacterDisplay::Code(int line, int column) const {
+  if (line < 0 || line >= lines_ || column < 0 || column >= columns_) return ' ';
+  return memory_[std::size_t(line * columns_ + column)];
+}
 
 void CharacterDisplay::Reset() {
   line_ = 0;
@@ -21,7 +26,7 @@ std::string CharacterDisplay::Line(int line) const {
   if (line < 0 || line >= lines_) return text;
   for (int column = 0; column < columns_; ++column) {
     const std::uint8_t code = memory_[std::size_t(line * columns_ + column)];
-    text += code >= 0x20 && code < 0x7F ? char(code) : ' ';
+    text += code == characters::kFullBlock ? '#' : code >= 0x20 && code < 0x7F ? char(code) : ' ';
   }
   return text;
 }
@@ -46,8 +51,22 @@ bool CharacterDisplay::Write(std::uint32_t offset, unsigned, std::uint32_t value
 
 void CharacterDisplay::Command(std::uint8_t byte) {
   if ((byte & characters::kSetCell) != 0) {
-    line_ = (byte & ~characters::kSetCell) >> characters::kLineShift;
-    column_ = byte & characters::kColumnMask;
+    const std::uint8_t address = byte & ~characters::kSetCell;
+    if (map_ == characters::CellMap::KeypadLines) {
+      // An address outside the four lines' cells lands on no cell.
+      line_ = lines_;
+      column_ = 0;
+      for (int line = 0; line < 4; ++line) {
+        const int offset = address - characters::kKeypadLines[line];
+        if (offset >= 0 && offset < characters::kKeypadColumns) {
+          line_ = line;
+          column_ = offset;
+        }
+      }
+    } else {
+      line_ = address >> characters::kLineShift;
+      column_ = address & characters::kColumnMask;
+    }
   } else if (byte == characters::kClear) {
     std::fill(memory_.begin(), memory_.end(), std::uint8_t(' '));
     line_ = 0;

@@ -8,18 +8,24 @@
 #include <vector>
 
 #include "emulator/cpu/address_space.h"
+#include "formats/board_oki.h"
 
 namespace orvek::emulator::oki {
 
 class CharacterDisplay : public BusDevice {
  public:
-  CharacterDisplay(int columns, int lines);
+  CharacterDisplay(
+      int columns, int lines,
+      formats::oki::characters::CellMap map = formats::oki::characters::CellMap::LineBits);
 
   int Columns() const { return columns_; }
   int Lines() const { return lines_; }
   bool On() const { return on_; }
-  /// The characters of a line as the glass shows them, a blank for every code it has no sign for.
+  /// The characters of a line as the glass shows them, a blank for every code it has no sign for
+  /// and '#' for a cell filled whole.
   std::string Line(int line) const;
+  /// The code in a cell.
+  std::uint8_t Code(int line, int column) const;
   void Reset();
 
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
@@ -31,6 +37,7 @@ class CharacterDisplay : public BusDevice {
 
   int columns_;
   int lines_;
+  formats::oki::characters::CellMap map_;
   std::vector<std::uint8_t> memory_;
   int line_ = 0;
   int column_ = 0;

@@ -374,6 +374,38 @@ TEST_F(Renderers, AnEntryOnACharacterDisplayShowsWhatIsTypedInItsCells) {
   CloseDataEntry();
 }
 
+// A display of characters that draws every kind fills a bar's top line in whole cells, a full
+// block each; one that shows only the objects made of characters leaves the bar out.
+TEST_F(Renderers, ABarOnACharacterDisplayFillsWholeCellsWhereTheBuildDrawsEveryKind) {
+  std::array<std::uint8_t, 64> cells{};
+  cells.fill('.');
+  raster::CellSurface display(cells, 16, 4);
+  const RenderTarget target{{display, display.Bounds()}, kPaper};
+  constexpr raster::Rect kBar{24, 16, 119, 31};  // cells 2 to 9 of line 1
+  test::Bytes part;
+  test::Append(part, formats::SingleBarPart{.minimum = 0, .maximum = 100});
+  const test::Bytes bar = Record(ObjectTypeCode::SingleBar, kBar, part, 50, 60);
+  const auto& head = formats::RecordAt<ObjectRecord>(bar.data());
+  const auto line = [&](int n) {
+    return std::string(cells.begin() + n * 16, cells.begin() + n * 16 + 16);
+  };
+  test::Board().variant.display.characterObjectsOnly = false;
+  for (const auto& [value, shown] : {std::pair{50, "..\xFF\xFF\xFF\xFF    ......"},
+                                     std::pair{100, "..\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF......"},
+                                     std::pair{0, "..        ......"}}) {
+    SetD0(static_cast<std::uint16_t>(value));
+    DrawnObject last;
+    RenderObject(EvaluateObject(head, {}, false, true, 0), last, target);
+    EXPECT_EQ(line(1), shown) << value;
+  }
+  test::Board().variant.display.characterObjectsOnly = true;
+  cells.fill('.');
+  SetD0(100);
+  DrawnObject left;
+  EXPECT_FALSE(RenderObject(EvaluateObject(head, {}, false, true, 0), left, target));
+  EXPECT_EQ(line(1), std::string(16, '.'));
+}
+
 TEST_F(Renderers, ABorderedEntryShowsEveryDigitAndItsBorderGoesWithIt) {
   // The area holds the four digits exactly, as placement sizes it; the border stands outside.
   constexpr raster::Rect kRect{50, 50, 73, 57};

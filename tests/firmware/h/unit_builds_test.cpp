@@ -415,6 +415,20 @@ TEST(TextUnits, ShowTheirWaitScreensOnTheirCharacterDisplay) {
   EXPECT_EQ(display.Line(2), std::string(20, ' '));
 }
 
+// The 230's keypad unit shows an upload at the top of its four lines: "Sending app." and the
+// PC port's message under it.
+TEST(TextUnits, TheKeypad230ShowsAnUploadOnItsFirstTwoLines) {
+  AnyUnit unit(kBuilds[2]);
+  ASSERT_STREQ(unit.build_.name, "fw230k");
+  unit.Install(1);  // the orientation that it refuses: it waits on the PC link
+  unit.StartRunning();
+  unit.Exchange(1, {0xBB, 'T', 'E', 'V', 'O'});
+  unit.Run(Milliseconds(200));
+  const CharacterDisplay& display = *unit.panel_->Characters();
+  EXPECT_EQ(display.Line(0), "Sending app.    ") << Lines(display);
+  EXPECT_EQ(display.Line(1).substr(0, 12), "on IBM port.") << Lines(display);
+}
+
 TEST(H05Contrast, IsSentFromItsRetentiveByteAndALargeOneAsTheDefault) {
   for (const auto& [stored, sent] : {std::pair{0x12, 0x12}, std::pair{0x40, 0x28}}) {
     H05Unit unit;
