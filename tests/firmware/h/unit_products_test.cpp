@@ -20,11 +20,22 @@
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
 #include "formats/modbus_crc.h"
+#include "plugins/common/plugin_canvas.h"
+#include "raster/cell_surface.h"
 #include "raster/palette.h"
+#include "raster/pixel_image.h"
+#include "raster/text.h"
+#include "samples/tank/screen_builder.h"
 #include "studio/build/unit_build.h"
+#include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/panel_object.h"
 #include "studio/pictures/panel_fonts.h"
+#include "studio/pictures/picture_library.h"
 #include "studio/transfer/sender.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
@@ -73,7 +84,76 @@ struct Project {
   std::vector<std::string> rungs = {"/B99 ADD-W(D50,K1,D50)"};
   /// Screen 1, shown at power-on, which runs the block while it shows.
   bool firstScreen = false;
+  /// Screen 1 is the sample's screen (`AddSampleScreen`).
+  bool sampleScreen = false;
 };
+
+/// An object made from the edit buffer as the editor places one.
+Status Place(model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+             model::ObjectTypeCode kind, objects::ObjectEditBuffer& buffer) {
+  const auto layer = editing::NewObjectLayer(screen, buffer.rect);
+  ORVEK_TRY(layer);
+  buffer.layer = *layer;
+  auto made = objects::CreateObjectFromEditSettings(kind, buffer, app);
+  ORVEK_TRY(made);
+  ORVEK_TRY(objects::RenderObjectPictures(**made, library, objects::ColoursOf(app.productId),
+                                          screen.background));
+  screen.InsertObjectIntoScreen(std::move(*made));
+  return {};
+}
+
+/// A rectangle filled with a hatch code, black on white.
+Status PlaceHatchedBox(model::Application& app, model::Screen& screen,
+                       pictures::PictureLibrary& library, const raster::Rect& rect,
+                       std::uint8_t hatch) {
+  objects::ObjectEditBuffer buffer;
+  buffer.rect = rect;
+  buffer.fillColour = 0xFFFFFF;
+  buffer.lineColour = 0x000000;
+  buffer.shapeStyle = 1;
+  buffer.hatchPattern = hatch;
+  buffer.hatchColour = 0x000000;
+  return Place(app, screen, library, model::ObjectTypeCode::Rectangle, buffer);
+}
+
+/// A text on a character display, a cell of the editor's layout a character from the cell given.
+Status PlaceCellText(model::Application& app, model::Screen& screen,
+                     pictures::PictureLibrary& library, int column, int line,
+                     const std::string& text) {
+  objects::ObjectEditBuffer buffer;
+  const raster::Size cell = raster::kTextDisplayCell;
+  buffer.rect = raster::Rect::At({column * cell.width, line * cell.height},
+                                 {cell.width * static_cast<int>(text.size()), cell.height});
+  buffer.textForeColour = 0x000000;
+  buffer.textBackColour = 0xFFFFFF;
+  buffer.staticText = text;
+  return Place(app, screen, library, model::ObjectTypeCode::Text, buffer);
+}
+
+/// The sample's screen, shown at power-on: a title in the small font and a word in the middle
+/// one, a black box and one hatched with code 5 beside it on a graphic unit; on a text unit two
+/// texts in its cells.
+void AddSampleScreen(model::Application& app, const os::Installation& home) {
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  model::Screen screen;
+  screen.number = 1;
+  screen.name = "Sample";
+  samples::ScreenBuilder builder(app, screen, library);
+  using samples::Font;
+  const samples::TextLook small{.font = Font::Small, .ink = 0x000000, .paper = 0xFFFFFF};
+  const samples::TextLook medium{.font = Font::Medium, .ink = 0x000000, .paper = 0xFFFFFF};
+  if (model::GetDisplayClass(app.productId) <= model::DisplayClass::Text4x20) {
+    EXPECT_TRUE(PlaceCellText(app, screen, library, 0, 0, "TANK 1"));
+    EXPECT_TRUE(PlaceCellText(app, screen, library, 2, 1, "PUMP"));
+  } else {
+    EXPECT_TRUE(builder.Text({2, 2}, "TANK 1", small));
+    EXPECT_TRUE(builder.Text({2, 12}, "PUMP", medium));
+    EXPECT_TRUE(builder.Box({2, 30, 29, 45}, 0x000000, 0x000000));
+    EXPECT_TRUE(PlaceHatchedBox(app, screen, library, {33, 30, 60, 45}, 5));
+  }
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  app.screens.InsertScreenSorted(std::move(screen));
+}
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
                    const Project& project = {}) {
@@ -90,6 +170,7 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
   }
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+  if (project.sampleScreen) AddSampleScreen(app, home);
   if (firstScreen) {
     app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
     model::Screen first;
@@ -288,6 +369,78 @@ int DarkInRows(const BandDisplay& display, int top, int bottom) {
   }
   return dark;
 }
+
+// The sample's screen on each unit beside Orvek32's editor at 1:1: the graphic units show the
+// editor's pixels, the text units its texts in the cells where the editor lays them out.
+class UnitSample : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitSample, ShowsTheScreenAsTheEditorDrawsItAtOneToOne) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam(), {.sampleScreen = true});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, GetParam().board, Milliseconds(5000));
+  const std::string name =
+      "unit_sample_" + std::to_string(GetParam().id) +
+      (GetParam().orientation == formats::Orientation::Vertical ? "_upright" : "");
+  SaveGlass(unit.Panel(), name);
+  if (const CharacterDisplay* characters = unit.Panel().Characters()) {
+    const int columns = characters->Columns();
+    EXPECT_EQ(characters->Line(0), "TANK 1" + std::string(columns - 6, ' '));
+    EXPECT_EQ(characters->Line(1), "  PUMP" + std::string(columns - 6, ' '));
+    return;
+  }
+  // The editor's drawing of the same screen, in the fonts that the board carries.
+  const BandDisplay& display = *unit.Panel().Display();
+  model::Application edited =
+      model::NewApplication(GetParam().id, GetParam().orientation, {2026, 12, 29, 9, 0, 0}, "");
+  AddSampleScreen(edited, home);
+  const model::Screen& screen = *edited.screens.FindScreenByNumber(1);
+  const raster::ColourModel colours = objects::ColoursOf(GetParam().id);
+  raster::PixelImage image({display.Columns(), display.Rows()}, raster::WhiteOf(colours));
+  const std::uint8_t* fonts =
+      &unit.Panel().Flash().Contents()[unit.Panel().Model().flash->fonts.start];
+  const std::array<raster::Font, 4> faces = {
+      raster::Font::FromImage(fonts, formats::FontSize::Font5x7),
+      raster::Font::FromImage(fonts, formats::FontSize::Font10x14),
+      raster::Font::FromImage(fonts, formats::FontSize::Font20x28),
+      raster::Font::FromImage(fonts, formats::FontSize::Font7x14)};
+  const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &faces};
+  for (const auto& object : screen.objects) {
+    if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);
+  }
+  int differ = 0, dark = 0;
+  for (int y = 0; y < display.Rows(); ++y) {
+    for (int x = 0; x < display.Columns(); ++x) {
+      const bool black = image.At(x, y) == 0;
+      dark += display.Dark(x, y) ? 1 : 0;
+      if (display.Dark(x, y) != black) ++differ;
+    }
+  }
+  EXPECT_GT(dark, 400) << "the screen is shown";
+  EXPECT_EQ(differ, 0) << name;
+  // The editor's picture beside the panel's.
+  {
+    QImage picture(display.Columns() * 2, display.Rows() * 2, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const bool black = image.At(x / 2, y / 2) == 0;
+        picture.setPixel(x, y, black ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+      }
+    }
+    picture.save(QString::fromStdString(orvek::test::PicturePath(name + "_editor").string()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitSample,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{909, {}, "h140"}, Product{508, {}, "h05"},
+                                           Product{505, {}, "h50"}, Product{501, {}, "h10"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           const bool upright =
+                               info.param.orientation == formats::Orientation::Vertical;
+                           return std::to_string(info.param.id) + (upright ? "upright" : "");
+                         });
 
 // A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
 TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
