@@ -21,22 +21,17 @@
 #include "formats/ladder_memory_map.h"
 #include "formats/modbus_crc.h"
 #include "plugins/common/plugin_canvas.h"
-#include "raster/cell_surface.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
-#include "samples/tank/screen_builder.h"
 #include "studio/build/unit_build.h"
-#include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
-#include "studio/objects/object_edit_buffer.h"
-#include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
 #include "studio/pictures/panel_fonts.h"
-#include "studio/pictures/picture_library.h"
 #include "studio/transfer/sender.h"
+#include "tests/firmware/h/support/unit_sample.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
@@ -88,73 +83,6 @@ struct Project {
   bool sampleScreen = false;
 };
 
-/// An object made from the edit buffer as the editor places one.
-Status Place(model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
-             model::ObjectTypeCode kind, objects::ObjectEditBuffer& buffer) {
-  const auto layer = editing::NewObjectLayer(screen, buffer.rect);
-  ORVEK_TRY(layer);
-  buffer.layer = *layer;
-  auto made = objects::CreateObjectFromEditSettings(kind, buffer, app);
-  ORVEK_TRY(made);
-  ORVEK_TRY(objects::RenderObjectPictures(**made, library, objects::ColoursOf(app.productId),
-                                          screen.background));
-  screen.InsertObjectIntoScreen(std::move(*made));
-  return {};
-}
-
-/// A rectangle filled with a hatch code, black on white.
-Status PlaceHatchedBox(model::Application& app, model::Screen& screen,
-                       pictures::PictureLibrary& library, const raster::Rect& rect,
-                       std::uint8_t hatch) {
-  objects::ObjectEditBuffer buffer;
-  buffer.rect = rect;
-  buffer.fillColour = 0xFFFFFF;
-  buffer.lineColour = 0x000000;
-  buffer.shapeStyle = 1;
-  buffer.hatchPattern = hatch;
-  buffer.hatchColour = 0x000000;
-  return Place(app, screen, library, model::ObjectTypeCode::Rectangle, buffer);
-}
-
-/// A text on a character display, a cell of the editor's layout a character from the cell given.
-Status PlaceCellText(model::Application& app, model::Screen& screen,
-                     pictures::PictureLibrary& library, int column, int line,
-                     const std::string& text) {
-  objects::ObjectEditBuffer buffer;
-  const raster::Size cell = raster::kTextDisplayCell;
-  buffer.rect = raster::Rect::At({column * cell.width, line * cell.height},
-                                 {cell.width * static_cast<int>(text.size()), cell.height});
-  buffer.textForeColour = 0x000000;
-  buffer.textBackColour = 0xFFFFFF;
-  buffer.staticText = text;
-  return Place(app, screen, library, model::ObjectTypeCode::Text, buffer);
-}
-
-/// The sample's screen, shown at power-on: a title in the small font and a word in the middle
-/// one, a black box and one hatched with code 5 beside it on a graphic unit; on a text unit two
-/// texts in its cells.
-void AddSampleScreen(model::Application& app, const os::Installation& home) {
-  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
-  model::Screen screen;
-  screen.number = 1;
-  screen.name = "Sample";
-  samples::ScreenBuilder builder(app, screen, library);
-  using samples::Font;
-  const samples::TextLook small{.font = Font::Small, .ink = 0x000000, .paper = 0xFFFFFF};
-  const samples::TextLook medium{.font = Font::Medium, .ink = 0x000000, .paper = 0xFFFFFF};
-  if (model::GetDisplayClass(app.productId) <= model::DisplayClass::Text4x20) {
-    EXPECT_TRUE(PlaceCellText(app, screen, library, 0, 0, "TANK 1"));
-    EXPECT_TRUE(PlaceCellText(app, screen, library, 2, 1, "PUMP"));
-  } else {
-    EXPECT_TRUE(builder.Text({2, 2}, "TANK 1", small));
-    EXPECT_TRUE(builder.Text({2, 12}, "PUMP", medium));
-    EXPECT_TRUE(builder.Box({2, 30, 29, 45}, 0x000000, 0x000000));
-    EXPECT_TRUE(PlaceHatchedBox(app, screen, library, {33, 30, 60, 45}, 5));
-  }
-  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-  app.screens.InsertScreenSorted(std::move(screen));
-}
-
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
                    const Project& project = {}) {
   build::test::StoreCompiledBlock(home, "Count", project.rungs);
@@ -170,7 +98,9 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
   }
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
-  if (project.sampleScreen) AddSampleScreen(app, home);
+  if (project.sampleScreen) {
+    EXPECT_TRUE(firmware::test::AddSampleScreen(app, home));
+  }
   if (firstScreen) {
     app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
     model::Screen first;
@@ -393,7 +323,7 @@ TEST_P(UnitSample, ShowsTheScreenAsTheEditorDrawsItAtOneToOne) {
   const BandDisplay& display = *unit.Panel().Display();
   model::Application edited =
       model::NewApplication(GetParam().id, GetParam().orientation, {2026, 12, 29, 9, 0, 0}, "");
-  AddSampleScreen(edited, home);
+  ASSERT_TRUE(firmware::test::AddSampleScreen(edited, home));
   const model::Screen& screen = *edited.screens.FindScreenByNumber(1);
   const raster::ColourModel colours = objects::ColoursOf(GetParam().id);
   raster::PixelImage image({display.Columns(), display.Rows()}, raster::WhiteOf(colours));
