@@ -24,6 +24,8 @@
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
+#include "samples/tank/screen_builder.h"
+#include "studio/pictures/picture_library.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
@@ -32,6 +34,7 @@
 #include "studio/pictures/panel_fonts.h"
 #include "studio/transfer/sender.h"
 #include "tests/firmware/h/support/unit_sample.h"
+#include "tests/studio/editing/popup_screens.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
@@ -81,7 +84,12 @@ struct Project {
   bool firstScreen = false;
   /// Screen 1 is the sample's screen (`AddSampleScreen`).
   bool sampleScreen = false;
+  /// A popup screen, `kSamplePopup`, with a black box over the sample's top left.
+  bool popup = false;
 };
+
+constexpr std::uint16_t kSamplePopup = formats::kFirstPopupScreen + 1;
+constexpr raster::Rect kSamplePopupArea{0, 0, 63, 31};
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
                    const Project& project = {}) {
@@ -100,6 +108,13 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
   if (project.sampleScreen) {
     EXPECT_TRUE(firmware::test::AddSampleScreen(app, home));
+  }
+  if (project.popup) {
+    model::Screen popup = orvek::test::PopupScreen(kSamplePopup, kSamplePopupArea);
+    pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+    samples::ScreenBuilder builder(app, popup, library);
+    EXPECT_TRUE(builder.Box({4, 4, 59, 27}, 0x000000, 0x000000));
+    app.screens.InsertScreenSorted(std::move(popup));
   }
   if (firstScreen) {
     app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
@@ -370,6 +385,46 @@ INSTANTIATE_TEST_SUITE_P(Units, UnitSample,
                            const bool upright =
                                info.param.orientation == formats::Orientation::Vertical;
                            return std::to_string(info.param.id) + (upright ? "upright" : "");
+                         });
+
+// System register 23 names a popup and system coil 20 opens it; the popup closes when the coil
+// clears, on the 230 and on an h unit alike, and what lay under it is drawn again.
+class UnitPopup : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPopup, OpensByCoil20AndRegister23AndClosesWhenTheCoilClears) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam(), {.sampleScreen = true, .popup = true});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, GetParam().board, Milliseconds(5000));
+  const BandDisplay& display = *unit.Panel().Display();
+  const auto darkInPopup = [&] {
+    int dark = 0;
+    for (int y = 4; y <= 27; ++y) {
+      for (int x = 4; x <= 59; ++x) dark += display.Dark(x, y) ? 1 : 0;
+    }
+    return dark;
+  };
+  const int before = darkInPopup();
+  ASSERT_LT(before, 56 * 24 / 2) << "the sample's screen under the popup's box";
+  auto ram = unit.Panel().InternalRam();
+  const std::uint32_t block = board::kLadderMemory - board::kInternalRamBase;
+  const std::size_t registers = block + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry);
+  const std::size_t coils = block + offsetof(formats::LadderMemoryMap, SystemCoil);
+  ram[registers + 2 * 23] = std::uint8_t(kSamplePopup);
+  ram[registers + 2 * 23 + 1] = std::uint8_t(kSamplePopup >> 8);
+  ram[coils + 20 / 8] |= std::uint8_t(1u << 20 % 8);
+  unit.Run(Milliseconds(500));
+  SaveDisplay(display, "unit_popup_" + std::to_string(GetParam().id));
+  EXPECT_EQ(darkInPopup(), 56 * 24) << "the popup's black box";
+  ram[coils + 20 / 8] &= std::uint8_t(~(1u << 20 % 8));
+  unit.Run(Milliseconds(500));
+  EXPECT_EQ(darkInPopup(), before) << "closed, the screen under it again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPopup,
+                         ::testing::Values(Product{512, {}, "230c"}, Product{509}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
                          });
 
 // A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
