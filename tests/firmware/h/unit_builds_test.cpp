@@ -752,6 +752,18 @@ TEST(Unit230Buzzer, SoundsThreeTimesForAnInvalidKey) {
   ASSERT_EQ(sounds.size(), 3u);
   for (const int length : sounds) EXPECT_NEAR(length, 60, 11);
   EXPECT_EQ(ram(invalid), 0);
+
+  // The beep counts apart from the waits: an upload that an invalid key's beep accompanies still
+  // waits its 5 s for the PC before the unit restarts.
+  ram(invalid) = 1;
+  unit.Run(Milliseconds(5));
+  ASSERT_FALSE(unit.panel_->Io().Level(GpioPort::C, 4)) << "the beep sounds";
+  const int entries = unit.host_.entries;
+  unit.Exchange(1, {0xBB, 'T', 'E', 'V', 'O'});
+  unit.Run(Seconds(1));
+  EXPECT_EQ(unit.host_.entries, entries) << "still waiting for the PC";
+  unit.Run(Seconds(5));
+  EXPECT_EQ(unit.host_.entries, entries + 1) << "the PC's silence restarts the unit";
 }
 
 }  // namespace
