@@ -75,7 +75,13 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
   // A window keeps its own time; a script follows the wall clock only for the sake of a link.
   runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks(), ethernet_.get(),
                                           usb_.get());
-  if (options.calibrate) Touch(ViewWidth() / 2, ViewHeight() / 2);
+  if (options.calibrate && unit_) {
+    // The finger lies in the middle of the controller's readings, whatever the calibration.
+    unit_->TouchMiddle();
+    touchedAt_ = board_->Now();
+  } else if (options.calibrate) {
+    Touch(ViewWidth() / 2, ViewHeight() / 2);
+  }
   board_->PowerUp();
 }
 

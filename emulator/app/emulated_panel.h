@@ -37,6 +37,8 @@ class EmulatedPanel {
   std::string_view Id() const { return id_; }
   /// The touch screen of a panel that has one; null for the others.
   TouchController* TouchScreen() { return panel_ ? panel_->Touch() : nullptr; }
+  /// The Oki board of a unit; null for a panel.
+  oki::BoardOki* Unit() { return unit_.get(); }
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
   const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }

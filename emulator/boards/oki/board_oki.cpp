@@ -407,6 +407,16 @@ bool BoardOki::TouchAt(int x, int y) {
   return true;
 }
 
+void BoardOki::TouchMiddle() {
+  if (!touch_) return;
+  if (EarlierBootLoader()) {
+    // Readings 130 and 190 lie in the first controller's request area.
+    firstTouch_->Touch({130, kFirstTouchGrid - 1 - 190});
+  } else {
+    touch_->Press(0x800, 0x800);
+  }
+}
+
 void BoardOki::LiftTouch() {
   if (touch_) touch_->Release();
   if (firstTouch_) firstTouch_->Release();

@@ -156,6 +156,9 @@ class BoardOki : public PanelBoard {
   /// screen.
   bool TouchAt(int x, int y);
   void LiftTouch();
+  /// A finger in the middle of the glass as the controller reads it, which the calibration at
+  /// the start takes as its request.
+  void TouchMiddle();
   bool Touching() const;
   /// The graphic display, where the board has one.
   const BandDisplay* Display() const { return display_.get(); }

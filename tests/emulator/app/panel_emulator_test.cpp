@@ -447,6 +447,25 @@ TEST(EmulatedUnit, AClickOnThe230sGlassTouchesItsScreen) {
     EXPECT_EQ(unit.Touch(glass.x(), glass.y()), touches) << model;
     unit.Release();
   }
+  // --calibrate holds a finger in the middle of the 230's controller, of either generation.
+  for (const bool earlier : {false, true}) {
+    orvek::test::TemporaryFolder folder;
+    if (earlier) {
+      // A board of the earlier boot loader: its marker erased.
+      EmulatedPanel made(Parse({"--model", "230c", "--state", (folder / "s").string()}), false);
+      auto flash = made.Unit()->Flash().Contents();
+      std::fill_n(flash.begin() + formats::oki::board_data::kBootMarker, 4, 0xFF);
+    }
+    EmulatedPanel unit(
+        Parse({"--model", "230c", "--state", (folder / "s").string(), "--calibrate"}), false);
+    ASSERT_TRUE(unit.Unit()->Touching()) << earlier;
+    EXPECT_EQ(unit.Unit()->EarlierBootLoader(), earlier);
+    if (earlier) {
+      EXPECT_TRUE(unit.Unit()->FirstTouchScreen()->Touched());
+    } else {
+      EXPECT_EQ(unit.Unit()->TouchScreen()->X(), 0x800);
+    }
+  }
 }
 
 TEST(EmulatedUnit, ShowsItsDisplayBelowItsLamps) {
