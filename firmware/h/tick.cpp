@@ -12,8 +12,8 @@
 #include "firmware/h/units.h"
 #include "formats/ladder_memory_map.h"
 
-/// Ticks since the start, which the application's totaliser defines; it keeps its time base in
-/// it.
+/// The totaliser's time base, which the application's totaliser defines: 10-ms slots since the
+/// start, or ticks on a unit whose tick counts them (`TickSteps::timeInSlots`).
 extern "C" {
 extern unsigned int NewTime;
 /// The LED row that the refresh drives next.

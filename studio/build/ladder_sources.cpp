@@ -329,6 +329,10 @@ std::string ExecuteLogicSource(const LadderSourceSettings& settings) {
     declarations += "extern void ADC_Handler(void);\n";
     commands += "\t\telse if(flag==7)\n\t\t\tADC_Handler();\n";
   }
+  if (settings.immediateLines > 0) {
+    declarations +=
+        os::Format("const unsigned char ImmediateIOLines=%d;\n", settings.immediateLines);
+  }
   return fblocks::FillHoles(kExecuteLogic,
                             {{"ANALOG_DECLARATIONS", declarations}, {"ANALOG_COMMANDS", commands}});
 }

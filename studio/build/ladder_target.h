@@ -68,6 +68,10 @@ struct LadderSourceSettings {
   /// The model has analog channels of its own, or is of the 230 family.
   bool builtInAnalog = false;
   bool converterInterrupt = false;
+  /// The inputs and outputs (as many of each) that the immediate commands reach, where the unit's
+  /// product decides it rather than its board: the h05's 8, or 6 where its analog channels take
+  /// the last two lines. 0 where the immediate I/O knows its own.
+  int immediateLines = 0;
 
   /// The blocks of the project's "Execute PLC Block" tasks, in the order of the address list.
   std::vector<std::string> taskBlocks;

@@ -175,8 +175,13 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   ORVEK_TRY(CheckFirmwareCanBeBuilt(app));
   const model::FunctionBlocks& blocks = app.functionBlocks;
   ORVEK_TRY(fblocks::CheckAsciiPorts(blocks.asciiPorts));
-  const LadderSourceSet ladder =
-      GenerateLadderSources(LadderSettingsFor(app, WriteKind::Download), library);
+  const fblocks::ProductInfoInputs product =
+      fblocks::ProductInfoInputsFor(app, installation, notices);
+  LadderSourceSettings ladderSettings = LadderSettingsFor(app, WriteKind::Download);
+  // The h05's analog channels take the last two of its digital lines, in both images.
+  if (model::IsModel05Family(app.productId))
+    ladderSettings.immediateLines = product.noAnalogIO ? 8 : 6;
+  const LadderSourceSet ladder = GenerateLadderSources(ladderSettings, library);
   if (!ladder.missingBlocks.empty()) {
     return Failure(
         os::Format("The ladder block %s is not in the library, so the firmware can "
@@ -231,9 +236,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   } else if (app.productId != 514) {
     files.push_back({"AnalogIO.c", fblocks::GenerateAnalogIOSource(blocks.analog, app.productId)});
   }
-  files.push_back(
-      {"Product_Info.c", fblocks::GenerateProductInfoSource(
-                             fblocks::ProductInfoInputsFor(app, installation, notices), false)});
+  files.push_back({"Product_Info.c", fblocks::GenerateProductInfoSource(product, false)});
   return files;
 }
 

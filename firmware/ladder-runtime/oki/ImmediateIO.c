@@ -10,9 +10,17 @@
      IMMEDIATE_LATCH_MIRRORED   outputs 6 and 7 also drive output table entries 0 and 1 (the h10)
      IMMEDIATE_ENTRY_LATCH      every output has its entry, but outputs 2 to 9 are the latch at
                                 0xFC000000 where entry 2 names it (the 230 line)
+     IMMEDIATE_LINES_OF_PRODUCT the unit's product decides how many inputs and outputs it has, as
+                                ImmediateIOLines, which the project's generated entry defines (the
+                                h05: 8 of each, 6 where its analog channels take the last two)
 
    A command for a pin beyond the unit's, or with its table not programmed, does nothing. */
 
+#ifdef IMMEDIATE_LINES_OF_PRODUCT
+extern const unsigned char ImmediateIOLines;
+#define IMMEDIATE_INPUTS ImmediateIOLines
+#define IMMEDIATE_OUTPUTS ImmediateIOLines
+#endif
 #ifndef IMMEDIATE_INPUTS
 #define IMMEDIATE_INPUTS 16
 #endif
@@ -45,7 +53,7 @@ static void DriveEntry(unsigned int entry, int on) {
 
 void ImmediateInputs(unsigned char ByteIndex, unsigned char BitIndex) {
   const unsigned int n = ByteIndex * 8u + BitIndex;
-  if (n >= IMMEDIATE_INPUTS || IPPtr[0] == TABLE_ABSENT) return;
+  if (n >= (unsigned int)IMMEDIATE_INPUTS || IPPtr[0] == TABLE_ABSENT) return;
   if (REGISTER(IPPtr[2 * n]) & IPPtr[2 * n + 1])
     InputCoil[ByteIndex] &= (unsigned char)~(1u << BitIndex);
   else
@@ -54,7 +62,7 @@ void ImmediateInputs(unsigned char ByteIndex, unsigned char BitIndex) {
 
 void ImmediateOutputs(unsigned char ByteIndex, unsigned char BitIndex) {
   const unsigned int n = ByteIndex * 8u + BitIndex;
-  if (n >= IMMEDIATE_OUTPUTS || OPPtr[0] == TABLE_ABSENT) return;
+  if (n >= (unsigned int)IMMEDIATE_OUTPUTS || OPPtr[0] == TABLE_ABSENT) return;
   const int on = (OutputCoil[ByteIndex] & (1u << BitIndex)) != 0;
 #ifdef IMMEDIATE_LATCH
   /* The latch takes its eight outputs at once, inverted. */

@@ -250,6 +250,39 @@ TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
   }
 }
 
+// An h05 with analog channels (801) has six digital inputs and six outputs: the last two lines of
+// each table are its channels', which neither the scan nor an immediate output drives.
+TEST(UnitOutputs, AnAnalogH05ReachesSixOutputsAndNoneBeyond) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, Product{801},
+                                    {.rungs = {"X0000 OUT(Y0005)", "X0000 I-O/p(Y0006)",
+                                               "X0000 I-O/p(Y0007)", "/B99 ADD-W(D50,K1,D50)"},
+                                     .firstScreen = true});
+  ASSERT_FALSE(images.firmware.empty());
+  ASSERT_FALSE(images.ladder.empty());
+  RunningProduct unit(images, "h05");
+  BoardOki& board = unit.Panel();
+  ASSERT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the screen runs the block";
+  // The channels hold their lines high; an output switched on would pull its line low.
+  const auto line = [&](unsigned entry) {
+    const std::uint32_t pin = board::board_data::kOutputTable + 12 * entry;
+    return std::pair{board.Bus().Read32(pin), board.Bus().Read32(pin + 4)};
+  };
+  for (const unsigned entry : {6u, 7u}) {
+    const auto [address, off] = line(entry);
+    board.Bus().Write32(address, board.Bus().Read32(address) | off);
+  }
+  board.SetDigitalInput(0, true);
+  unit.Run(Milliseconds(300));
+  const std::uint32_t coils = board::kLadderMemory + offsetof(formats::LadderMemoryMap, OutputCoil);
+  EXPECT_EQ(board.Bus().Read8(coils), 0xE0) << "the ladder sets Y0005 to Y0007";
+  EXPECT_TRUE(board.OutputOn(5));
+  for (const unsigned entry : {6u, 7u}) {
+    const auto [address, off] = line(entry);
+    EXPECT_EQ(board.Bus().Read32(address) & off, off) << "the line of output " << entry;
+  }
+}
+
 // An analog totaliser of an h140 project: the tick samples its input and counts the time stamp
 // every 10 ms, and the main loop adds the input times the hours since its last pass (D0200 =
 // 30,000 for 6 s: about 30,000 x 6 / 3,600, not 100 times that).

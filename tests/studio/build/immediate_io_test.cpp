@@ -59,8 +59,10 @@ int main(void)
 	OPPtr = outputs;
 	for (n = 0; n < 28; n++) ports[n] = 1;
 	ports[0] = 0;
+	ports[6] = 0;
 	ports[9] = 0;
 	ExecuteLogic(100, 0);
+	ExecuteLogic(106, 0);
 	ExecuteLogic(109, 0);
 	ExecuteLogic(116, 0);
 	printf("inputs %02X %02X %02X\n", InputCoil[0], InputCoil[1], InputCoil[2]);
@@ -107,12 +109,15 @@ int main(void)
 }
 )";
 
-/// The entry and the immediate I/O built with a unit's `flags`, run on the fake unit.
-std::string RunUnit(const std::vector<std::string>& flags) {
+/// The entry and the immediate I/O built with a unit's `flags`, run on the fake unit; `lines`
+/// are those that the project's entry gives where the product decides them.
+std::string RunUnit(const std::vector<std::string>& flags, int lines) {
   const orvek::test::TemporaryFolder folder;
-  const LadderSourceSet sources = GenerateLadderSources(
-      {.kind = WriteKind::Download, .eepromFamily = ProcessorFamily::Oki, .builtInAnalog = true},
-      {});
+  const LadderSourceSet sources = GenerateLadderSources({.kind = WriteKind::Download,
+                                                         .eepromFamily = ProcessorFamily::Oki,
+                                                         .builtInAnalog = true,
+                                                         .immediateLines = lines},
+                                                        {});
   EXPECT_OK(WriteSourceSet(folder.Get(), sources));
   const Path immediate =
       orvek::test::SourceFolder() / "firmware" / "ladder-runtime" / "oki" / "ImmediateIO.c";
@@ -133,58 +138,76 @@ std::string RunUnit(const std::vector<std::string>& flags) {
   return run.output;
 }
 
-// Each unit as its model folder builds the object. Input 9 is X0009, output 9 Y0009, both past
-// the first eight; command 286 is 30, and 7 to 29 do nothing.
+// Each unit as its model folder builds the object. Input 6 is X0006, output 6 Y0006, which an
+// h05 with analog channels does not have; input 9 is X0009, output 9 Y0009, both past the first
+// eight; command 286 is 30, and 7 to 29 do nothing.
 TEST(ImmediateIO, EachCommandReachesItsOwnPinAsTheUnitWiresItAndNoneBeyond) {
   const struct {
     const char* unit;
     std::vector<std::string> flags;
+    int lines;
     const char* output;
   } cases[] = {
       {"h140: outputs 0 to 7 on its latch, 8 to 11 by their entries",
        {"-DIMMEDIATE_INPUTS=16", "-DIMMEDIATE_OUTPUTS=12", "-DIMMEDIATE_LATCH=0xFC000000ul"},
-       "inputs 01 02 00\n"
+       0,
+       "inputs 41 02 00\n"
        "outputs 0 1\n"
        "on 3A 00 11111111\n"
        "none 3A 00 11111111\n"
        "286 FB 00 11111111\n"
-       "absent 01\n"
+       "absent 41\n"
        "absent FB 00 11111111\n"
        "past 0\n"},
       {"h05: eight of each, all by their entries",
-       {"-DIMMEDIATE_INPUTS=8", "-DIMMEDIATE_OUTPUTS=8"},
-       "inputs 01 00 00\n"
+       {"-DIMMEDIATE_LINES_OF_PRODUCT"},
+       8,
+       "inputs 41 00 00\n"
        "outputs 1 1\n"
        "on 00 00 01011100\n"
        "none 00 00 01011100\n"
        "286 00 00 11011100\n"
-       "absent 01\n"
+       "absent 41\n"
        "absent 00 00 11011100\n"
        "past 1\n"},
       {"h10: its own latch, outputs 6 and 7 also by entries 0 and 1",
        {"-DIMMEDIATE_INPUTS=8", "-DIMMEDIATE_OUTPUTS=8", "-DIMMEDIATE_LATCH=0xF4000000ul",
         "-DIMMEDIATE_LATCH_MIRRORED"},
-       "inputs 01 00 00\n"
+       0,
+       "inputs 41 00 00\n"
        "outputs 1 1\n"
        "on 00 3A 00111111\n"
        "none 00 3A 00111111\n"
        "286 00 FB 00111111\n"
-       "absent 01\n"
+       "absent 41\n"
        "absent 00 FB 00111111\n"
        "past 1\n"},
       {"230: every output by its entry, 2 to 9 on the latch where entry 2 names it",
        {"-DIMMEDIATE_INPUTS=16", "-DIMMEDIATE_OUTPUTS=12", "-DIMMEDIATE_ENTRY_LATCH"},
-       "inputs 01 02 00\n"
+       0,
+       "inputs 41 02 00\n"
        "outputs 0 1\n"
        "on 00 00 01011100\n"
        "none 00 00 01011100\n"
        "286 00 00 11011100\n"
-       "absent 01\n"
+       "absent 41\n"
        "absent 00 00 11011100\n"
        "past 0\n"
        "latched 7C 00 11011100\n"},
+      {"h05 with analog channels: six of each, the last two lines being theirs",
+       {"-DIMMEDIATE_LINES_OF_PRODUCT"},
+       6,
+       "inputs 01 00 00\n"
+       "outputs 1 1\n"
+       "on 00 00 01011111\n"
+       "none 00 00 01011111\n"
+       "286 00 00 11011111\n"
+       "absent 01\n"
+       "absent 00 00 11011111\n"
+       "past 1\n"},
   };
-  for (const auto& unit : cases) EXPECT_EQ(RunUnit(unit.flags), unit.output) << unit.unit;
+  for (const auto& unit : cases)
+    EXPECT_EQ(RunUnit(unit.flags, unit.lines), unit.output) << unit.unit;
 }
 
 // The analog board's registers at their addresses; a converter that ends each conversion soon

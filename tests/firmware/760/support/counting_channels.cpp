@@ -18,7 +18,7 @@ model::HscChannelTable CountingChannels() {
                  .rateEnabled = 1,
                  .rateRegister = 300,
                  .timeSpan = 1,
-                 .resetBit = 6,
+                 .resetBit = 5,
                  .resetBitKind = 1,
                  .resetValueKind = 2,
                  .resetValue = 10};

@@ -235,7 +235,7 @@ void ExpectAnUpCounterCountsResetsAndSwitchesItsPreset(CountingUnit& unit) {
   unit.Pulse(1, 1);
   unit.Pass();
   EXPECT_TRUE(unit.Output(3)) << "at its preset";
-  unit.Input(6, true);
+  unit.Input(5, true);
   unit.Pass();
   EXPECT_EQ(unit.Counter(kUpCounter), 10u);
   EXPECT_EQ(unit.Totaliser(1), 10u);
@@ -243,7 +243,7 @@ void ExpectAnUpCounterCountsResetsAndSwitchesItsPreset(CountingUnit& unit) {
   unit.Pulse(1, 4);
   EXPECT_EQ(unit.Counter(kUpCounter), 10u) << "held while the reset bit is on";
   unit.Pass();
-  unit.Input(6, false);
+  unit.Input(5, false);
   unit.Pass();
   unit.Pulse(1, 10);
   unit.Pass();
