@@ -1,8 +1,8 @@
 // The sizes that a line of panels fixes for the shared firmware, which each line's builds compile
 // with their own: the PLC ports that the port engine serves, port 1's receive buffer, the records
 // of the alarm history ring and their form, the objects that a screen remembers and the logger's
-// directory. The I/O units' builds define ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285;
-// every other build, and the host, take the panels' sizes.
+// directory. The I/O units' builds define ORVEK_IO_UNITS, the 285/545 line's ORVEK_LINE_285 and
+// the 760 line's ORVEK_LINE_760; every other build, and the host, take the panels' sizes.
 #pragma once
 
 namespace orvek::firmware {
@@ -22,6 +22,8 @@ struct LineLimits {
   /// The first serial port that can be a station of a DH-485 network; the ports from it to
   /// port 2 each have a link of their own.
   int firstDh485Port = 1;
+  /// Some of the line's boards show their screens on a character display.
+  bool characterDisplays = true;
 };
 
 /// The panels: two serial PLC ports and the Ethernet one, frames of up to 1,500 bytes, 666
@@ -53,12 +55,21 @@ inline constexpr LineLimits kLine285Limits = {.plcPorts = 2,
                                               .rememberedObjects = 256,
                                               .trendWindows = true,
                                               .loggerUnits = 32,
-                                              .firstDh485Port = 2};
+                                              .firstDh485Port = 2,
+                                              .characterDisplays = false};
+/// The 760 line's builds: the panels' sizes, on pixel displays alone.
+inline constexpr LineLimits kLine760Limits = [] {
+  LineLimits limits = kPanelLimits;
+  limits.characterDisplays = false;
+  return limits;
+}();
 
 #if defined(ORVEK_IO_UNITS)
 inline constexpr LineLimits kLineLimits = kIoUnitLimits;
 #elif defined(ORVEK_LINE_285)
 inline constexpr LineLimits kLineLimits = kLine285Limits;
+#elif defined(ORVEK_LINE_760)
+inline constexpr LineLimits kLineLimits = kLine760Limits;
 #else
 inline constexpr LineLimits kLineLimits = kPanelLimits;
 #endif

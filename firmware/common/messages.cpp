@@ -1,6 +1,7 @@
 #include "firmware/common/messages.h"
 
 #include "firmware/common/board.h"
+#include "firmware/common/line_limits.h"
 #include "firmware/common/pc_link.h"
 #include "formats/flash_map.h"
 #include "raster/cell_surface.h"
@@ -120,11 +121,14 @@ raster::Size TextCell(formats::FontSize size) {
 void ShowText(TextPlace place, std::string_view text, raster::Colour ink, raster::Colour paper) {
   const raster::Size cell = TextCell(place.font);
   const raster::Point at = {place.column * cell.width, place.row * cell.height};
-  if (Canvas().CharacterCell()) {
-    raster::PutCharacters(Canvas(), at, text, ThisBuild().display.textWrap);
-  } else {
-    raster::DrawText(Canvas(), at, text, FontOf(place.font), ink, paper);
+  bool placed = false;
+  if constexpr (kLineLimits.characterDisplays) {
+    if (Canvas().CharacterCell()) {
+      raster::PutCharacters(Canvas(), at, text, ThisBuild().display.textWrap);
+      placed = true;
+    }
   }
+  if (!placed) raster::DrawText(Canvas(), at, text, FontOf(place.font), ink, paper);
   board::draw_buff();
 }
 

@@ -326,9 +326,11 @@ void DrawText(const ObjectState& state, const RenderTarget& target, std::string_
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
   // A character display takes the characters, and draws no frame around its objects.
-  if (target.canvas.CharacterCell()) {
-    raster::PutCharacters(inside, rect.TopLeft(), text);
-    return;
+  if constexpr (kLineLimits.characterDisplays) {
+    if (target.canvas.CharacterCell()) {
+      raster::PutCharacters(inside, rect.TopLeft(), text);
+      return;
+    }
   }
   raster::DrawText(inside, rect.TopLeft(), text, FontOf(formats::FontSizeOf(record.font)),
                    state.foreground, state.background);
@@ -547,9 +549,11 @@ void DrawEntry(const ObjectState& state, const RenderTarget& target, const raste
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, paper);
   // A character display shows the characters typed so far in the entry's cells.
-  if (target.canvas.CharacterCell()) {
-    raster::PutCharacters(inside, rect.TopLeft(), text.View());
-    return;
+  if constexpr (kLineLimits.characterDisplays) {
+    if (target.canvas.CharacterCell()) {
+      raster::PutCharacters(inside, rect.TopLeft(), text.View());
+      return;
+    }
   }
   const raster::Font font = FontOf(size);
   const raster::Point at{rect.left + inset, rect.top + inset};
