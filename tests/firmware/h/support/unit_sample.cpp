@@ -5,10 +5,8 @@
 #include "ladder/compiler/compiler.h"
 #include "raster/cell_surface.h"
 #include "samples/tank/screen_builder.h"
-#include "studio/editing/placement_rules.h"
 #include "studio/model/product.h"
 #include "studio/objects/object_edit_buffer.h"
-#include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/studio/model/fixtures.h"
@@ -16,23 +14,8 @@
 namespace orvek::firmware::test {
 namespace {
 
-/// An object made from the edit buffer as the editor places one.
-Status Place(model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
-             model::ObjectTypeCode kind, objects::ObjectEditBuffer& buffer) {
-  const auto layer = editing::NewObjectLayer(screen, buffer.rect);
-  ORVEK_TRY(layer);
-  buffer.layer = *layer;
-  auto made = objects::CreateObjectFromEditSettings(kind, buffer, app);
-  ORVEK_TRY(made);
-  ORVEK_TRY(objects::RenderObjectPictures(**made, library, objects::ColoursOf(app.productId),
-                                          screen.background));
-  screen.InsertObjectIntoScreen(std::move(*made));
-  return {};
-}
-
 /// A rectangle filled with a hatch code, black on white.
-Status PlaceHatchedBox(model::Application& app, model::Screen& screen,
-                       pictures::PictureLibrary& library, const raster::Rect& rect,
+Status PlaceHatchedBox(samples::ScreenBuilder& builder, const raster::Rect& rect,
                        std::uint8_t hatch) {
   objects::ObjectEditBuffer buffer;
   buffer.rect = rect;
@@ -41,12 +24,11 @@ Status PlaceHatchedBox(model::Application& app, model::Screen& screen,
   buffer.shapeStyle = 1;
   buffer.hatchPattern = hatch;
   buffer.hatchColour = 0x000000;
-  return Place(app, screen, library, model::ObjectTypeCode::Rectangle, buffer);
+  return builder.Place(model::ObjectTypeCode::Rectangle, buffer);
 }
 
 /// A text on a character display, a cell of the editor's layout a character from the cell given.
-Status PlaceCellText(model::Application& app, model::Screen& screen,
-                     pictures::PictureLibrary& library, int column, int line,
+Status PlaceCellText(samples::ScreenBuilder& builder, int column, int line,
                      const std::string& text) {
   objects::ObjectEditBuffer buffer;
   const raster::Size cell = raster::kTextDisplayCell;
@@ -55,7 +37,7 @@ Status PlaceCellText(model::Application& app, model::Screen& screen,
   buffer.textForeColour = 0x000000;
   buffer.textBackColour = 0xFFFFFF;
   buffer.staticText = text;
-  return Place(app, screen, library, model::ObjectTypeCode::Text, buffer);
+  return builder.Place(model::ObjectTypeCode::Text, buffer);
 }
 
 }  // namespace
@@ -70,13 +52,13 @@ Status AddSampleScreen(model::Application& app, const os::Installation& home) {
   const samples::TextLook small{.font = Font::Small, .ink = 0x000000, .paper = 0xFFFFFF};
   const samples::TextLook medium{.font = Font::Medium, .ink = 0x000000, .paper = 0xFFFFFF};
   if (model::GetDisplayClass(app.productId) <= model::DisplayClass::Text4x20) {
-    ORVEK_TRY(PlaceCellText(app, screen, library, 0, 0, "TANK 1"));
-    ORVEK_TRY(PlaceCellText(app, screen, library, 2, 1, "PUMP"));
+    ORVEK_TRY(PlaceCellText(builder, 0, 0, "TANK 1"));
+    ORVEK_TRY(PlaceCellText(builder, 2, 1, "PUMP"));
   } else {
     ORVEK_TRY(builder.Text({2, 2}, "TANK 1", small));
     ORVEK_TRY(builder.Text({2, 12}, "PUMP", medium));
     ORVEK_TRY(builder.Box({2, 30, 29, 45}, 0x000000, 0x000000));
-    ORVEK_TRY(PlaceHatchedBox(app, screen, library, {33, 30, 60, 45}, 5));
+    ORVEK_TRY(PlaceHatchedBox(builder, {33, 30, 60, 45}, 5));
   }
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   app.screens.InsertScreenSorted(std::move(screen));
