@@ -55,6 +55,9 @@ class Upload {
   std::uint32_t loggedLength_ = 0;
 };
 
+// The wait polls the receive register without sleeping: no interrupt comes with a byte, and the
+// tick that would wake the processor comes further apart than two bytes that the PC sends back to
+// back, of which the register holds one.
 std::uint8_t Upload::Read() const {
   const int port = port_ == HandOverPort::Com2 ? 2 : 1;
   const std::uint32_t start = board::TenMilliseconds();
@@ -64,7 +67,6 @@ std::uint8_t Upload::Read() const {
     if (board::TenMilliseconds() - start >= ThisBuild().pcLink.uploadSilence) {
       board::EnterBootLoader(formats::kHandOverNothing, port_);
     }
-    board::Idle();
   }
 }
 

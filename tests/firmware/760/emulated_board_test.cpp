@@ -234,6 +234,50 @@ TEST_F(EmulatedPanel, UploadsTheApplicationAsItLiesInFlash) {
       << "the firmware runs again";
 }
 
+// The PC answers a frame with its 1 and, at once, a byte that the panel ignores: two bytes a byte
+// time apart, which the receive register holds one at a time. The answers come at delays that
+// step through a whole tick period, so that one of them falls wherever the tick happens to be.
+TEST_F(EmulatedPanel, AnUploadTakesEachOfTwoBytesThatThePcSendsBackToBack) {
+  constexpr std::size_t kFrames = 21;
+  constexpr std::uint64_t kStepMicroseconds = 5;
+  static_assert(kFrames * kStepMicroseconds >= 100, "the steps span the 100-us tick");
+  struct AnsweringPc : emulator::SerialPeer {
+    Board760* board = nullptr;
+    std::vector<std::uint8_t> got;
+    std::size_t answered = 0;
+    emulator::Event answer{[this] {
+      board->Uart1().Receive(formats::kFrameAccepted);
+      board->Uart1().Receive(0x00);
+    }};
+    void Transmitted(std::uint8_t byte, const emulator::SerialFrame&) override {
+      got.push_back(byte);
+      const std::size_t frames = (got.size() - 2) / sizeof(formats::UploadFrame);
+      if (got.size() > 2 && (got.size() - 2) % sizeof(formats::UploadFrame) == 0 &&
+          frames < kFrames) {
+        board->Queue().ScheduleIn(answer, emulator::Microseconds(answered++ * kStepMicroseconds));
+      }
+    }
+  } pc;
+
+  Open(false);
+  Install(kLargeFlashMap.firmware, Images().firmware);
+  Install(kLargeFlashMap.ladder, Images().ladder);
+  std::vector<std::uint8_t> application = Application(formats::Orientation::Horizontal);
+  application.resize(kFrames * formats::UploadFrame::kDataLength, 0x5A);
+  Install(kLargeFlashMap.application, application);
+  Start();
+  pc.board = board_.get();
+  board_->Uart1().Connect(&pc);
+  Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
+  Send(kWord);
+  Run(int(kFrames) * 120 + 500);
+  EXPECT_EQ(pc.answered, kFrames - 1);
+  ASSERT_EQ(pc.got.size(),
+            2 + kFrames * sizeof(formats::UploadFrame) + sizeof(formats::UploadEndFrame))
+      << "the upload stopped after frame " << pc.answered;
+  board_->Uart1().Connect(&pc_);
+}
+
 TEST_F(EmulatedPanel, AnUploadFromAPanelWithoutLadderEndsAfterTheSilence) {
   Open(false);
   Install(kLargeFlashMap.firmware, Images().firmware);

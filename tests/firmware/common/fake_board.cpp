@@ -101,9 +101,13 @@ void SendNow(int port, std::uint8_t byte) {
   if (!Board().inFrame[port - 1]) ++Board().sentOutsideFrames[port - 1];
 }
 void SendAndDrain(int port, std::uint8_t byte) { Board().sent[port - 1].push_back(byte); }
+// Polling an empty line is a wait: it passes one step, as `Idle` does.
 int TakeReceived(int port) {
   auto& queue = Board().received[port - 1];
-  if (queue.empty()) return -1;
+  if (queue.empty()) {
+    Idle();
+    return -1;
+  }
   const std::uint8_t byte = queue.front();
   queue.pop_front();
   return byte;

@@ -1,5 +1,5 @@
 // A board in memory for the shared firmware: flash, serial lines, clock chip and screen, with the
-// time advancing by one 10-ms step on every wait.
+// time advancing by one 10-ms step on every wait and every poll of an empty line.
 #pragma once
 
 #include <cstdint>
