@@ -108,12 +108,11 @@ function(orvek_program name)
   endif()
 endfunction()
 
-# The test programs whose tests run emulated panels for tens of seconds each.
-set(ORVEK_LONG_TESTS system_test firmware_760_test firmware_285_test firmware_h_test
-                     firmware_fblocks_test studio_build_test)
-# Those whose every test drives Orvek32 beside a panel-emulator on the wall clock: each counts as
-# two of a parallel run's jobs, so that both keep pace with the other's time-outs.
-set(ORVEK_TWO_PROCESS_TESTS system_test)
+# The test programs whose tests run emulated panels for tens of seconds each, and of those the
+# ones whose tests drive Orvek32 beside a panel-emulator for minutes.
+set(ORVEK_LONG_TESTS firmware_760_test firmware_285_test firmware_h_test firmware_fblocks_test
+                     studio_build_test)
+set(ORVEK_LONGEST_TESTS system_test)
 
 # orvek_tests([WIDGETS] [USES targets] [NEEDS targets])
 # The tests of tests/studio/model are the program studio_model_test, which is also their CTest
@@ -142,19 +141,17 @@ function(orvek_tests)
   if(arg_WIDGETS)
     set(environment ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
-  # The programs that run emulated panels start first, so that none of their long tests is left to
-  # run alone at the end of a parallel run that has no timings of an earlier one.
+  # The programs that run emulated panels start first, the longest before the others, so that none
+  # of their long tests is left to run alone at the end of a parallel run that has no timings of
+  # an earlier one.
   set(cost 0)
-  if(target IN_LIST ORVEK_LONG_TESTS)
+  if(target IN_LIST ORVEK_LONGEST_TESTS)
+    set(cost 200)
+  elseif(target IN_LIST ORVEK_LONG_TESTS)
     set(cost 100)
   endif()
-  set(processors 1)
-  if(target IN_LIST ORVEK_TWO_PROCESS_TESTS)
-    set(processors 2)
-  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                       PROPERTIES LABELS ${target} COST ${cost} PROCESSORS ${processors}
-                                  ${environment})
+                       PROPERTIES LABELS ${target} COST ${cost} ${environment})
 endfunction()
 
 # orvek_benchmark([WIDGETS] [USES targets] [NEEDS targets])

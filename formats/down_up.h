@@ -53,8 +53,9 @@ inline constexpr std::array<std::uint8_t, 6> kDownUpError = {'E', 'R', 'R', 'O',
 /// byte more, which the PC drops.
 inline constexpr std::uint32_t kDownUpFrameData = 1400;
 
+/// Every count has its frames: the largest, too, does not wrap to none.
 constexpr std::uint32_t DownUpFrames(std::uint32_t byteCount) {
-  return (byteCount + kDownUpFrameData - 1) / kDownUpFrameData;
+  return byteCount / kDownUpFrameData + (byteCount % kDownUpFrameData != 0 ? 1 : 0);
 }
 
 /// The panel's announcement of an upload, after the PC's first "OK".

@@ -36,10 +36,12 @@ void CheckLinks(const EmulatorOptions& options) {
 
 }  // namespace
 
-// The links are looked at first, so that a refused one leaves no new state folder behind.
+// The links and the time file come first, so that a refused one leaves no new state folder
+// behind.
 EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
     : vertical_(options.vertical), id_(options.Id()) {
   CheckLinks(options);
+  if (options.clock) time_ = std::make_unique<TimeFile>(*options.clock);
   if (options.model) {
     auto board = std::make_unique<Board760>(*options.model, StateFolder(options.state));
     bootLoader_ = std::make_unique<BootLoader>(*board);
@@ -75,6 +77,7 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
   // A window keeps its own time; a script follows the wall clock only for the sake of a link.
   runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks(), ethernet_.get(),
                                           usb_.get());
+  if (time_) runner_->KeepTimeIn(*time_);
   if (options.calibrate && unit_) {
     // The finger lies in the middle of the controller's readings, whatever the calibration.
     unit_->TouchMiddle();

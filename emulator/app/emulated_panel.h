@@ -17,6 +17,7 @@
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/boards/tap_link.h"
+#include "emulator/boards/time_file.h"
 #include "emulator/bootloader/boot_loader.h"
 
 namespace orvek::emulator {
@@ -112,6 +113,7 @@ class EmulatedPanel {
   std::vector<std::unique_ptr<PtyLink>> links_;
   std::unique_ptr<TapLink> ethernet_;
   std::unique_ptr<UsbSocketLink> usb_;
+  std::unique_ptr<TimeFile> time_;
   std::unique_ptr<PanelRunner> runner_;
   PanelTime touchedAt_ = 0;
   Event lift_{[this] { TouchScreen()->Release(); }};

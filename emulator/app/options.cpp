@@ -72,7 +72,8 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       {"--com1", &EmulatorOptions::com1},
       {"--com2", &EmulatorOptions::com2},
       {"--usb", &EmulatorOptions::usb},
-      {"--script", &EmulatorOptions::script}};
+      {"--script", &EmulatorOptions::script},
+      {"--clock", &EmulatorOptions::clock}};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool valued = option == "--model" || option == "--state" || option == "--listen" ||

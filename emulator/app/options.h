@@ -41,6 +41,8 @@ struct EmulatorOptions {
   /// grey boards, how the keys are numbered on the keypad boards.
   std::optional<std::uint8_t> boardSetting;
   std::optional<std::filesystem::path> script;
+  /// The time file in which the panel keeps how long it has run.
+  std::optional<std::filesystem::path> clock;
   /// The local socket on which a connection closes the window.
   std::string listen;
   /// The process that the panel belongs to: when it ends, the panel ends too.
@@ -51,7 +53,7 @@ inline constexpr std::string_view kUsage =
     "usage: panel-emulator --model ID [--vertical] --state DIR [--firmware F] [--ladder F] "
     "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--eth TAP] [--usb PATH] "
     "[--network ADDRESS/PREFIX,GATEWAY,PORT,MODE] [--calibrate] [--board-setting N] "
-    "[--script FILE] [--listen NAME] [--owner PID]";
+    "[--script FILE] [--clock FILE] [--listen NAME] [--owner PID]";
 
 /// Network settings written as 192.0.2.10/24,192.0.2.1,5000,0: the address and the length of its
 /// network prefix, the gateway, the download port and the address mode (0 fixed, 255 DHCP).

@@ -21,6 +21,12 @@ void PanelRunner::HoldUntilAnswered(bool on, std::chrono::milliseconds patience)
   patience_ = patience;
 }
 
+void PanelRunner::KeepTimeIn(TimeFile& file) {
+  timeFile_ = &file;
+  timeFileStart_ = board_.Now();
+  file.Write(0);
+}
+
 std::uint64_t PanelRunner::Sent() const {
   return board_.Serial(1).Sent() + board_.Serial(2).Sent() +
          (ethernet_ ? ethernet_->FramesSent() : 0) + (usb_ ? usb_->PacketsSent() : 0);
@@ -69,6 +75,7 @@ const std::optional<BoardStop>& PanelRunner::Run(PanelTime duration) {
     const std::uint64_t sentBefore = Sent();
     board_.Run(std::min(kStep, end - board_.Now()));
     if (Sent() != sentBefore) awaiting_ = true;
+    if (timeFile_) timeFile_->Write(board_.Now() - timeFileStart_);
     Serve();
     if (followWallClock_ && !hold_) {
       WaitUntil(wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40));

@@ -9,6 +9,7 @@
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/boards/tap_link.h"
+#include "emulator/boards/time_file.h"
 #include "emulator/boards/usb_socket_link.h"
 
 namespace orvek::emulator {
@@ -28,6 +29,9 @@ class PanelRunner {
   /// busy machine then slows the panel down but does not change what happens in it.
   void HoldUntilAnswered(bool on, std::chrono::milliseconds patience = std::chrono::seconds(30));
 
+  /// From now on, after every step, the file holds the panel time that has passed since.
+  void KeepTimeIn(TimeFile& file);
+
  private:
   void Serve();
   /// Waits for the wall clock to reach `due`, taking the network's frames meanwhile.
@@ -39,6 +43,8 @@ class PanelRunner {
   std::vector<PtyLink*> links_;
   TapLink* ethernet_;
   UsbSocketLink* usb_;
+  TimeFile* timeFile_ = nullptr;
+  PanelTime timeFileStart_ = 0;
   bool followWallClock_;
   bool hold_ = false;
   bool awaiting_ = false;

@@ -293,6 +293,11 @@ int TakeReceived(int port) {
   return static_cast<int>(UartReg(port, uart::kData) & 0xFF);
 }
 
+// The receive FIFO holds what comes while the tick's work runs longer than a byte's time.
+void HoldArrivingBytes(int port) {
+  SetBits(Wiring(port).base + uart::kLineControl, uart::kFifoEnable);
+}
+
 // This UART raises its transmit interrupt only as its transmitter gains room, never for a
 // transmitter that stands empty. So a transmitter let in with room and nothing raised would wait
 // for ever: what its interrupt would do is done here, once, as the frame's first byte.

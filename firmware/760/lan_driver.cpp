@@ -2,6 +2,7 @@
 // sending and receiving of one frame. Every wait polls a bounded number of times, so that a
 // stuck controller cannot hold the panel for long. Before the memory management is on, the
 // start-up forms of send and receive run; from then on the normal ones.
+#include <cstddef>
 #include <cstdint>
 
 #include "firmware/760/handlers.h"
@@ -138,14 +139,22 @@ bool Negotiate(std::uint16_t& partner) {
   return false;
 }
 
+/// `BUFFER` as the processor's halfwords: it lies on a halfword boundary, and the controller takes
+/// a frame's first byte in a word's low half, as the processor's order puts it.
+std::uint16_t* FrameHalfwords() {
+  static_assert(alignof(net::FrameStore) % 4 == 0 && offsetof(net::FrameStore, frame) % 2 == 0);
+  return reinterpret_cast<std::uint16_t*>(net::BUFFER);
+}
+
 /// Writes the frame of `length` bytes from `BUFFER` into the allocated packet, as 16-bit words,
 /// first byte in the low half, between its status and byte count and its control word.
 void WritePacket(std::uint16_t length) {
   Half(lan::bank2::kData) = 0;
   Half(lan::bank2::kData) =
       std::uint16_t(length + lan::packet::kHeadBytes + lan::packet::kControlBytes);
-  for (std::uint16_t i = 0; i + 1 < length; i = std::uint16_t(i + 2)) {
-    Half(lan::bank2::kData) = std::uint16_t(net::BUFFER[i] | net::BUFFER[i + 1] << 8);
+  const std::uint16_t* words = FrameHalfwords();
+  for (const std::uint16_t* const end = words + length / 2; words != end; ++words) {
+    Half(lan::bank2::kData) = *words;
   }
   Half(lan::bank2::kData) = lan::packet::kAppendCrc;
 }
@@ -174,11 +183,11 @@ std::uint8_t ReadPacket(bool filter) {
     return 1;
   }
   if (length > net::kBufferSize) return 1;
-  for (std::uint16_t i = 0; i < length; i = std::uint16_t(i + 2)) {
-    const std::uint16_t word = Half(lan::bank2::kData);
-    net::BUFFER[i] = std::uint8_t(word);
-    if (i + 1 < length) net::BUFFER[i + 1] = std::uint8_t(word >> 8);
+  std::uint16_t* words = FrameHalfwords();
+  for (std::uint16_t* const end = words + length / 2; words != end; ++words) {
+    *words = Half(lan::bank2::kData);
   }
+  if (length & 1) net::BUFFER[length - 1] = std::uint8_t(Half(lan::bank2::kData));
   net::FrameLength = length;
   return 0;
 }

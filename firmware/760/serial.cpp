@@ -207,6 +207,9 @@ int TakeReceived(int port) {
   return static_cast<int>(Reg(Wiring(port).base + uart::kData) & 0xFF);
 }
 
+// The line's UARTs run without their FIFOs: each byte waits in the one register for the poll.
+void HoldArrivingBytes(int) {}
+
 void SetTransmitInterrupt(int port, bool on) {
   const std::uint32_t enable = Wiring(port).base + uart::kInterruptEnable;
   if (on) {

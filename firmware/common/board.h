@@ -107,6 +107,9 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
+/// Before an exchange that polls `port`: the port keeps the bytes that arrive while the tick's
+/// work holds the poll up, as far as its receiver can. Its next set-up undoes it.
+void HoldArrivingBytes(int port);
 /// Lets a port's transmitter interrupt when it has room, or stops it. Let in with room, the
 /// transmit entry runs at once: the board makes it so where its UART would not raise it. So a
 /// transmit entry never lets its own port's interrupt in again: it would run inside itself.

@@ -13,6 +13,7 @@
 
 #include "firmware/common/register_format.h"
 #include "formats/object_record.h"
+#include "formats/panel_font.h"
 #include "formats/screen_record.h"
 #include "formats/task_codes.h"
 
@@ -25,6 +26,11 @@ inline constexpr std::size_t kNumericAsciiDigits = 10;
 inline constexpr std::size_t kPasswordDigits = 4;
 /// What the password screen shows after a wrong password, until a digit is typed.
 inline constexpr std::string_view kIncorrectPassword = "   Incorrect Password";
+/// The font of that message: its 12-pixel cells on the large touch panels, 6 on the others.
+constexpr formats::FontSize IncorrectPasswordFont(std::uint16_t product) {
+  return product == 522 || product == 523 || product == 525 ? formats::FontSize::Font10x14
+                                                            : formats::FontSize::Font5x7;
+}
 
 struct DataEntryState {
   const formats::ObjectRecord* object = nullptr;  ///< The entry being edited; null for none.

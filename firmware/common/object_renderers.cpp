@@ -657,9 +657,10 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       const formats::ObjectRecord& record = *state.record;
       constexpr std::string_view kBlanks = "                     ";
       static_assert(kBlanks.size() == kIncorrectPassword.size());
+      const raster::Font messageFont = FontOf(IncorrectPasswordFont(ReadProductID()));
       const auto message = [&](std::string_view text) {
-        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text,
-                         FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
+        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text, messageFont,
+                         0, target.screenBackground);
       };
       if (!passwordState.wrongShown) message(kBlanks);
       DrawText(state, target, {marks.data(), marks.size()});

@@ -146,6 +146,7 @@ void Upload::Run() {
     DispMsg(first, Message::SendingApplication);
   }
   DispMsg(second, Message::OnPcPort);
+  board::HoldArrivingBytes(port_ == HandOverPort::Com2 ? 2 : 1);
   Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
   Send_Frame();
   for (;;) {

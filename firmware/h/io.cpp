@@ -71,6 +71,18 @@ void StopChannel(unsigned index) {
   (index == 0 ? PWM_Count1 : PWM_Count2) = 0;
 }
 
+/// The h05 makes its input lines on ports B and E general inputs again, at start and before each
+/// read: their bits of the port's mode register cleared.
+void InputLinesAsInputs() {
+  for (unsigned n = 0; n < io.inputs; ++n) {
+    const InputPin& pin = io.inputPins[n];
+    for (const Port port : {Port::B, Port::E}) {
+      const std::uint32_t first = gpio::Address(port, 0);
+      if (pin.address >= first && pin.address < first + gpio::kStride) MakeInput(port, pin.mask);
+    }
+  }
+}
+
 /// Whether the 230's outputs 2 to 9 go to the latch: its output 2's entry names it.
 bool EntriesLatched() {
   return io.outputs > kFirstLatchedEntry &&
@@ -97,11 +109,11 @@ void IOInit() {
       SetBits(bus::kOutputControl, bus::kControlEnable);
       io.outputMask = 0xFFF;
       CopyTable(data::kOutputTable, io.outputPins);
-      // The 230's outputs start off, each line made an output; those of the latch with it.
+      // The 230's outputs start off, each line made an output; the latch's all at once.
       if (wiring == IoWiring::Entries) {
         for (unsigned n = 0; n < io.outputs; ++n) {
           const OutputPin& pin = io.outputPins[n];
-          if (EntriesLatched() && n >= kFirstLatchedEntry && n <= kLastLatchedEntry) continue;
+          if (pin.address == kOutputLatch) continue;
           SetBits(pin.address + gpio::kMode, pin.off);
           SetBits(pin.address, pin.off);
         }
@@ -117,6 +129,7 @@ void IOInit() {
       io.inputs = count;
       io.inputMask = (1u << count) - 1;
       CopyTable(data::kInputTable, io.inputPins, count);
+      InputLinesAsInputs();
     }
     if (Present(data::kOutputTable)) {
       io.outputs = count;
@@ -192,6 +205,7 @@ unsigned DigitalInputs() { return io.inputs; }
 unsigned DigitalOutputs() { return io.outputs; }
 
 std::uint16_t ReadDigitalInputs() {
+  if (Wiring() == IoWiring::Tables) InputLinesAsInputs();
   std::uint32_t lines = 0;
   for (unsigned n = 0; n < io.inputs; ++n) {
     if (Reg(io.inputPins[n].address) & io.inputPins[n].mask) lines |= 1u << n;

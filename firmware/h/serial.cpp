@@ -213,6 +213,9 @@ int TakeReceived(int port) {
   return static_cast<int>(Port2(serial::kBuffer) & 0xFF);
 }
 
+// The units' ports keep one byte each for the poll.
+void HoldArrivingBytes(int) {}
+
 // Port 2 has no interrupt enables; its transmit interrupts reach a driver only in device mode.
 void SetTransmitInterrupt(int port, bool on) {
   if (port != 1) return;

@@ -6,6 +6,7 @@
 #include "firmware/common/ladder.h"
 #include "firmware/common/two_wire_eeprom.h"
 #include "firmware/h/registers.h"
+#include "firmware/h/units.h"
 
 namespace orvek::firmware::boardh {
 namespace {
@@ -62,10 +63,13 @@ void WriteBit(bool bit) {
 }
 
 bool ReadBit() {
+  const bool dataHigh = ThisUnit().hardware.clockReadDataHigh;
+  if (dataHigh) Data(true);
   Clock(true);
   Clock(false);
   EdgeDelay();
   const bool bit = Sample();
+  if (dataHigh) Data(true);
   Clock(true);
   EdgeDelay();
   return bit;

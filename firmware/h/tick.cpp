@@ -152,6 +152,7 @@ void TimerDelayHandler() {
   std::int32_t& settling = LadderMemory().ANA_DLY_FLAG;
   if (settling != -1) settling = settling + 1;
   RefreshLed();
+  if (steps.togglesWatchdog) board::ToggleWdi();
   if (--ticksToStep != 0) return;
   ticksToStep = kTicksPerStep;
   TenMilliseconds();

@@ -25,6 +25,8 @@ struct UnitHardware {
   formats::oki::IoWiring wiring = formats::oki::IoWiring::Latch;
   /// The interrupt level of the external inputs.
   std::uint8_t externalLevel = 6;
+  /// The clock chip's bit read drives the data line high before and after it samples it.
+  bool clockReadDataHigh = false;
   /// Port D lines made outputs, and those of them driven high.
   std::uint8_t portDOutputs = 0;
   std::uint8_t portDHigh = 0;
@@ -59,10 +61,18 @@ struct TickSteps {
   bool timeInSlots = true;
   /// Each tick sets its timer's run bit again.
   bool restartsTimer = true;
+  /// Each tick retriggers the watchdog, so that a main loop held longer than its period does not
+  /// restart the unit.
+  bool togglesWatchdog = false;
 };
 
-/// The h10s and the 230 keypad unit count no pass-through silence.
+/// The h10s count no pass-through silence.
 inline constexpr TickSteps kQuietPassThrough = {.passThroughSilence = false};
+/// The 230 line's tick leaves its timer running and retriggers the watchdog; the keypad unit's
+/// counts no pass-through silence.
+inline constexpr TickSteps k230TickSteps = {.restartsTimer = false, .togglesWatchdog = true};
+inline constexpr TickSteps kKeys230TickSteps = {
+    .passThroughSilence = false, .restartsTimer = false, .togglesWatchdog = true};
 
 struct UnitVariant {
   UnitHardware hardware;
@@ -115,6 +125,7 @@ inline constexpr UnitHardware kH140ObjectsHardware = [] {
 inline constexpr UnitHardware kH05Hardware = {.io = IoStart::None,
                                               .wiring = formats::oki::IoWiring::Tables,
                                               .externalLevel = 7,
+                                              .clockReadDataHigh = true,
                                               .leds = formats::oki::LedWiring::None};
 inline constexpr UnitHardware kH50Hardware = {.beeperLine = true,
                                               .io = IoStart::BeforeClock,
@@ -145,10 +156,17 @@ constexpr UnitHardware WithWiring(UnitHardware hardware, formats::oki::IoWiring 
   hardware.externalLevel = externalLevel;
   return hardware;
 }
+/// The 230 keypad unit: its four LEDs on port D lines 0 to 3.
 inline constexpr UnitHardware k230Hardware = {.line230 = true,
                                               .io = IoStart::BeforeClock,
                                               .wiring = formats::oki::IoWiring::Entries,
                                               .externalLevel = 7};
+/// The touch units have no LEDs.
+inline constexpr UnitHardware kTouch230Hardware = [] {
+  UnitHardware hardware = k230Hardware;
+  hardware.leds = formats::oki::LedWiring::None;
+  return hardware;
+}();
 
 /// The upright 230 panel's own lines, broken for its 64-pixel width.
 inline constexpr WaitTexts kUpright230Texts = {

@@ -414,15 +414,19 @@ inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumn
 inline constexpr Variant kFwh10f =
     WithTick(H10Build("fwh10f", rule::kRuleE, kFourColumns), kImageTick);
 
-inline constexpr UnitVariant kTouch230 = {
-    .hardware = k230Hardware, .touch = true, .calibrationTexts = true, .bandDisplay = true};
-inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
+inline constexpr UnitVariant kTouch230 = {.hardware = kTouch230Hardware,
+                                          .tick = k230TickSteps,
+                                          .touch = true,
+                                          .calibrationTexts = true,
+                                          .bandDisplay = true};
+inline constexpr UnitVariant kUpright230 = {.hardware = kTouch230Hardware,
+                                            .tick = k230TickSteps,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true,
                                             .bandDisplay = true};
 inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware,
-                                         .tick = kQuietPassThrough,
+                                         .tick = kKeys230TickSteps,
                                          .cellMap = formats::oki::characters::CellMap::KeypadLines};
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
                                      .tick = {.restartsTimer = false},

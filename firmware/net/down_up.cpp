@@ -52,7 +52,9 @@ struct Transfer {
 Transfer transfer;
 
 std::uint8_t StartFrameBuff[kInfoFrameBytes];
-std::uint8_t RxBuff[kDownUpFrameData + 1];
+/// On a word boundary, as the frames read from the flash and `TCPAPPDATA` are: it is copied twice
+/// a frame, a word at a time.
+alignas(4) std::uint8_t RxBuff[kDownUpFrameData + 1];
 /// The last answer and its connection: a repeated segment of the PC gets it again, whichever it
 /// was, on that connection only.
 const std::uint8_t* lastAnswer = nullptr;

@@ -36,7 +36,5 @@ void DownloadRepeatSend();
 /// At the top of every main-loop pass: returns at once unless an upload has been accepted, and
 /// never returns when one has.
 void CheckEthDownload();
-/// The flash is erased by the boot loader, never here.
-inline void CallFlashErase() {}
 
 }  // namespace orvek::firmware::net

@@ -4,7 +4,7 @@
 
 namespace orvek::firmware::net {
 
-std::uint8_t BUFFER[kBufferSize];
+FrameStore frameStore;
 std::uint16_t FrameLength = 0;
 std::uint16_t DataLen = 0;
 std::uint16_t FrameDataSize = 0;

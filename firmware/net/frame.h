@@ -23,7 +23,14 @@ inline constexpr std::uint16_t kTcpHeaderBytes = 20;
 inline constexpr std::uint16_t kUdpHeaderBytes = 8;
 inline constexpr std::uint16_t kEthernetHeaderBytes = 14;
 
-extern std::uint8_t BUFFER[kBufferSize];
+/// The frame starts two bytes into a word, so that the IP header and all behind it lie on word
+/// boundaries: a payload's copies and checksums then move whole words.
+struct alignas(4) FrameStore {
+  std::uint8_t lead[2];
+  std::uint8_t frame[kBufferSize];
+};
+extern FrameStore frameStore;
+inline constexpr std::uint8_t (&BUFFER)[kBufferSize] = frameStore.frame;
 /// The bytes of the frame that was received into `BUFFER`.
 extern std::uint16_t FrameLength;
 /// The length handed between the layers: the payload on the way up, the segment or datagram on

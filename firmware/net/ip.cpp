@@ -1,5 +1,7 @@
 #include "firmware/net/ip.h"
 
+#include <bit>
+
 #include "firmware/net/controller.h"
 #include "firmware/net/dhcp.h"
 #include "firmware/net/link.h"
@@ -71,7 +73,24 @@ void ArrivedAddressReply() {
 
 }  // namespace
 
+// From a word boundary the bytes are summed a word at a time as the processor reads them: a
+// one's complement sum of byte-swapped halfwords is the sum byte-swapped.
 std::uint16_t chksum(const std::uint8_t* data, std::uint16_t count, std::uint32_t sum) {
+  if ((reinterpret_cast<std::uintptr_t>(data) & 3) == 0) {
+    using Word = std::uint32_t __attribute__((may_alias));
+    const Word* word = reinterpret_cast<const Word*>(data);
+    std::uint32_t halves = 0;
+    for (const Word* const end = word + count / 4; word != end; ++word) {
+      halves += *word >> 16;
+      halves += *word & 0xFFFF;
+    }
+    const std::uint16_t folded = Fold(halves);
+    sum += std::endian::native == std::endian::little
+               ? std::uint32_t(std::uint16_t(folded << 8 | folded >> 8))
+               : folded;
+    data += count & ~3u;
+    count &= 3;
+  }
   std::uint16_t i = 0;
   for (; i + 1 < count; i = std::uint16_t(i + 2)) sum += std::uint32_t(data[i] << 8 | data[i + 1]);
   if (i < count) sum += std::uint32_t(data[i] << 8);

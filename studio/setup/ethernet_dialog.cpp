@@ -1,5 +1,7 @@
 #include "studio/setup/ethernet_dialog.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "formats/down_up.h"
 #include "platform/ui/modal.h"
 
 namespace orvek::setup {
@@ -45,13 +48,15 @@ class PageView final : public transfer::EthernetView {
   QLabel& status_;
 };
 
-/// Blank fields count as 0; the address comes first octet first.
-std::uint32_t AddressOf(const QLineEdit& field) {
+/// Blank fields count as 0; the address comes first octet first. None when a field is past 255:
+/// another panel's address, which a connection would restart into its boot loader.
+std::optional<std::uint32_t> AddressOf(const QLineEdit& field) {
   const QStringList parts = field.text().split('.');
   std::uint32_t address = 0;
   for (int i = 0; i < 4; ++i) {
     const unsigned octet = i < parts.size() ? parts[i].toUInt() : 0;
-    address = address << 8 | std::min(octet, 255u);
+    if (octet > 255) return std::nullopt;
+    address = address << 8 | octet;
   }
   return address;
 }
@@ -90,7 +95,7 @@ std::uint8_t ShowCommDialog(QWidget* parent, os::Prompts& prompts, os::Clock& cl
   address->setValidator(new QRegularExpressionValidator(
       QRegularExpression("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}"), address));
   form->addRow("Unit IP Address :", address);
-  auto* port = new QLineEdit(download ? "5000" : "5001");
+  auto* port = new QLineEdit(QString::number(formats::kDefaultDownloadPort + (download ? 0 : 1)));
   port->setObjectName("port");
   port->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), port));
   form->addRow(download ? "Unit download port :" : "Unit Upload Port :", port);
@@ -130,7 +135,12 @@ std::uint8_t ShowCommDialog(QWidget* parent, os::Prompts& prompts, os::Clock& cl
   std::uint8_t result = 0;
   QObject::connect(run, &QPushButton::clicked, &sheet, [&] {
     status->clear();
-    const transfer::EthernetTarget target{AddressOf(*address), port->text().toUInt()};
+    const std::optional<std::uint32_t> typed = AddressOf(*address);
+    if (!typed) {
+      prompts.Notify({"Enter the unit's address as four numbers up to 255.", "Error"});
+      return;
+    }
+    const transfer::EthernetTarget target{*typed, port->text().toUInt()};
     memory.address = target.address;
     WaitCursor waiting;
     if (download) {

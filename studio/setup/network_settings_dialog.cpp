@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "formats/down_up.h"
 #include "formats/network_settings.h"
 #include "platform/ui/modal.h"
 #include "studio/transfer/network_settings_sender.h"
@@ -59,7 +60,7 @@ void ShowNetprefsDlg(QWidget* parent, os::Prompts& prompts, os::Clock& clock, Tr
   auto* address = AddressField("address", kProposedAddress);
   auto* mask = AddressField("mask", kProposedMask);
   auto* gateway = AddressField("gateway", kProposedGateway);
-  auto* port = new QLineEdit("5000");
+  auto* port = new QLineEdit(QString::number(formats::kDefaultDownloadPort));
   port->setObjectName("port");
   port->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{1,5}"), port));
   auto* mode = new QComboBox;

@@ -12,7 +12,6 @@
 #include "studio/build/unit_build.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/product.h"
-#include "studio/pictures/panel_fonts.h"
 #include "studio/setup/download_dialog.h"
 #include "studio/setup/ethernet_dialog.h"
 #include "studio/setup/older_download_dialog.h"
@@ -138,22 +137,10 @@ void MainWindow::Download() {
 
 // The firmware and the ladder are the model folder's, where the unit's build leaves them.
 void MainWindow::DownloadOverEthernet(const model::Application& app) {
-  const Path working = installation_.WorkingFolder();
-  const std::string folder =
-      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) + "\\";
-  const transfer::EthernetFiles files{
-      .downloadImage = working / "dnld_ovk.ovz",
-      .uploadImage = working / "upld_ovk.ovz",
-      .firmwareOrLoggedData = installation_.Resolve(folder + build::kFirmwareImage),
-      .ladder = installation_.Resolve(folder + build::kLadderImage),
-      .fonts = working / pictures::kPanelFontImageName};
+  const transfer::EthernetDownload download = transfer::EthernetDownloadOf(app, installation_);
   ShowStatus("");
-  const bool logger = app.logger.AnyGroupHasChannels() && app.unit.eraseLoggerMemory;
-  // One product field stands for the 522 and the 524.
-  const bool shared = app.productId == 522 || app.productId == 524;
   setup::ShowCommDialog(this, prompts_, *transferClock_, ethernet_, setup::EthernetMode::Download,
-                        files, shared ? formats::kUploadProduct : std::uint16_t(app.productId),
-                        logger);
+                        download.files, download.product, download.loggerDefined);
 }
 
 bool MainWindow::CloseDeferredByBuild() {

@@ -1,5 +1,10 @@
 #include "studio/transfer/ethernet_steps.h"
 
+#include "studio/build/firmware_build.h"
+#include "studio/model/plc_catalogue.h"
+#include "studio/model/product.h"
+#include "studio/pictures/panel_fonts.h"
+
 namespace orvek::transfer {
 namespace {
 
@@ -50,6 +55,22 @@ std::optional<os::Notice> UploadFailure(TransferResult result) {
 }
 
 }  // namespace
+
+EthernetDownload EthernetDownloadOf(const model::Application& app,
+                                    const os::Installation& installation) {
+  const Path working = installation.WorkingFolder();
+  const std::string folder =
+      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) + "\\";
+  // One product field stands for the 522 and the 524.
+  const bool shared = app.productId == 522 || app.productId == 524;
+  return {.files = {.downloadImage = working / "dnld_ovk.ovz",
+                    .uploadImage = working / "upld_ovk.ovz",
+                    .firmwareOrLoggedData = installation.Resolve(model::GetFirmwareImagePath(app)),
+                    .ladder = installation.Resolve(folder + build::kLadderImage),
+                    .fonts = working / pictures::kPanelFontImageName},
+          .product = shared ? formats::kUploadProduct : std::uint16_t(app.productId),
+          .loggerDefined = app.logger.AnyGroupHasChannels() && app.unit.eraseLoggerMemory};
+}
 
 EthernetSteps::EthernetSteps(os::Prompts& prompts, EthernetView& view, os::Clock& clock,
                              EthernetTimes times)

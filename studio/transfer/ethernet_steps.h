@@ -7,7 +7,9 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
+#include "platform/os/installation.h"
 #include "platform/os/prompts.h"
+#include "studio/model/application.h"
 #include "studio/transfer/ethernet_channel.h"
 
 namespace orvek::transfer {
@@ -20,6 +22,17 @@ struct EthernetFiles {
   Path ladder;
   Path fonts;
 };
+
+/// What a download of an application gives the pages: the working folder's images, the firmware
+/// and ladder of the application's model folder, the product field of its start frames, and
+/// whether the logger's erase is offered after it.
+struct EthernetDownload {
+  EthernetFiles files;
+  std::uint16_t product = 0;
+  bool loggerDefined = false;
+};
+EthernetDownload EthernetDownloadOf(const model::Application& app,
+                                    const os::Installation& installation);
 
 enum class DownloadChoice { Firmware, Application, Font, Ladder, ApplicationAndLadder };
 enum class UploadChoice { Application, ApplicationAndLoggedData };

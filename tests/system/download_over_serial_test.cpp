@@ -11,6 +11,7 @@
 
 #include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
+#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
@@ -46,7 +47,7 @@ class DownloadOverSerial : public OwnsItsProcesses {
     const Path picture = state / (std::string(name) + ".png");
     panel.emplace(board, link, std::nullopt, Script(firmware, picture),
                   state / (std::string(name) + ".txt"));
-    ASSERT_TRUE(panel->Started());
+    ASSERT_TRUE(panel->Started(clock));
     ASSERT_TRUE(panel->Wrote(Marker(picture), 60));
     EXPECT_TRUE(ShowsOnly(picture, channel));
     KeepPicture(picture, name);
@@ -54,6 +55,8 @@ class DownloadOverSerial : public OwnsItsProcesses {
 
   TemporaryHome home;
   ui::MessageBoxPrompts prompts;
+  /// Orvek32's transfers wait by the clock of the panel that runs.
+  samples::PanelClock clock;
   studio::MainWindow window{home, prompts};
   TemporaryFolder state;
   const Path board = state / "board";
@@ -63,6 +66,7 @@ class DownloadOverSerial : public OwnsItsProcesses {
 
 TEST_F(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
   prompts.SetOwner(&window);
+  window.UseTransferPorts(std::make_unique<setup::SerialTransferPorts>(home), clock);
   Open(window);
   NewProject(window, 14);
   ASSERT_TRUE(window.Session().IsOpen());
@@ -77,7 +81,7 @@ TEST_F(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1And
   // A blank panel on COM1 takes the four parts.
   {
     PanelRun blank(board, link, std::nullopt, Script(firmware, std::nullopt), state / "runs.txt");
-    ASSERT_TRUE(blank.Started());
+    ASSERT_TRUE(blank.Started(clock));
     Download(window, {"101", "102", "103", "104"}, "dnld_upld_EV4_after_serial_download");
   }
 

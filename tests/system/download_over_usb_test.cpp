@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
+#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
 #include "tests/support/own_processes.h"
@@ -26,6 +27,8 @@ class DownloadOverUsb : public OwnsItsProcesses {
  protected:
   TemporaryHome home;
   ui::MessageBoxPrompts prompts;
+  /// Orvek32's transfers wait by the clock of the panel that runs.
+  samples::PanelClock clock;
   studio::MainWindow window{home, prompts};
   TemporaryFolder state;
   const Path board = state / "board";
@@ -36,6 +39,7 @@ class DownloadOverUsb : public OwnsItsProcesses {
 
 TEST_F(DownloadOverUsb, ABlankPanelTakesEveryPartOverUsbShowsScreen1AndGivesItBack) {
   prompts.SetOwner(&window);
+  window.UseTransferPorts(std::make_unique<setup::SerialTransferPorts>(home), clock);
   Open(window);
   // The third of the 760 line's models is the 525.
   NewProject(window, 14, [](QDialog& dialog) {
@@ -54,7 +58,7 @@ TEST_F(DownloadOverUsb, ABlankPanelTakesEveryPartOverUsbShowsScreen1AndGivesItBa
   {
     PanelRun blank(board, com1, std::nullopt, Script(firmware, std::nullopt), state / "runs.txt",
                    "760t", usb);
-    ASSERT_TRUE(blank.Started());
+    ASSERT_TRUE(blank.Started(clock));
     Download(window, {"101", "102", "103", "104"}, "dnld_upld_EV4_after_usb_download", true);
   }
 
@@ -63,7 +67,7 @@ TEST_F(DownloadOverUsb, ABlankPanelTakesEveryPartOverUsbShowsScreen1AndGivesItBa
   const std::string script = "wait-for 400 300 0000F0 60\nwait 1\nscreenshot " + picture.string() +
                              "\nscreenshot " + Marker(picture).string() + "\nwait 3600\n";
   PanelRun running(board, com1, std::nullopt, script, state / "running.txt", "760t", usb);
-  ASSERT_TRUE(running.Started());
+  ASSERT_TRUE(running.Started(clock));
   ASSERT_TRUE(running.Wrote(Marker(picture), 60));
   EXPECT_TRUE(ShowsOnly(picture, &QColor::blue));
   KeepPicture(picture, "panel_after_usb_download");

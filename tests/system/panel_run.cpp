@@ -20,14 +20,14 @@ constexpr auto kScreenRegister = 5;  // The system register of the screen shown.
 PanelRun::PanelRun(const Path& board, const Path& com1, const std::optional<Path>& com2,
                    const std::string& script, const Path& scriptFile, std::string_view model,
                    const std::optional<Path>& usb)
-    : com1_(com1), com2_(com2), usb_(usb) {
+    : com1_(com1), com2_(com2), usb_(usb), time_(Path(scriptFile).replace_extension(".time")) {
   std::ofstream(scriptFile) << script;
   QStringList arguments{"--model", QString::fromUtf8(model.data(), qsizetype(model.size())),
                         "--state", ui::FromPath(board),
                         "--com1",  ui::FromPath(com1)};
   if (com2) arguments << "--com2" << ui::FromPath(*com2);
   if (usb) arguments << "--usb" << ui::FromPath(*usb);
-  arguments << "--script" << ui::FromPath(scriptFile);
+  arguments << "--script" << ui::FromPath(scriptFile) << "--clock" << ui::FromPath(time_);
   process_.setProcessChannelMode(QProcess::SeparateChannels);
   process_.start(ui::FromPath(BuildFolder() / "bin" / "panel-emulator"), arguments);
 }
@@ -36,16 +36,27 @@ testing::AssertionResult PanelRun::Started() {
   if (!process_.waitForStarted(10000)) return testing::AssertionFailure() << "did not start";
   const auto linked = [&] {
     return std::filesystem::is_symlink(com1_) && (!com2_ || std::filesystem::is_symlink(*com2_)) &&
-           (!usb_ || std::filesystem::exists(*usb_));
+           (!usb_ || std::filesystem::exists(*usb_)) && std::filesystem::exists(time_);
   };
   if (!QTest::qWaitFor(linked, 10000)) return testing::AssertionFailure() << "made no links";
+  clock_.Follow(time_);
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult PanelRun::Started(samples::PanelClock& clock) {
+  testing::AssertionResult started = Started();
+  if (started) clock.Follow(time_);
+  return started;
+}
+
 testing::AssertionResult PanelRun::Wrote(const Path& file, int seconds) {
-  if (!QTest::qWaitFor([&] { return std::filesystem::exists(file); }, seconds * 1000)) {
-    return testing::AssertionFailure()
-           << "wrote no " << file << ": " << process_.readAllStandardError().toStdString();
+  const os::Duration end = clock_.Now() + std::chrono::seconds(seconds);
+  while (!std::filesystem::exists(file)) {
+    if (clock_.Now() >= end || process_.state() == QProcess::NotRunning) {
+      return testing::AssertionFailure()
+             << "wrote no " << file << ": " << process_.readAllStandardError().toStdString();
+    }
+    QTest::qWait(20);
   }
   return testing::AssertionSuccess();
 }

@@ -12,12 +12,14 @@
 #include <QProcess>
 
 #include "platform/os/files.h"
+#include "samples/tank/launch/panel_clock.h"
 
 namespace orvek::test {
 
 /// panel-emulator of a 760 touch model (by default fw760tx's) on the board of a state folder, its
 /// COM1, maybe its COM2 and maybe its USB device linked, running a script until it is stopped.
-/// Stopping it saves the board, as a power cut would.
+/// Stopping it saves the board, as a power cut would. It keeps its time in a file beside the
+/// script's, so that the test and Orvek32 can wait by the panel's clock.
 class PanelRun {
  public:
   PanelRun(const Path& board, const Path& com1, const std::optional<Path>& com2,
@@ -25,9 +27,13 @@ class PanelRun {
            const std::optional<Path>& usb = std::nullopt);
   ~PanelRun() { Stop(); }
 
-  /// Whether it started and made its links.
+  /// Whether it started and made its links and its time file.
   testing::AssertionResult Started();
-  /// Waits until the script has written this file.
+  /// The same, and from then on `clock` follows this panel's time: given to Orvek32 for its
+  /// transfers, it makes their waits last as long as beside a real panel, however busy the
+  /// machine is.
+  testing::AssertionResult Started(samples::PanelClock& clock);
+  /// Waits until the script has written this file, for at most `seconds` of the panel's time.
   testing::AssertionResult Wrote(const Path& file, int seconds = 120);
   void Stop();
   /// What the script printed, once the run has been stopped.
@@ -37,6 +43,8 @@ class PanelRun {
   Path com1_;
   std::optional<Path> com2_;
   std::optional<Path> usb_;
+  Path time_;
+  samples::PanelClock clock_;
   QProcess process_;
   QByteArray output_;
 };

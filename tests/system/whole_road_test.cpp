@@ -20,6 +20,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/text_kinds.h"
+#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
 #include "tests/support/modbus/modbus_server.h"
@@ -63,7 +64,10 @@ bool DifferIn(const Path& a, const Path& b, const raster::Rect& r) {
 
 class WholeRoad : public OwnsItsProcesses {
  protected:
-  WholeRoad() { prompts.SetOwner(&window); }
+  WholeRoad() {
+    prompts.SetOwner(&window);
+    window.UseTransferPorts(std::make_unique<setup::SerialTransferPorts>(home), clock);
+  }
 
   model::Application& App() { return *window.Session().App(); }
   model::Screen& Screen() { return editor.Screen(); }
@@ -262,6 +266,8 @@ class WholeRoad : public OwnsItsProcesses {
 
   TemporaryHome home;
   FileChoosingPrompts prompts;
+  /// Orvek32's transfers wait by the clock of the panel that runs.
+  samples::PanelClock clock;
   studio::MainWindow window{home, prompts};
   ScreenEditorUser editor{window};
   const Path project = home.Resolve("..\\Projects") / "Road.ovk";
@@ -313,7 +319,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   const Path com2 = state / "COM2";
   {
     PanelRun blank(board, com1, com2, "wait 3600\n", state / "blank.txt");
-    ASSERT_TRUE(blank.Started());
+    ASSERT_TRUE(blank.Started(clock));
     Download(window, {"101", "102", "103", "104"}, "road_download");
   }
 
@@ -353,7 +359,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   script << "wait 3\nscreenshot " << after.string() << "\nscreenshot " << touched.string()
          << "\nwait 3600\n";
   PanelRun running(board, com1, com2, script.str(), state / "running.txt");
-  ASSERT_TRUE(running.Started());
+  ASSERT_TRUE(running.Started(clock));
   const model::NetworkNode& plcNode = *App().nodes.FindPlcNodeOnPort(model::Port::Com2);
   ModbusServer server(com2, plcNode.address, FramingOf(App().portSettings[1]));
   server.Holding(0, 1234);
@@ -390,7 +396,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
                  "wait 15\nscreenshot " + shownAgain.string() + "\nscreenshot " + done.string() +
                      "\nwait 3600\n",
                  state / "again.txt");
-  ASSERT_TRUE(again.Started());
+  ASSERT_TRUE(again.Started(clock));
   std::optional<ModbusServer> plcAgain;
   plcAgain.emplace(com2, plcNode.address, FramingOf(App().portSettings[1]));
   plcAgain->Holding(0, 42);

@@ -58,6 +58,7 @@ PanelRun::PanelRun(const Path& emulator, const PanelOptions& options) : options_
   if (options.com1) arguments << "--com1" << Q(*options.com1);
   if (options.com2) arguments << "--com2" << Q(*options.com2);
   if (options.script) arguments << "--script" << Q(*options.script);
+  if (options.clock) arguments << "--clock" << Q(*options.clock);
   if (options.owner) arguments << "--owner" << QString::number(*options.owner);
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.setStandardOutputFile(QProcess::nullDevice());
@@ -83,6 +84,11 @@ Status PanelRun::Started() {
       if (waited.elapsed() > kStartMs) return Failure("The emulated panel linked no port.");
       process_.waitForFinished(50);
     }
+  }
+  while (options_.clock && !std::filesystem::exists(*options_.clock)) {
+    if (process_.state() == QProcess::NotRunning) return Outcome();
+    if (waited.elapsed() > kStartMs) return Failure("The emulated panel made no time file.");
+    process_.waitForFinished(50);
   }
   return {};
 }

@@ -27,6 +27,8 @@ struct PanelOptions {
   std::optional<Path> com2;
   /// Runs without a window, to the script's end.
   std::optional<Path> script;
+  /// The time file in which the panel keeps its time.
+  std::optional<Path> clock;
   /// The process that the panel ends with, however that ends.
   std::optional<qint64> owner;
 };
@@ -37,7 +39,8 @@ class PanelRun {
   PanelRun(const Path& emulator, const PanelOptions& options);
   ~PanelRun();
 
-  /// Started, and its port links made. Refuses, with what it said, a panel that ended before.
+  /// Started, and its port links and its time file made. Refuses, with what it said, a panel that
+  /// ended before.
   Status Started();
   /// Ends it as a power cut would, so that the board keeps its state.
   Status Stop();

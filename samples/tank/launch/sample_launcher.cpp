@@ -9,6 +9,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/instance.h"
+#include "samples/tank/launch/panel_clock.h"
 #include "samples/tank/launch/panel_run.h"
 #include "samples/tank/tank_project.h"
 #include "studio/appfile/settings_files.h"
@@ -169,11 +170,15 @@ int RunWithoutDisplay(const LaunchFolders& folders, std::ostream& out) {
   {
     const Path waiting = folder / "waiting.txt";
     if (const int failed = Report(out, WriteText(waiting, "wait 3600\n"))) return failed;
-    PanelRun blank(emulator, {.state = board, .com1 = link, .script = waiting, .owner = self});
+    // The download waits by the panel's clock, which a busy machine may slow down.
+    const Path time = folder / "time";
+    PanelRun blank(emulator,
+                   {.state = board, .com1 = link, .script = waiting, .clock = time, .owner = self});
     if (const int failed = Report(out, blank.Started())) return failed;
     auto port = transfer::OpenDownloadPort(link, images->Target().product);
     if (!port) return Report(out, port.Why());
-    os::SystemClock clock;
+    PanelClock clock;
+    clock.Follow(time);
     PrintedTransfer view(out);
     transfer::TransferSession session(**port, clock, view);
     if (const int failed =

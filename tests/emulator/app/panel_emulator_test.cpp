@@ -377,6 +377,44 @@ TEST_F(Scripts, WaitForRunsUntilTheScreenShowsTheColour) {
   }
 }
 
+// The time file holds the panel's time after every step, and the last one once the run is over;
+// one that cannot be made is refused before the board's folder is.
+TEST_F(Scripts, KeepThePanelsTimeInTheClockFile) {
+  const std::filesystem::path time = folder_ / "time";
+  const auto read = [&] {
+    std::uint64_t microseconds = ~std::uint64_t{0};
+    std::ifstream(time, std::ios::binary)
+        .read(reinterpret_cast<char*>(&microseconds), sizeof microseconds);
+    return microseconds;
+  };
+  {
+    EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder_ / "s").string(), "--firmware",
+                               ProgramPath("frame_painter"), "--clock", time.string()}),
+                        false);
+    EXPECT_EQ(read(), 0u);
+    std::istringstream input("wait 0.25\n");
+    std::ostringstream printed;
+    ASSERT_EQ(RunScript(panel, input, printed), "");
+    EXPECT_EQ(read(), 250'000u);
+    ASSERT_EQ(panel.Runner().Run(Milliseconds(3)), std::nullopt);
+    EXPECT_EQ(read(), 253'000u);
+  }
+  EXPECT_EQ(read(), 253'000u);
+  EXPECT_EQ(std::filesystem::file_size(time), 8u);
+
+  const std::filesystem::path nowhere = folder_ / "no folder" / "time";
+  try {
+    EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder_ / "t").string(), "--clock",
+                               nowhere.string()}),
+                        false);
+    ADD_FAILURE() << "a time file in no folder was taken";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(),
+              nowhere.string() + ": cannot make the time file: No such file or directory");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "t"));
+}
+
 TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
   std::string output;
   ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\npeek 0x80000400 2\n", &output),

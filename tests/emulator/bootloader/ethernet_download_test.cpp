@@ -103,6 +103,14 @@ class Pc final : public FramePeer {
     Deliver(Segment(kFin | kAck, {}));
     sequence_ += 1;
   }
+  /// Sends `data` from `sequence`, which may lie before the next new byte: a segment sent again,
+  /// whole or in part.
+  void SendFrom(std::uint32_t sequence, const Bytes& data) {
+    Deliver(Segment(kPsh | kAck, data, {}, sequence));
+    sequence_ = std::max(sequence_, sequence + std::uint32_t(data.size()));
+  }
+  /// The panel's next segment with data is lost on the way.
+  void LoseNextAnswer() { loseAnswer_ = true; }
 
   /// Takes in what the panel sent, acknowledging it.
   void Pump() {
@@ -116,6 +124,10 @@ class Pc final : public FramePeer {
       const std::uint32_t sequence = Get32(frame, tcp + 4);
       const std::size_t data = tcp + std::size_t(frame[tcp + 12] >> 4) * 4;
       const std::size_t end = 14 + Get16(frame, 16);
+      if (loseAnswer_ && end > data) {
+        loseAnswer_ = false;
+        continue;
+      }
       if (flags & kSyn) {
         acknowledgement_ = sequence + 1;
         synAcknowledged_ = true;
@@ -168,6 +180,7 @@ class Pc final : public FramePeer {
   std::uint32_t sequence_ = 0, acknowledgement_ = 0;
   Bytes received_;
   bool synAcknowledged_ = false, finReceived_ = false;
+  bool loseAnswer_ = false;
 };
 
 /// A 760tn waiting in its boot loader, which the firmware has just handed a SYN to the download
@@ -385,6 +398,49 @@ TEST_F(EthernetBootLoader, AnswersEachFrameOnlyOnceItIsInTheFlash) {
     EXPECT_TRUE(std::ranges::equal(frame, At(kMap.application.start + std::uint32_t(at), n))) << at;
   }
   EXPECT_TRUE(Holds(kMap.application, image));
+}
+
+// The boot loader counts bytes, whatever segments carry them, and answers a segment that came
+// again with the answer it had sent, counting nothing twice.
+TEST_F(EthernetBootLoader, CountsTheBytesOfSplitAndRepeatedSegmentsOnce) {
+  const Bytes image = Pattern(2 * formats::kDownUpFrameData + 100, 6);
+  const Bytes start = StartFrame(522, std::uint32_t(image.size()), DownUpType::Fonts);
+  const auto part = [&image](std::size_t from, std::size_t count) {
+    return Bytes(image.begin() + long(from), image.begin() + long(from + count));
+  };
+  const auto silent = [this] {
+    Run(Milliseconds(30));
+    return pc_.Take().empty();
+  };
+  Connect(44000, true);
+  pc_.Send(Bytes(start.begin(), start.begin() + 7));
+  EXPECT_TRUE(silent()) << "half a start frame";
+  EXPECT_EQ(Exchange(Bytes(start.begin() + 7, start.end())), kOk);
+
+  const std::uint32_t first = pc_.Sequence();
+  pc_.Send(part(0, 700));
+  EXPECT_TRUE(silent()) << "half a frame";
+  const std::uint32_t second = pc_.Sequence();
+  pc_.LoseNextAnswer();
+  pc_.Send(part(700, 700));
+  EXPECT_TRUE(silent()) << "the answer was lost";
+  pc_.SendFrom(second, part(700, 700));
+  Run(Milliseconds(30));
+  EXPECT_EQ(pc_.Take(), kOk) << "the segment that came again has the same answer again";
+  pc_.SendFrom(first, part(0, 1400));
+  EXPECT_TRUE(silent()) << "a frame that came whole before";
+  EXPECT_TRUE(std::ranges::all_of(At(kMap.fonts.start + 1400, 1400), [](std::uint8_t byte) {
+    return byte == 0xFF;
+  })) << "and nothing of it counted twice";
+
+  pc_.Send(part(1400, 1000));
+  EXPECT_TRUE(silent());
+  // Half of it came before: only its new bytes count.
+  pc_.SendFrom(pc_.Sequence() - 500, part(1900, 900));
+  Run(Milliseconds(30));
+  EXPECT_EQ(pc_.Take(), kOk);
+  EXPECT_EQ(Exchange(part(2800, 100)), kOk);
+  EXPECT_TRUE(Holds(kMap.fonts, image));
 }
 
 // The PC says nothing while it waits for the start frame's answer: an erase longer than the

@@ -2,12 +2,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "emulator/bootloader/image_install.h"
 #include "formats/ladder_memory_map.h"
-#include "studio/transfer/logged_data.h"
 #include "studio/transfer/receiver.h"
 #include "tests/studio/transfer/fake_panel.h"
 #include "tests/studio/transfer/support/blank_board.h"
@@ -76,39 +74,6 @@ bool LoggingBoardTest::Coil(unsigned n) {
 void LoggingBoardTest::SetCoil(unsigned n, bool on) {
   std::uint8_t& byte = *Shared(offsetof(formats::LadderMemoryMap, SystemCoil) + n / 8);
   byte = static_cast<std::uint8_t>(on ? byte | 1u << n % 8 : byte & ~(1u << n % 8));
-}
-
-testing::AssertionResult LoggingBoardTest::UploadLoggedData(Bytes& logged) {
-  transfer::test::BoardLink link(*board_);
-  orvek::test::RecordingView view;
-  transfer::TransferSession session{link, link, view};
-  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
-    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
-  };
-  const auto uploaded = transfer::UploadFromPanel(
-      session, transfer::UploadKind::ApplicationWithLoggedData, open, app->productId);
-  std::string said;
-  for (const std::string& status : view.statuses) said += status + "|";
-  if (!uploaded || !uploaded->loggedData) {
-    return testing::AssertionFailure() << said << " frame " << view.lastFrame;
-  }
-  logged = *uploaded->loggedData;
-  return testing::AssertionSuccess();
-}
-
-std::vector<std::string> LoggingBoardTest::Rows(const Bytes& logged, int group) {
-  std::optional<os::Notice> stopped;
-  const std::string text = transfer::LoggedDataText(*app, logged, stopped);
-  EXPECT_FALSE(stopped);
-  std::vector<std::string> rows;
-  int at = 0;
-  std::size_t from = 0;
-  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-    const std::string line = text.substr(from, end - from);
-    if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
-    if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
-  }
-  return rows;
 }
 
 }  // namespace orvek::firmware::test

@@ -13,6 +13,7 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "platform/os/bytes.h"
 #include "studio/model/application.h"
+#include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 
@@ -37,9 +38,13 @@ class LoggingBoardTest : public testing::Test {
   void SetCoil(unsigned n, bool on);
   /// Orvek32's upload of the application with its logged data, over COM1 on panel time; the
   /// logged data, or a failure that says what the upload showed.
-  testing::AssertionResult UploadLoggedData(Bytes& logged);
+  testing::AssertionResult UploadLoggedData(Bytes& logged) {
+    return test::UploadLoggedData(*board_, app->productId, logged);
+  }
   /// The rows of a group (counted from 1) as LoggedData.txt shows them.
-  static std::vector<std::string> Rows(const Bytes& logged, int group);
+  static std::vector<std::string> Rows(const Bytes& logged, int group) {
+    return LoggedRows(*app, logged, group);
+  }
 
   inline static std::unique_ptr<orvek::test::TemporaryHome> home;
   inline static std::unique_ptr<model::Application> app;

@@ -16,6 +16,7 @@
 #include "formats/application_header.h"
 #include "formats/board_285.h"
 #include "formats/flash_map.h"
+#include "formats/pc_link.h"
 #include "tests/firmware/285/panel_screen.h"
 #include "tests/support/folders.h"
 
@@ -140,6 +141,64 @@ TEST_P(Line285Start, AnyOtherOrientationByteStartsAndShowsTheBootVersion) {
   EXPECT_TRUE(RunUntilShown(
       {{1, 1, "Boot version : ", font}, {16, 1, "E", font}, {1, 2, "Firmware version:3.12", font}},
       10));
+}
+
+// The PC answers each frame of an upload with a byte that the panel ignores and, at once, its 1:
+// two bytes a byte time apart, of which a receiver without its FIFO keeps the first until it is
+// read. The answers come at delays that step through a whole tick period, and now and then the
+// tick's work holds the poll up for longer than a byte.
+TEST(Line285Upload, TakesEachOfTwoBytesThatThePcSendsBackToBack) {
+  constexpr std::size_t kFrames = 21;
+  constexpr std::uint64_t kStepMicroseconds = 5;
+  static_assert(kFrames * kStepMicroseconds >= 100, "the steps span the 100-us tick");
+  orvek::test::TemporaryFolder state;
+  emulator::line285::Board285 board(*emulator::line285::FindModel285("545mf"),
+                                    emulator::StateFolder(state.Get()));
+  emulator::BootLoader loader(board);
+  const formats::FlashMap& map = board.FlashLayout();
+  emulator::InstallImage(board.Flash(), map.firmware,
+                         ReadBytes(std::filesystem::path(ORVEK_285_BUILDS) / "fw545mf.bin"));
+  emulator::InstallImage(board.Flash(), map.ladder, kEmptyLadder);
+  std::vector<std::uint8_t> application = Application(521, 2);
+  application.resize(kFrames * formats::UploadFrame::kDataLength, 0x5A);
+  emulator::InstallImage(board.Flash(), map.application, application);
+
+  struct AnsweringPc : emulator::SerialPeer {
+    emulator::line285::Board285* board = nullptr;
+    std::vector<std::uint8_t> got;
+    std::size_t answered = 0;
+    emulator::Event answer{[this] {
+      board->Serial(1).Receive(0x00);
+      board->Serial(1).Receive(formats::kFrameAccepted);
+    }};
+    void Transmitted(std::uint8_t byte, const emulator::SerialFrame&) override {
+      got.push_back(byte);
+      const std::size_t frames = (got.size() - 2) / sizeof(formats::UploadFrame);
+      if (got.size() > 2 && (got.size() - 2) % sizeof(formats::UploadFrame) == 0 &&
+          frames < kFrames) {
+        board->Queue().ScheduleIn(answer, emulator::Microseconds(answered++ * kStepMicroseconds));
+      }
+    }
+  } pc;
+  pc.board = &board;
+  board.Serial(1).Connect(&pc);
+  board.PowerUp();
+  const auto run = [&board](std::uint64_t milliseconds) {
+    const auto& stop = board.Run(Milliseconds(milliseconds));
+    ASSERT_FALSE(stop) << stop->Describe();
+  };
+  run(5000);
+  for (const std::uint8_t byte : {std::uint8_t(formats::PcLinkCommand::Upload), std::uint8_t('T'),
+                                  std::uint8_t('E'), std::uint8_t('V'), std::uint8_t('O')}) {
+    board.Serial(1).Receive(byte);
+    run(2);
+  }
+  run(kFrames * 120 + 500);
+  EXPECT_EQ(pc.answered, kFrames - 1);
+  EXPECT_EQ(pc.got.size(),
+            2 + kFrames * sizeof(formats::UploadFrame) + sizeof(formats::UploadEndFrame))
+      << "the upload stopped after frame " << pc.answered;
+  board.Serial(1).Connect(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Line285Start, testing::ValuesIn(kBuilds),

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "firmware/net/frame.h"
 #include "formats/application_header.h"
 #include "formats/down_up.h"
 #include "formats/flash_map.h"
@@ -361,7 +363,8 @@ TEST_F(EthernetPanel, AnswersEveryPingThatFitsItsFrameBufferAndNoLonger) {
   EXPECT_EQ(RunBeside({"ping", "-c", "1", "-W", "2", "-s", "1458", panel}, 4), 0);
   EXPECT_EQ(RunBeside({"ping", "-c", "3", "-i", "0.2", "-W", "2", "-s", "56", panel}, 4), 0);
   // Behind the buffer, a canary that a longer frame would overwrite.
-  const std::uint32_t behind = Symbol("_ZN5orvek8firmware3net6BUFFERE") + 1500;
+  const std::uint32_t behind = Symbol("_ZN5orvek8firmware3net10frameStoreE") +
+                               offsetof(net::FrameStore, frame) + net::kBufferSize;
   const std::uint8_t canary[8] = {0xC5, 0x5C, 0xA5, 0x5A, 0x3C, 0xC3, 0x96, 0x69};
   std::uint8_t before[8];
   ASSERT_TRUE(board_->Peek(behind, before));
@@ -601,15 +604,42 @@ class EthernetTransfer : public EthernetPanel {
     }
   }
 
+  /// Counts the PC's segments to the download port whose data begins `01 00 00 00` and holds the
+  /// type `06 00` at 12: the start frame of an application with its ladder, for the 522.
+  void CountStartFrames() {
+    for (const std::string& command :
+         {std::string("add table inet probe"), std::string("add counter inet probe start"),
+          std::string("add chain inet probe output { type filter hook output priority -10 ; }"),
+          std::string("add rule inet probe output tcp dport 5000 @ih,0,32 0x01000000 "
+                      "@ih,96,16 0x0600 counter name start")}) {
+      ASSERT_EQ(network_->Run({"nft", command}), 0) << command;
+    }
+  }
+
+  int StartFramesCounted() {
+    orvek::test::TemporaryFolder folder;
+    const std::filesystem::path listing = folder.Get() / "counter.txt";
+    EXPECT_EQ(EthernetPanel::RunBeside({"nft", "list counter inet probe start"}, 2, listing), 0);
+    std::ifstream file(listing);
+    std::string word;
+    while (file >> word) {
+      if (word == "packets" && file >> word) return std::stoi(word);
+    }
+    return -1;
+  }
+
   void DownloadApplicationAndLadder(bool lossy) {
-    const auto application =
-        test::ApplicationImage(*home, test::MakeApplication({.nodes = {}, .product = 522}));
+    const model::Application app = test::MakeApplication({.nodes = {}, .product = 522});
+    const auto application = test::ApplicationImage(*home, app);
+    // The product field that Orvek32 sends for this application.
+    const std::uint16_t product = transfer::EthernetDownloadOf(app, *home).product;
     Open(formats::AddressMode::Fixed);
     // Without an application the panel waits for a download.
     ASSERT_TRUE(RunUntilShown({{2, 3, FontSize::Font5x7, "                            "},
                                {5, 4, FontSize::Font10x14, "No setup loaded."},
                                {5, 6, FontSize::Font10x14, "Download application."}},
                               15));
+    CountStartFrames();
     if (lossy) LoseFrames();
     // Orvek32's own steps for "Application + Ladder", and the erase that the user agrees to.
     orvek::test::TemporaryFolder folder;
@@ -626,12 +656,13 @@ class EthernetTransfer : public EthernetPanel {
         os::SystemClock clock;
         transfer::EthernetSteps steps(prompts, view, clock);
         done = steps.Download(transfer::DownloadChoice::ApplicationAndLadder, files,
-                              {kPanelAddress, 5000}, 522, true);
+                              {kPanelAddress, 5000}, product, true);
       });
       RunBeside(pc, 240);
       ASSERT_TRUE(pc.Done()) << "the PC is still waiting";
     }
     EXPECT_TRUE(done);
+    EXPECT_GE(StartFramesCounted(), 1) << "the start frame went with the product field 1";
     EXPECT_EQ(prompts.TakeShown(),
               (std::vector<std::string>{"Application has logger information defined. Do you "
                                         "want to erase/clear logger memory in unit?"}))

@@ -42,7 +42,9 @@ using emulator::Milliseconds;
 using formats::kLargeFlashMap;
 using orvek::test::Must;
 using test::AddDataTag;
+using test::LoggedRows;
 using test::LoggingApplication;
+using test::UploadLoggedData;
 
 constexpr int kStartUp = 4000;
 constexpr std::uint32_t kBatteryLoggerPage = 0x10000;
@@ -167,20 +169,9 @@ class LoggerOnThePanel : public testing::Test {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
   }
 
-  /// The rows of group 1 as LoggedData.txt shows them.
+  /// The rows of a group (counted from 1) as LoggedData.txt shows them.
   std::vector<std::string> Rows(const Bytes& logged, int group) {
-    std::optional<os::Notice> stopped;
-    const std::string text = transfer::LoggedDataText(*app, logged, stopped);
-    EXPECT_FALSE(stopped);
-    std::vector<std::string> rows;
-    int at = 0;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-      const std::string line = text.substr(from, end - from);
-      if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
-      if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
-    }
-    return rows;
+    return LoggedRows(*app, logged, group);
   }
 
   /// Logs for some seconds, then runs Orvek32's upload on COM1, on panel time: the panel closes
@@ -190,19 +181,11 @@ class LoggerOnThePanel : public testing::Test {
     SetRegister(0, 4660);
     SetRegister(1, 5);
     Run(logging);
-    transfer::test::BoardLink link(*board_);
-    orvek::test::RecordingView view;
-    transfer::TransferSession session{link, link, view};
-    const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
-      return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
-    };
-    const auto uploaded = transfer::UploadFromPanel(
-        session, transfer::UploadKind::ApplicationWithLoggedData, open, product);
-    ASSERT_TRUE(orvek::test::IsOk(uploaded)) << view.Last();
-    ASSERT_TRUE(uploaded->loggedData);
-    EXPECT_EQ(uploaded->loggedData->size(), length);
+    Bytes logged;
+    ASSERT_TRUE(UploadLoggedData(*board_, product, logged));
+    EXPECT_EQ(logged.size(), length);
 
-    const std::vector<std::string> rows = Rows(*uploaded->loggedData, 1);
+    const std::vector<std::string> rows = Rows(logged, 1);
     std::string all;
     for (const std::string& row : rows) all += row + "\n";
     ASSERT_GE(rows.size(), 2u) << all;

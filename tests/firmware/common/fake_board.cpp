@@ -112,6 +112,7 @@ int TakeReceived(int port) {
   queue.pop_front();
   return byte;
 }
+void HoldArrivingBytes(int) {}
 void BeginFrame(int port) { Board().inFrame[port - 1] = true; }
 void EndFrame(int port) { Board().inFrame[port - 1] = false; }
 bool FirmwareSendsFirstByte() { return Board().firmwareSendsFirstByte; }

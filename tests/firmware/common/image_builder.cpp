@@ -232,6 +232,7 @@ void LoadImage(const ImageParts& parts) {
   add(Section::Broadcast, parts.broadcast);
   add(Section::Login, parts.login);
   add(Section::Melsec, parts.melsec);
+  header.common.productId = parts.product;
   header.unit.screenSaverEnabled = parts.screenSaver ? 1 : 0;
   if (parts.printerColumns != 0) {
     header.unit.port1Function = formats::PortFunction::Printer;

@@ -65,6 +65,7 @@ struct ScreenParts {
 Bytes Screen(const ScreenParts& parts);
 
 struct ImageParts {
+  std::uint16_t product = 0;
   Bytes nodes;
   Bytes blockList;
   Bytes powerOn;

@@ -515,6 +515,31 @@ TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {
   passwordState = {};
 }
 
+TEST_F(Renderers, AWrongPasswordIsToldInTheCellsOfItsPanel) {
+  constexpr raster::Rect kRect{50, 50, 249, 69};
+  const test::Bytes entry = Record(ObjectTypeCode::PasswordEntry, kRect, {}, 70, 80);
+  using formats::FontSize;
+  const struct {
+    std::uint16_t product;
+    FontSize font;
+  } kCases[] = {{522, FontSize::Font10x14}, {523, FontSize::Font10x14}, {525, FontSize::Font10x14},
+                {524, FontSize::Font5x7},   {721, FontSize::Font5x7},   {681, FontSize::Font5x7}};
+  for (const auto& c : kCases) {
+    test::ResetRuntime();
+    test::LoadImage({.product = c.product});
+    passwordState = {.wrongShown = true};
+    DrawnObject last;
+    Render(entry, last);
+    // Drawing the message again where it belongs, in the font it belongs in, changes nothing.
+    std::vector<std::uint16_t> wanted = test::Board().frame;
+    raster::FrameSurface<std::uint16_t> surface(wanted.data(), {800, 600});
+    raster::DrawText(raster::Canvas(surface, surface.Bounds()), {kRect.left, kRect.top + 3},
+                     kIncorrectPassword, FontOf(c.font), 0, kPaper);
+    EXPECT_EQ(test::Board().frame, wanted) << c.product;
+  }
+  passwordState = {};
+}
+
 TEST_F(Renderers, APlcValueThatCouldNotBeReadLeavesWhatWasDrawn) {
   constexpr raster::Rect kRect{50, 50, 149, 57};
   InitPortTables();

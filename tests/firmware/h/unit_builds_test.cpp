@@ -49,6 +49,16 @@ constexpr std::uint32_t kLadder[] = {
     0xE12FFF1E,  // bx lr
     kLadderRecord,
 };
+/// One that records as that one does, but holds the main loop for good in its analog output step.
+constexpr std::uint32_t kHoldingLadder[] = {
+    0xE59F1010,  // ldr r1, [pc, #16]      the record
+    0xE3500002,  // cmp r0, #2
+    0x15810000,  // strne r0, [r1]
+    0xE3500006,  // cmp r0, #6
+    0x0AFFFFFE,  // beq .
+    0xE12FFF1E,  // bx lr
+    kLadderRecord,
+};
 constexpr std::uint32_t kNothingYet = 0xA5A5A5A5;
 constexpr std::uint32_t kNoKeyCode = 0xFFFFFFFF;
 
@@ -138,11 +148,11 @@ class UnitBoard : public ::testing::Test {
     trailer.check = formats::CheckByte(bytes);
     std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
   }
-  /// The recording ladder, and an empty application with this orientation byte, where the
-  /// build's flash map puts them.
-  void Install(std::uint8_t orientation) {
-    std::vector<std::uint8_t> ladder(sizeof kLadder);
-    std::memcpy(ladder.data(), kLadder, sizeof kLadder);
+  /// The recording ladder (or another), and an empty application with this orientation byte,
+  /// where the build's flash map puts them.
+  void Install(std::uint8_t orientation, std::span<const std::uint32_t> words = kLadder) {
+    std::vector<std::uint8_t> ladder(words.size_bytes());
+    std::memcpy(ladder.data(), words.data(), words.size_bytes());
     Download(build_.flash->ladder, ladder);
     std::vector<std::uint8_t> application(256, 0);
     application[0x4F] = orientation;
@@ -215,6 +225,17 @@ TEST_P(UnitBuild, RunsItsLadderFromItsOwnFlashLayoutOnceItsApplicationIsThere) {
   EXPECT_TRUE(panel_->Dog().Running());
 }
 
+// The 230 line's tick retriggers the watchdog: its main loop held past the watchdog's period goes
+// on. The I/O units' tick leaves that to the loop, and the watchdog restarts them.
+TEST_P(UnitBuild, WithItsMainLoopHeldRunsOnOnlyWhereItsTickRetriggersTheWatchdog) {
+  Install(GetParam().refused == 1 ? 0 : 1, kHoldingLadder);
+  StartRunning();
+  ASSERT_EQ(LastCommand(), 6u) << "held in the analog output step";
+  const int entries = host_.entries;
+  Run(Milliseconds(2 * board::watchdog::kPeriodMilliseconds));
+  EXPECT_EQ(host_.entries, GetParam().line230 ? entries : entries + 1);
+}
+
 TEST_P(UnitBuild, RefusesTheApplicationOfTheOtherOrientationAndWaitsForADownload) {
   Install(GetParam().refused);
   StartRunning();
@@ -240,6 +261,8 @@ TEST_P(UnitBuild, StartsTheLinesOfItsOwnBoard) {
   EXPECT_EQ(buzzerLine, GetParam().line230);
   if (GetParam().line230) {
     EXPECT_NE(Register(Address(Port::C, board::gpio::kOutput)) & kBuzzer, 0u) << "silent";
+    // Only the keypad unit has LEDs, on lines 0 to 3.
+    EXPECT_EQ(Register(Address(Port::D, board::gpio::kOutput)) & 0x0F & ~GetParam().portD, 0u);
   }
 }
 
@@ -457,6 +480,29 @@ TEST(H05RetentiveRegisters, AreLoadedFromTheEepromAtStart) {
               std::uint8_t(0x11 * (i + 1)))
         << i;
   }
+}
+
+// The h05 makes its input lines inputs again before each read: input 0's line on port B, made an
+// output that drives it high, reads the terminal once more.
+TEST(H05Inputs, AreMadeInputsBeforeEachRead) {
+  H05Unit unit;
+  unit.Install(0);
+  unit.StartRunning();
+  board::InputPin pin;
+  std::memcpy(&pin, &unit.panel_->Flash().Contents()[board::board_data::kInputTable], sizeof pin);
+  using board::gpio::Address;
+  using board::gpio::Port;
+  ASSERT_EQ(pin.address, Address(Port::B, board::gpio::kInput));
+  for (const std::uint32_t reg : {board::gpio::kOutput, board::gpio::kMode}) {
+    const std::uint32_t address = Address(Port::B, reg);
+    ASSERT_TRUE(unit.panel_->Io().Write(address - board::gpio::kBase, 4,
+                                        unit.Register(address) | pin.mask));
+  }
+  unit.panel_->SetDigitalInput(0, true);
+  unit.Run(Milliseconds(1000));
+  EXPECT_EQ(unit.Register(Address(Port::B, board::gpio::kMode)) & pin.mask, 0u);
+  const std::uint32_t coils = board::kLadderMemory + offsetof(formats::LadderMemoryMap, InputCoil);
+  EXPECT_EQ(unit.panel_->InternalRam()[coils - board::kInternalRamBase] & 1, 1) << "X0000 is on";
 }
 
 // The units whose LEDs stand in rows show each row in turn, a tick each: every LED keeps what

@@ -33,6 +33,7 @@
 #include "studio/pictures/panel_fonts.h"
 #include "studio/pictures/picture_library.h"
 #include "studio/transfer/sender.h"
+#include "tests/firmware/760/support/counting_channels.h"
 #include "tests/firmware/h/support/unit_sample.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
@@ -205,16 +206,16 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
 // Each unit drives its outputs as its own board wires them: the h140 through its latch at
 // 0xFC000000, the h05 through its pin tables, the h10 through its latch at 0xF4000000 with
 // outputs 6 and 7 also on their table lines, the 230 through its entries with outputs 2 to 9 on
-// the latch that entry 2 names. Y0003 follows X0000 through the scan; Y0006 follows
-// X0001 through the immediate output of the unit's model folder as well.
+// the latch that entry 2 names. Y0000 (by its entry on the 230) and Y0003 follow X0000 through
+// the scan; Y0006 follows X0001 through the immediate output of the unit's model folder as well.
 class UnitOutputs : public ::testing::TestWithParam<Product> {};
 
 TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
   const orvek::test::TemporaryHome home;
-  const BuiltProduct images =
-      Build(home, GetParam(),
-            {.rungs = {"X0000 OUT(Y0003)", "X0001 I-O/p(Y0006)", "/B99 ADD-W(D50,K1,D50)"},
-             .firstScreen = true});
+  const BuiltProduct images = Build(home, GetParam(),
+                                    {.rungs = {"X0000 OUT(Y0000)", "X0000 OUT(Y0003)",
+                                               "X0001 I-O/p(Y0006)", "/B99 ADD-W(D50,K1,D50)"},
+                                     .firstScreen = true});
   ASSERT_FALSE(images.firmware.empty());
   ASSERT_FALSE(images.ladder.empty());
   RunningProduct unit(images, GetParam().board);
@@ -231,7 +232,7 @@ TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
   board.SetDigitalInput(0, true);
   board.SetDigitalInput(1, true);
   unit.Run(Milliseconds(300));
-  EXPECT_EQ(outputs(), "00010010");
+  EXPECT_EQ(outputs(), "10010010");
   if (h10) {
     EXPECT_TRUE(board.MirroredOutputOn(6)) << "output 6's table line goes with it";
   }
@@ -244,7 +245,7 @@ TEST_P(UnitOutputs, FollowTheLadderOnTheLinesOfTheirOwnBoard) {
   EXPECT_EQ(board.Bus().Read8(coils + 1), h10 ? 0xFF : 0x00);
   board.SetDigitalInput(1, false);
   unit.Run(Milliseconds(300));
-  EXPECT_EQ(outputs(), "00010000");
+  EXPECT_EQ(outputs(), "10010000");
   if (h10) {
     EXPECT_FALSE(board.MirroredOutputOn(6));
   }
@@ -280,6 +281,31 @@ TEST(UnitOutputs, AnAnalogH05ReachesSixOutputsAndNoneBeyond) {
   for (const unsigned entry : {6u, 7u}) {
     const auto [address, off] = line(entry);
     EXPECT_EQ(board.Bus().Read32(address) & off, off) << "the line of output " << entry;
+  }
+}
+
+// The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
+// on the 230 line, the h05 and the h140's firmware objects, 6 on the h50 and the h10.
+TEST(UnitFastInputs, RaiseTheirInterruptsAtTheLevelOfTheirUnit) {
+  struct Row {
+    model::ProductId product;
+    const char* board;
+    std::uint32_t level;
+  };
+  for (const Row& row : {Row{601, "230c", 7}, Row{508, "h05", 7}, Row{905, "h140b", 7},
+                         Row{881, "h50", 6}, Row{822, "h10", 6}}) {
+    SCOPED_TRACE(row.product);
+    const orvek::test::TemporaryHome home;
+    const BuiltProduct images =
+        Build(home, Product{row.product},
+              {.counters = firmware::test::CountingChannels(), .firstScreen = true});
+    ASSERT_FALSE(images.firmware.empty());
+    RunningProduct unit(images, row.board);
+    for (const std::uint32_t source : board::interrupts::kExternalSources) {
+      const std::uint32_t levels =
+          unit.Panel().Bus().Read32(board::interrupts::LevelRegister(source));
+      EXPECT_EQ(levels >> board::interrupts::LevelShift(source) & 0xF, row.level) << source;
+    }
   }
 }
 
@@ -607,7 +633,8 @@ TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
   EXPECT_EQ(two, absent + 1) << all;
 }
 
-// A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge.
+// A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge into
+// its counter register.
 TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   const orvek::test::TemporaryHome home;
   model::HscChannelTable counters;
@@ -618,14 +645,16 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   const BuiltProduct images = Build(home, Product{901}, {.counters = counters});
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "h140b");
-  const std::uint32_t before = unit.Word("Totaliser_Count", 4);
+  constexpr std::uint32_t kC5 = 4 * 5;
+  const std::uint32_t before = unit.Word("CounterRegister", kC5);
   for (int edge = 0; edge < 7; ++edge) {
     unit.Panel().SetExternalInput(1, false);
     unit.Run(Milliseconds(2));
     unit.Panel().SetExternalInput(1, true);
     unit.Run(Milliseconds(2));
   }
-  EXPECT_EQ(unit.Word("Totaliser_Count", 4) - before, 7u);
+  EXPECT_EQ(unit.Word("CounterRegister", kC5) - before, 7u) << "C5, a 32-bit word";
+  EXPECT_EQ(unit.Word("Data_Reg_Arry", 2 * 5), 0u) << "D5 and D6 stay";
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
 

@@ -116,6 +116,24 @@ TEST_F(NetworkStack, AnswersAPingWithItsOwnDataAndAMendedChecksum) {
   EXPECT_EQ(Bytes(reply.begin() + 30, reply.begin() + 34), kPeer);
 }
 
+// Whole words where the bytes start on a word boundary, pairs of bytes elsewhere: every start,
+// every length near a word's and a full frame's, bytes that carry, and a sum carried in.
+TEST(Checksum, SumsAnyRunOfBytesFromAnyStartAsTheBytePairsDo) {
+  alignas(4) std::uint8_t bytes[1412];
+  for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = std::uint8_t(0xFF - i * 7 % 13);
+  const Bytes copy(bytes, bytes + sizeof bytes);
+  for (std::size_t start = 0; start < 4; ++start) {
+    for (const std::uint16_t count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 1400, 1401, 1403}) {
+      for (const std::uint32_t carried : {0u, 0x1FFFEu}) {
+        EXPECT_EQ(chksum(bytes + start, count, carried), Sum(copy, start, count, carried))
+            << "from " << start << ", " << count << " bytes";
+      }
+    }
+  }
+  std::memset(bytes, 0xFF, sizeof bytes);
+  EXPECT_EQ(chksum(bytes, 1400), 0xFFFF);
+}
+
 TEST_F(NetworkStack, DropsADatagramWhoseLengthsDoNotLieWithinTheFrame) {
   struct Case {
     const char* what;

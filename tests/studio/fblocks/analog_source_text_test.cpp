@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "studio/fblocks/analog_source.h"
+#include "studio/model/product.h"
 
 namespace orvek::fblocks {
 namespace {
@@ -116,6 +117,24 @@ TEST(AnalogSourceText, EveryKindOfChannelOnEveryKindOfUnitIsWrittenAsBefore) {
     }
     EXPECT_EQ(Digest(texts), unit.digest) << unit.product;
   }
+}
+
+/// The text that a unit's build writes into its AnalogIO.c, as the build chooses the generator.
+TEST(AnalogSourceText, EveryProductWithItsOwnIOIsWrittenAsBefore) {
+  const std::vector<AnalogModuleConfig> configs = EveryShapeOfConfiguration();
+  std::vector<std::string> texts;
+  int products = 0;
+  for (const model::Product& row : model::ProductTable()) {
+    for (model::ProductId id = row.first; id <= row.last; ++id) {
+      if (model::IsModelWithoutBuiltInIO(id) || id == 514) continue;
+      ++products;
+      for (const AnalogModuleConfig& config : configs) {
+        texts.push_back(id == 701 ? GenerateMuraAnalogIOSource(config)
+                                  : GenerateAnalogIOSource(config, id));
+      }
+    }
+  }
+  EXPECT_EQ(Digest(texts), 6352260828239867796ULL) << products << " products";
 }
 
 }  // namespace

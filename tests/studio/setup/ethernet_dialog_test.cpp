@@ -31,6 +31,11 @@ TEST(EthernetSheet, ShowsTheRememberedAddressAndChoiceAndChecksTheFileBeforeConn
       ASSERT_EQ(options.count(), 5);
       EXPECT_EQ(options.currentText(), "Application");
       test::SavePicture(dialog, "orvek32_ethernet_download");
+      // An octet past 255 is refused, not taken as 255, which is another panel's address.
+      test::Type(dialog, "address", "127.0.300.9");
+      test::Click(dialog, "run");
+      EXPECT_EQ(prompts.TakeShown(),
+                (std::vector<std::string>{"Enter the unit's address as four numbers up to 255."}));
       // A missing ladder image is told before any connection is tried.
       test::Type(dialog, "address", "127.0.0.9");
       test::Choose(dialog, "options", "Ladder");

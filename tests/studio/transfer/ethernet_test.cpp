@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/down_up.h"
+#include "studio/model/product.h"
 #include "studio/transfer/ethernet_channel.h"
 #include "studio/transfer/ethernet_steps.h"
 #include "tests/support/folders.h"
@@ -141,6 +142,40 @@ class EthernetExchange : public testing::Test {
   test::TemporaryFolder folder_;
   RecordingView view_;
 };
+
+// What Orvek32 hands the download page: the model folder's firmware and ladder, one product
+// field for the 522 and the 524, and the logger's erase only where channels log and the unit's
+// option asks for it.
+TEST(EthernetDownloadOf, TakesTheModelFoldersImagesTheSharedProductFieldAndTheLoggersErase) {
+  struct Case {
+    model::ProductId product;
+    int channels;
+    bool eraseOption;
+    std::uint16_t field;
+    bool loggerDefined;
+  };
+  const Case cases[] = {{522, 1, true, 1, true},
+                        {524, 0, true, 1, false},
+                        {523, 2, false, 523, false},
+                        {523, 2, true, 523, true}};
+  const test::TemporaryHome home;
+  for (const Case& row : cases) {
+    model::Application app;
+    app.productId = row.product;
+    app.logger.groupCount = 1;
+    app.logger.groups[0].channelCount = row.channels;
+    app.unit.eraseLoggerMemory = row.eraseOption;
+    const EthernetDownload download = EthernetDownloadOf(app, home);
+    const std::string folder =
+        "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(row.product)) + "\\";
+    EXPECT_EQ(download.product, row.field) << row.product;
+    EXPECT_EQ(download.loggerDefined, row.loggerDefined) << row.product << ", " << row.channels;
+    EXPECT_EQ(download.files.firmwareOrLoggedData, home.Resolve(folder + "Firmware.abs"));
+    EXPECT_EQ(download.files.ladder, home.Resolve(folder + "Ladder.bin"));
+    EXPECT_EQ(download.files.downloadImage, home.WorkingFolder() / "dnld_ovk.ovz");
+    EXPECT_EQ(download.files.fonts, home.WorkingFolder() / "OrvekFont.bin");
+  }
+}
 
 TEST_F(EthernetExchange, DownloadsInFramesOfFourteenHundredWhateverSplitsTheAnswers) {
   const Bytes image = Pattern(2801);
@@ -271,6 +306,30 @@ TEST_F(EthernetExchange, KeepsTheOldFileWhenTheUploadBreaksOffOrCannotBeWritten)
       TransferResult::ReceiveFailed);
   EXPECT_EQ(*os::ReadFile(path), (Bytes{'o', 'l', 'd'}));
   EXPECT_FALSE(file.IsOpen());
+}
+
+// The counts of an announcement must agree before a frame is read; the largest byte count with
+// no frames is no empty upload.
+TEST_F(EthernetExchange, RefusesAnAnnouncementWhoseCountsDisagree) {
+  const Path path = folder_.Get() / "upld_ovk.ovz";
+  ASSERT_TRUE(os::ReplaceFile(path, AsBytes("old")));
+  const Bytes announcements[] = {{1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0},
+                                 {1, 0, 0xC9, 0, 0xB8, 0x0B, 0, 0, 2, 0, 0, 0, 0},
+                                 {1, 0, 1, 0, 0x78, 0x05, 0, 0, 0, 0, 0, 0, 0}};
+  for (const Bytes& announcement : announcements) {
+    FakePanel panel({[&announcement](PanelEnd& end) {
+      end.Read(14), end.Write(kOk), end.Read(3);
+      end.Write(announcement);
+      end.Read(3);
+    }});
+    UploadFile file;
+    EXPECT_EQ(Run([&](EthernetChannel& c) {
+                return c.Upload(view_, path, DownUpType::Application, file);
+              }),
+              TransferResult::ReceiveFailed)
+        << int(announcement[4]) << " " << int(announcement[8]);
+    EXPECT_EQ(*os::ReadFile(path), (Bytes{'o', 'l', 'd'}));
+  }
 }
 
 TEST_F(EthernetExchange, TellsAnUploadsShortStartAnswerFromNoneAtAll) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/pc_link.h"
 #include "platform/os/bytes.h"
 #include "studio/transfer/link.h"
 #include "studio/transfer/session.h"

@@ -25,9 +25,8 @@ using formats::LadderMemoryMap;
 /// What the data registers of the counters' numbers hold before the counting starts.
 constexpr std::uint16_t kDataPattern = 0xA55A;
 
-model::Application CountingProject(model::ProductId product) {
-  model::Application app =
-      model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 29, 9, 0, 0}, "");
+model::Application CountingProject(model::ProductId product, formats::Orientation orientation) {
+  model::Application app = model::NewApplication(product, orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = CountingChannels();
   model::sample::AddScreen(app, 1);
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
@@ -132,9 +131,11 @@ class Built : public Board {
 }  // namespace
 
 std::unique_ptr<CountingUnit> CountingUnit::Start(model::ProductId product,
-                                                  const std::string& board) {
+                                                  const std::string& board,
+                                                  formats::Orientation orientation) {
   auto home = std::make_unique<orvek::test::TemporaryHome>();
-  const ApplicationImages images = BuildApplicationImages(*home, CountingProject(product));
+  const ApplicationImages images =
+      BuildApplicationImages(*home, CountingProject(product, orientation));
   if (images.panel.firmware.empty()) return nullptr;
   std::unique_ptr<CountingUnit> unit;
   if (const auto* model = emulator::line285::FindModel285(board)) {

@@ -13,9 +13,12 @@ namespace orvek::firmware::test {
 
 class CountingUnit {
  public:
-  /// Builds the counting project for `product`, which shows screen 1 from power-on, and runs it
-  /// past its start on a new board of the emulator's model `board`. Empty when the build failed.
-  static std::unique_ptr<CountingUnit> Start(model::ProductId product, const std::string& board);
+  /// Builds the counting project for `product` in `orientation`, which shows screen 1 from
+  /// power-on, and runs it past its start on a new board of the emulator's model `board`. Empty
+  /// when the build failed.
+  static std::unique_ptr<CountingUnit> Start(
+      model::ProductId product, const std::string& board,
+      formats::Orientation orientation = formats::Orientation::Horizontal);
   virtual ~CountingUnit() = default;
 
   void Run(int milliseconds);

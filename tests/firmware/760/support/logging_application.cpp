@@ -1,9 +1,16 @@
 #include "tests/firmware/760/support/logging_application.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "studio/model/tag_lists.h"
+#include "studio/transfer/logged_data.h"
+#include "studio/transfer/receiver.h"
+#include "tests/studio/transfer/fake_panel.h"
+#include "tests/studio/transfer/support/blank_board.h"
 
 namespace orvek::firmware::test {
 
@@ -60,6 +67,40 @@ model::Application LoggingApplication(model::ProductId product) {
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   app.List(model::ApplicationList::PowerOn).push_back(print);
   return app;
+}
+
+std::vector<std::string> LoggedRows(const model::Application& app, const Bytes& logged, int group) {
+  std::optional<os::Notice> stopped;
+  const std::string text = transfer::LoggedDataText(app, logged, stopped);
+  EXPECT_FALSE(stopped);
+  std::vector<std::string> rows;
+  int at = 0;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    const std::string line = text.substr(from, end - from);
+    if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
+    if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
+  }
+  return rows;
+}
+
+testing::AssertionResult UploadLoggedData(emulator::PanelBoard& board, model::ProductId product,
+                                          Bytes& logged) {
+  transfer::test::BoardLink link(board);
+  orvek::test::RecordingView view;
+  transfer::TransferSession session{link, link, view};
+  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
+    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
+  };
+  const auto uploaded = transfer::UploadFromPanel(
+      session, transfer::UploadKind::ApplicationWithLoggedData, open, product);
+  std::string said;
+  for (const std::string& status : view.statuses) said += status + "|";
+  if (!uploaded || !uploaded->loggedData) {
+    return testing::AssertionFailure() << said << " frame " << view.lastFrame;
+  }
+  logged = *uploaded->loggedData;
+  return testing::AssertionSuccess();
 }
 
 }  // namespace orvek::firmware::test
