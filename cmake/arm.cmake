@@ -77,17 +77,22 @@ function(orvek_arm_test_programs target)
   target_compile_definitions(${target} PRIVATE ORVEK_TEST_PROGRAMS="${programs}")
 endfunction()
 
-# orvek_arm_prelink(OUTPUT object OBJECTS objects...)
+# orvek_arm_prelink(OUTPUT object OBJECTS objects... [OWN_SECTIONS])
 # Links objects into one, as the firmware build's linker scripts take them: each function's and
 # datum's own section folded into its kind's, each kind ending on a word, and no unwind tables.
+# With OWN_SECTIONS each keeps its section, for an image whose link drops what nothing reaches.
 function(orvek_arm_prelink)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT" "OBJECTS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "OWN_SECTIONS" "OUTPUT" "OBJECTS")
   set(script ${PROJECT_SOURCE_DIR}/cmake/arm_prelink.ld)
+  set(layout -T ${script})
+  if(arg_OWN_SECTIONS)
+    set(layout)
+  endif()
   cmake_path(GET arg_OUTPUT PARENT_PATH folder)
   cmake_path(GET arg_OUTPUT FILENAME name)
   add_custom_command(OUTPUT ${arg_OUTPUT} DEPENDS ${arg_OBJECTS} ${script}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${ARM_LD} -r --force-group-allocation -T ${script} -o ${arg_OUTPUT} ${arg_OBJECTS}
+    COMMAND ${ARM_LD} -r --force-group-allocation ${layout} -o ${arg_OUTPUT} ${arg_OBJECTS}
     COMMENT "Linking ${name}" VERBATIM)
 endfunction()
 

@@ -124,6 +124,34 @@ inline constexpr std::uint8_t kOn = 0xAF;
 inline constexpr std::uint8_t kDefaultContrast = 0x28;
 }  // namespace display
 
+/// The character display of the text units, behind the same two registers: a memory of lines of
+/// character codes, which a command byte addresses and data bytes fill from there on, the cursor
+/// moving a cell to the right after each.
+namespace characters {
+/// Or-ed with a cell's address.
+inline constexpr std::uint8_t kSetCell = 0x80;
+/// The text units' addresses: the line in bits 5 and 6, the column in bits 0 to 4.
+inline constexpr std::uint8_t kLineShift = 5;
+inline constexpr std::uint8_t kColumnMask = 0x1F;
+/// The 230 keypad unit's four lines of 16 start at these addresses.
+inline constexpr std::uint8_t kKeypadLines[] = {0x00, 0x40, 0x10, 0x50};
+inline constexpr int kKeypadColumns = 16;
+/// How a display's controller addresses its cells.
+enum class CellMap : std::uint8_t { LineBits, KeypadLines };
+/// The address of a cell.
+constexpr std::uint8_t CellAddress(CellMap map, int line, int column) {
+  if (map == CellMap::KeypadLines) {
+    return static_cast<std::uint8_t>(kKeypadLines[line & 3] + column);
+  }
+  return static_cast<std::uint8_t>(line << kLineShift | (column & kColumnMask));
+}
+/// The code that the glass shows as a cell filled whole.
+inline constexpr std::uint8_t kFullBlock = 0xFF;
+/// Blanks every cell and puts the cursor at the top left.
+inline constexpr std::uint8_t kClear = 0x01;
+inline constexpr std::uint8_t kOn = 0x0C;
+}  // namespace characters
+
 /// The 230 line's touch screen on the later boot loader's boards: a resistive controller driven
 /// bit by bit, its clock on port E line 0, its answer on line 1, the command on line 2 and its
 /// select (low) on port D line 4. A command byte goes out first bit first on rising clock edges;
@@ -139,6 +167,33 @@ inline constexpr std::uint8_t kReadBattery = 0xAD;
 /// The calibration that the boot loader keeps in flash: four 16-bit values, the X and Y spans
 /// and offsets.
 inline constexpr std::uint32_t kCalibration = 0x7F800;
+/// The pixels that a reading's stored span stands for: x = 125 × reading / span − offset, and
+/// 24 for y.
+inline constexpr unsigned kSpanX = 125;
+inline constexpr unsigned kSpanY = 24;
+
+/// The first controller of the boards with the earlier boot loader, on the processor's
+/// synchronous serial unit: a byte written to `kBuffer` is exchanged with the controller, and
+/// `kStatus` reads non-zero until the byte that came back is in `kBuffer`. Its readings are 8-bit,
+/// the top 7 bits in the first byte after the command and the lowest in bit 7 of the second; it
+/// reads 0 while the screen is not touched.
+namespace first {
+inline constexpr std::uint32_t kBase = 0xB7B01000;
+inline constexpr std::uint32_t kBuffer = 0x00;
+inline constexpr std::uint32_t kStatus = 0x04;
+inline constexpr std::uint32_t kControl = 0x10;
+inline constexpr std::uint32_t kSize = 0x20;
+/// Written into `kControl` by the touch start.
+inline constexpr std::uint32_t kControlValue = 0x22;
+/// The port-function bit that gives the serial unit its pins.
+inline constexpr std::uint32_t kPins = 1u << 8;
+inline constexpr std::uint8_t kReadX = 0xDD;
+inline constexpr std::uint8_t kReadY = 0x9D;
+/// The calibration that the boot loader keeps at `kCalibration`: the X span's difference and
+/// offset, the Y span's, and the record's marker, a byte each.
+inline constexpr unsigned kSpanX = 175;
+inline constexpr unsigned kSpanY = 40;
+}  // namespace first
 }  // namespace touch
 
 /// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.

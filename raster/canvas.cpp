@@ -41,4 +41,8 @@ void Canvas::PaintColumn(int x, int y, int count, uint32_t bits, Colour ink, Col
   if (top <= bottom) surface_->PaintColumn(x, top, bottom - top + 1, bits >> (top - y), ink, paper);
 }
 
+void Canvas::PutCharacter(Point at, uint8_t code) const {
+  if (bounds_.Contains(at) && !hole_.Contains(at)) surface_->PutCharacter(at, code);
+}
+
 }  // namespace orvek::raster

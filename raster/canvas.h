@@ -35,6 +35,11 @@ class Canvas {
   /// As `Surface::PaintColumn`; `count` is at most `kMaxColumnPixels`.
   void PaintColumn(int x, int y, int count, uint32_t bits, Colour ink, Colour paper) const;
 
+  /// The cell of a character display, which takes characters in place of pixels; none for pixels.
+  std::optional<Size> CharacterCell() const { return surface_->CharacterCell(); }
+  /// On a character display, puts a character into the cell at `at` when that lies within.
+  void PutCharacter(Point at, uint8_t code) const;
+
  private:
   void FillAroundHole(const Rect& area, Colour colour) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "raster/geometry.h"
 
@@ -22,6 +23,14 @@ class Surface {
   /// Paints `count` pixels downwards from (x, y), the first by bit 0 of `bits`: a set bit in
   /// `ink`, a clear bit in `paper`.
   virtual void PaintColumn(int x, int y, int count, uint32_t bits, Colour ink, Colour paper) = 0;
+
+  /// A character display's cell; none for a surface of pixels.
+  virtual std::optional<Size> CharacterCell() const { return std::nullopt; }
+  /// On a character display, puts a character into the cell at `at`; nothing on pixels.
+  virtual void PutCharacter(Point at, uint8_t code) {
+    (void)at;
+    (void)code;
+  }
 
  protected:
   ~Surface() = default;

@@ -1,13 +1,20 @@
 // The panel's figures: what the shared firmware takes of the smallest boards' memory, what the
 // largest of the Oki board's images takes of its flash and RAM, its deepest user stack included
-// (the linked h140 image and the firmware-object builds of the 230 line and the I/O units), and
-// what the largest of the 285/545 line's eight builds takes of its firmware area and its RAM.
+// (the linked h140 image and the firmware images that Orvek32 builds with the units' sample for
+// each product of the 230 line and the I/O units), and what the largest of the 285/545 line's
+// eight builds takes of its firmware area and its RAM.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "benchmarks/figure.h"
 #include "benchmarks/panel/oki_stack.h"
+#include "platform/os/process.h"
+#include "platform/os/text.h"
+#include "studio/build/unit_build.h"
+#include "studio/model/product.h"
+#include "tests/firmware/h/support/unit_sample.h"
+#include "tests/support/folders.h"
 
 namespace {
 
@@ -73,6 +80,77 @@ std::optional<Measurement> Line285Figures() {
   return largest;
 }
 
+/// The other modes' stacks at the top of internal RAM, beside an image's data.
+constexpr unsigned long kModeStacks = 1072;
+
+/// What a linked image takes: the flash of its vectors, code, constants and initial data, and the
+/// RAM of its data with the other modes' stacks.
+std::optional<Measurement> MeasureLinked(const orvek::Path& image) {
+  const auto outcome =
+      orvek::os::RunProgram({.program = "arm-none-eabi-size", .arguments = {"-A", image}});
+  if (!outcome || outcome->exitCode != 0) return std::nullopt;
+  Measurement measurement{.ram = kModeStacks};
+  for (const std::string_view line : orvek::os::Lines(outcome->output)) {
+    std::vector<std::string_view> fields;
+    for (const std::string_view field : orvek::os::Split(line, ' ')) {
+      if (!field.empty()) fields.push_back(field);
+    }
+    if (fields.size() < 3 || !fields[0].starts_with(".")) continue;
+    const auto bytes = orvek::os::ParseInteger(fields[1], 10);
+    if (!bytes) continue;
+    const std::string_view section = fields[0];
+    for (const char* kind :
+         {".vectors", ".iwram", ".text", ".rodata", ".data", ".init_array", ".fini_array"}) {
+      if (section.starts_with(kind)) {
+        measurement.rom += static_cast<unsigned long>(*bytes);
+        break;
+      }
+    }
+    if (section.starts_with(".data") || section.starts_with(".bss")) {
+      measurement.ram += static_cast<unsigned long>(*bytes);
+    }
+  }
+  return measurement;
+}
+
+/// The products whose firmware Orvek32 builds on the Oki board, in both orientations where the
+/// 230 has them.
+struct SampleProduct {
+  orvek::model::ProductId id;
+  orvek::formats::Orientation orientation = orvek::formats::Orientation::Horizontal;
+};
+constexpr SampleProduct kSampleProducts[] = {
+    {512}, {512, orvek::formats::Orientation::Vertical}, {504}, {508}, {509}, {909}, {505}, {501}};
+
+/// The largest of the images that Orvek32 builds with the sample, with a PLC on port 1.
+std::optional<Measurement> SampleImageFigures() {
+  Measurement largest;
+  for (const SampleProduct& product : kSampleProducts) {
+    const orvek::test::TemporaryHome home;
+    auto app = orvek::firmware::test::MakeUnitSample(home, product.id, product.orientation, true);
+    if (!app) {
+      std::fprintf(stderr, "%s\n", app.Why().text.c_str());
+      return std::nullopt;
+    }
+    const auto toolchain = orvek::build::Toolchain::Find();
+    if (!toolchain) return std::nullopt;
+    std::vector<orvek::os::Notice> notices;
+    const orvek::Status built =
+        orvek::build::BuildUnitImages(*app, home, *toolchain, nullptr, notices);
+    if (!built) {
+      std::fprintf(stderr, "%u: %s\n", unsigned(product.id), built.Why().text.c_str());
+      return std::nullopt;
+    }
+    const std::string folder =
+        "..\\Tuk\\Object\\" + std::string(orvek::model::GetModelCodeString(product.id)) + "\\";
+    const auto figures = MeasureLinked(home.Resolve(folder + "obj545.o"));
+    if (!figures) return std::nullopt;
+    largest.rom = std::max(largest.rom, figures->rom);
+    largest.ram = std::max(largest.ram, figures->ram);
+  }
+  return largest;
+}
+
 /// The deepest user stack of a running image.
 std::optional<unsigned long> Stack(const char* image, const Measurement& figures) {
   const auto stack = orvek::bench::DeepestOkiStack(image, std::uint32_t(figures.dataEnd));
@@ -95,13 +173,18 @@ int main() {
     if (!unit) return 1;
     rom = std::max(rom, unit->rom);
   }
+  const auto samples = SampleImageFigures();
+  if (!samples) return 1;
+  rom = std::max(rom, samples->rom);
   PrintFigure("panel.oki_image_rom_bytes", static_cast<double>(rom), "bytes");
   const auto unit = Read(UnitFile(kMeasuredUnit, ".txt").c_str());
   if (!unit) return 1;
   const auto imageStack = Stack(ORVEK_FWH140IMG, *image);
   const auto unitStack = Stack(UnitFile(kMeasuredUnit, ".bin").c_str(), *unit);
   if (!imageStack || !unitStack) return 1;
-  const unsigned long ram = std::max(image->ram + *imageStack, unit->ram + *unitStack);
+  // A product's image runs the unit's firmware with the same deepest stack.
+  const unsigned long ram =
+      std::max({image->ram + *imageStack, unit->ram + *unitStack, samples->ram + *unitStack});
   PrintFigure("panel.oki_image_ram_bytes", static_cast<double>(ram), "bytes");
   PrintFigure("panel.oki_stack_bytes", static_cast<double>(std::max(*imageStack, *unitStack)),
               "bytes");
@@ -110,5 +193,6 @@ int main() {
   PrintFigure("panel.285_rom_bytes", static_cast<double>(line285->rom), "bytes");
   PrintFigure("panel.285_ram_bytes", static_cast<double>(line285->ram), "bytes");
   const bool line285Fits = line285->rom <= kLine285RomRoom && line285->ram <= kLine285RamRoom;
-  return ram <= kRamRoom && line285Fits ? 0 : 1;
+  constexpr unsigned long kRomRoom = 241664;
+  return rom <= kRomRoom && ram <= kRamRoom && line285Fits ? 0 : 1;
 }

@@ -78,7 +78,13 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
   runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks(), ethernet_.get(),
                                           usb_.get());
   if (time_) runner_->KeepTimeIn(*time_);
-  if (options.calibrate) Touch(ViewWidth() / 2, ViewHeight() / 2);
+  if (options.calibrate && unit_) {
+    // The finger lies in the middle of the controller's readings, whatever the calibration.
+    unit_->TouchMiddle();
+    touchedAt_ = board_->Now();
+  } else if (options.calibrate) {
+    Touch(ViewWidth() / 2, ViewHeight() / 2);
+  }
   board_->PowerUp();
 }
 
@@ -91,6 +97,7 @@ EmulatedPanel::~EmulatedPanel() {
 
 void EmulatedPanel::Close() {
   if (panel_) panel_->Queue().Cancel(lift_);
+  if (unit_) unit_->Queue().Cancel(unitLift_);
   links_.clear();
   ethernet_.reset();
   usb_.reset();
@@ -118,16 +125,28 @@ void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
   }
 }
 
+// The glass of a graphic display has its pixels; a character display's, a cell of 6 x 8 a
+// character.
+QSize EmulatedPanel::GlassSize() const {
+  if (!unit_) return {};
+  if (const oki::BandDisplay* display = unit_->Display()) {
+    return {display->Columns(), display->Rows()};
+  }
+  if (const oki::CharacterDisplay* characters = unit_->Characters()) {
+    return {characters->Columns() * kCellWidth, characters->Lines() * kCellHeight};
+  }
+  return {};
+}
+
 int EmulatedPanel::FaceWidth() const {
-  const oki::BandDisplay* display = unit_ ? unit_->Display() : nullptr;
-  if (!display) return Face::kWidth;
-  return std::max(Face::kWidth,
-                  display->Columns() * Face::kDisplayScale + 2 * Face::kDisplayMargin);
+  const QSize glass = GlassSize();
+  if (glass.isEmpty()) return Face::kWidth;
+  return std::max(Face::kWidth, glass.width() * Face::kDisplayScale + 2 * Face::kDisplayMargin);
 }
 int EmulatedPanel::FaceHeight() const {
-  const oki::BandDisplay* display = unit_ ? unit_->Display() : nullptr;
-  if (!display) return Face::kHeight;
-  return Face::kHeight + display->Rows() * Face::kDisplayScale + Face::kDisplayMargin;
+  const QSize glass = GlassSize();
+  if (glass.isEmpty()) return Face::kHeight;
+  return Face::kHeight + glass.height() * Face::kDisplayScale + Face::kDisplayMargin;
 }
 
 int EmulatedPanel::ViewWidth() const {
@@ -180,19 +199,23 @@ QImage EmulatedPanel::UnitFace() const {
   row(Face::kLedsRow, static_cast<unsigned>(unit_->Leds()), QColor(240, 60, 60),
       [&](unsigned n) { return unit_->LedLit(n); });
   // The glass: dark pixels on a light green ground, blank while the display is off.
-  if (const oki::BandDisplay* display = unit_->Display()) {
+  const QSize glass = GlassSize();
+  if (!glass.isEmpty()) {
     const int scale = Face::kDisplayScale;
-    const int left = (face.width() - display->Columns() * scale) / 2;
+    const int left = (face.width() - glass.width() * scale) / 2;
     const int top = Face::kHeight;
-    const bool shown = powered && display->On();
+    const bool on = unit_->Display() ? unit_->Display()->On() : unit_->Characters()->On();
+    const bool shown = powered && on;
     painter.setPen(Qt::NoPen);
     painter.setBrush(shown ? QColor(178, 196, 150) : QColor(90, 100, 80));
-    painter.drawRect(left, top, display->Columns() * scale, display->Rows() * scale);
+    painter.drawRect(left, top, glass.width() * scale, glass.height() * scale);
     if (shown) {
+      const LcdPicture picture = unit_->Picture();
       painter.setBrush(QColor(30, 36, 40));
-      for (int y = 0; y < display->Rows(); ++y) {
-        for (int x = 0; x < display->Columns(); ++x) {
-          if (display->Dark(x, y))
+      for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+          const std::size_t at = std::size_t(y) * std::size_t(picture.width) + std::size_t(x);
+          if (picture.pixels[at] == raster::kBlackRgb)
             painter.drawRect(left + x * scale, top + y * scale, scale, scale);
         }
       }
@@ -213,10 +236,29 @@ QImage EmulatedPanel::Picture() const {
   return upright;
 }
 
+// The finger lands where the unit's stored calibration places the glass's pixel under it.
+bool EmulatedPanel::TouchGlass(int column, int line) {
+  const oki::BandDisplay* display = unit_->Display();
+  if (unit_->TouchScreen() == nullptr || display == nullptr) return false;
+  const int scale = Face::kDisplayScale;
+  const int left = (FaceWidth() - display->Columns() * scale) / 2;
+  const int top = Face::kHeight;
+  if (column < left || line < top) return false;
+  const int x = (column - left) / scale, y = (line - top) / scale;
+  if (x >= display->Columns() || y >= display->Rows()) return false;
+  if (unitLift_.Pending()) {
+    unit_->Queue().Cancel(unitLift_);
+  } else if (!unit_->Touching()) {
+    touchedAt_ = board_->Now();
+  }
+  return unit_->TouchAt(x, y);
+}
+
 bool EmulatedPanel::Touch(int x, int y) {
   if (unit_) {
     const int column = vertical_ ? FaceWidth() - 1 - y : x;
     const int line = vertical_ ? x : y;
+    if (TouchGlass(column, line)) return true;
     unsigned n = 0;
     while (n < inputs_.size() && column >= Face::LampLeft(n) + Face::kLamp) ++n;
     const bool onLamp = line >= Face::kInputsRow && line < Face::kInputsRow + Face::kLamp &&
@@ -248,6 +290,14 @@ bool EmulatedPanel::Touch(int x, int y) {
 void EmulatedPanel::Release() {
   if (unit_) {
     pressing_ = false;
+    // A quick click stays on the glass until the scan has read both places twice.
+    if (!unit_->Touching() || unitLift_.Pending()) return;
+    const PanelTime held = board_->Now() - touchedAt_;
+    if (held >= kShortestUnitTouch) {
+      unit_->LiftTouch();
+    } else {
+      unit_->Queue().ScheduleIn(unitLift_, kShortestUnitTouch - held);
+    }
     return;
   }
   TouchController* touch = TouchScreen();

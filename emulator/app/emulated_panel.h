@@ -38,6 +38,8 @@ class EmulatedPanel {
   std::string_view Id() const { return id_; }
   /// The touch screen of a panel that has one; null for the others.
   TouchController* TouchScreen() { return panel_ ? panel_->Touch() : nullptr; }
+  /// The Oki board of a unit; null for a panel.
+  oki::BoardOki* Unit() { return unit_.get(); }
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
   const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }
@@ -51,9 +53,13 @@ class EmulatedPanel {
   /// A finger's touch lasts at least this long, so that a quick click or a tap, released at
   /// once, is still measured by the touch controller.
   static constexpr PanelTime kShortestTouch = Milliseconds(50);
+  /// The 230's scan reads X and Y on alternate 10-ms slots and takes a place that two readings
+  /// agree on: a touch lasts at least two of its rounds.
+  static constexpr PanelTime kShortestUnitTouch = Milliseconds(80);
 
   /// Points in the view's coordinates. On an I/O unit a touch of an input's lamp switches that
-  /// input on or off. False for a board without touch or inputs there.
+  /// input on or off, and on a 230 a touch of its glass touches its screen there. False for a
+  /// board without touch or inputs there.
   bool Touch(int x, int y);
   /// Lifts the finger, once the touch has lasted `kShortestTouch` of panel time.
   void Release();
@@ -90,6 +96,9 @@ class EmulatedPanel {
   void InstallImages(const EmulatorOptions& options);
   QImage Screen() const;
   QImage UnitFace() const;
+  /// The unit's glass in its pixels; empty without a display.
+  QSize GlassSize() const;
+  static constexpr int kCellWidth = 6, kCellHeight = 8;
   int FaceWidth() const;
   int FaceHeight() const;
 
@@ -108,6 +117,9 @@ class EmulatedPanel {
   std::unique_ptr<PanelRunner> runner_;
   PanelTime touchedAt_ = 0;
   Event lift_{[this] { TouchScreen()->Release(); }};
+  /// A 230's glass, touched where the face shows it.
+  bool TouchGlass(int column, int line);
+  Event unitLift_{[this] { unit_->LiftTouch(); }};
   /// The unit's inputs that are held on.
   std::bitset<formats::oki::board_data::kInputs> inputs_;
   bool pressing_ = false;

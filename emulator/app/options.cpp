@@ -135,7 +135,8 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
   }
   if (!options.Chosen()) return "--model is missing; " + std::string(kUsage);
   if (options.state.empty()) return "--state is missing; " + std::string(kUsage);
-  if (options.calibrate && !((options.model && options.model->touch) || options.line285)) {
+  if (options.calibrate && !((options.model && options.model->touch) || options.line285 ||
+                             (options.unit && options.unit->touch))) {
     return "--calibrate needs a touch model, and " + std::string(options.Id()) + " has none";
   }
   if (options.boardSetting && !options.model) {

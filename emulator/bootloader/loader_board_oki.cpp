@@ -86,16 +86,18 @@ class LoaderOki final : public LoaderBoard {
 
  private:
   /// A calibration that the firmware finished before its restart goes into flash, once: the
-  /// spans and offsets, the marker and the two points.
+  /// spans and offsets and the marker, a byte each for the first controller, and 16-bit words
+  /// with the two points after them for the later one.
   void KeepTouchCalibration() {
     if (board_.TouchScreen() == nullptr) return;
-    constexpr std::uint32_t kRecordBytes = 18;
-    constexpr std::uint32_t kMarker = 8;
+    const bool first = board_.EarlierBootLoader();
+    const std::uint32_t recordBytes = first ? 5 : 18;
+    const std::uint32_t marker = first ? 4 : 8;
     std::uint8_t* record = &Ram(board::hand_over::kTouchCalibration);
-    if (record[kMarker] != kCalibrationMarker || record[kMarker + 1] != 0) return;
+    if (record[marker] != kCalibrationMarker || (!first && record[marker + 1] != 0)) return;
     const std::span<std::uint8_t> flash = board_.Flash().Contents();
-    std::copy_n(record, kRecordBytes, flash.begin() + board::touch::kCalibration);
-    record[kMarker] = 0;
+    std::copy_n(record, recordBytes, flash.begin() + board::touch::kCalibration);
+    record[marker] = 0;
   }
   static constexpr std::uint8_t kCalibrationMarker = 4;
 

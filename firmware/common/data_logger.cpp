@@ -547,6 +547,7 @@ std::uint8_t FlashStatus() {
 bool FullAndStop() { return FlashFullAction == 0 && Full(); }
 
 void ReadLoggerInfo() {
+  if constexpr (!kLineLimits.dataLogger) return;
   if (State() == nullptr) return;
   run.eventsAllowed = false;
   run.firstlog = true;
@@ -560,6 +561,7 @@ void ReadLoggerInfo() {
 }
 
 void ReadLoggerInfoPowerUp() {
+  if constexpr (!kLineLimits.dataLogger) return;
   if (State() == nullptr) return;
   run.firstlog = false;
   loggerSizeCode = SizeCodeOf(SectionByte(formats::kLoggerHeadSize + 1));
@@ -570,6 +572,7 @@ void ReadLoggerInfoPowerUp() {
 }
 
 void LOG_DATA() {
+  if constexpr (!kLineLimits.dataLogger) return;
   if (State() == nullptr || Loggroups == 0) return;
   if (Full()) {
     SetStatus(kFull, kNotFull);
@@ -638,6 +641,7 @@ void LOG_DATA() {
 }
 
 void Start_Logging() {
+  if constexpr (!kLineLimits.dataLogger) return;
   FlashStatus();
   for (int g = 0; g < Loggroups; ++g) {
     LogGroupInfo& group = LogInfo[g];
@@ -652,6 +656,7 @@ void Start_Logging() {
 }
 
 void Stop_Logging() {
+  if constexpr (!kLineLimits.dataLogger) return;
   for (int g = 0; g < Loggroups; ++g) {
     if (LogInfo[g].type == GroupType::ByTasks && LogInfo[g].active) {
       LogInfo[g].started = 0;
@@ -661,6 +666,7 @@ void Stop_Logging() {
 }
 
 void StartChannel(std::uint8_t number) {
+  if constexpr (!kLineLimits.dataLogger) return;
   const int g = number - 1;
   if (number == 0 || g >= Loggroups) return;
   LogGroupInfo& group = LogInfo[g];
@@ -670,6 +676,7 @@ void StartChannel(std::uint8_t number) {
 }
 
 void StopChannel(std::uint8_t number) {
+  if constexpr (!kLineLimits.dataLogger) return;
   const int g = number - 1;
   if (number == 0 || g >= Loggroups) return;
   LogGroupInfo& group = LogInfo[g];
@@ -679,6 +686,7 @@ void StopChannel(std::uint8_t number) {
 }
 
 void RefreshStop_Logging() {
+  if constexpr (!kLineLimits.dataLogger) return;
   if (State() == nullptr) return;
   for (int g = 0; g < Loggroups; ++g) {
     if (!LogInfo[g].active) continue;
@@ -691,6 +699,7 @@ void RefreshStop_Logging() {
 }
 
 void RefreshStart_Logging() {
+  if constexpr (!kLineLimits.dataLogger) return;
   if (State() == nullptr) return;
   FlashStatus();
   for (int g = 0; g < Loggroups; ++g) {
@@ -716,6 +725,7 @@ void RefreshStart_Logging() {
 }
 
 void Clear_Log() {
+  if constexpr (!kLineLimits.dataLogger) return;
   RefreshStop_Logging();
   run.flashClearWait = true;
   PlcPortOf(1).pause = 1;

@@ -1,8 +1,10 @@
 #include "firmware/common/messages.h"
 
 #include "firmware/common/board.h"
+#include "firmware/common/line_limits.h"
 #include "firmware/common/pc_link.h"
 #include "formats/flash_map.h"
+#include "raster/cell_surface.h"
 #include "raster/palette.h"
 #include "raster/text.h"
 
@@ -110,14 +112,31 @@ void ClearScreenBLACK() {
   screen.Fill(screen.Bounds(), raster::kBlack);
 }
 
+raster::Size TextCell(formats::FontSize size) {
+  if (const std::optional<raster::Size> cell = Canvas().CharacterCell()) return *cell;
+  const formats::FontCell font = formats::CellOf(size);
+  return {font.width, font.height};
+}
+
 void ShowText(TextPlace place, std::string_view text, raster::Colour ink, raster::Colour paper) {
-  const raster::Font font = FontOf(place.font);
-  const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(Canvas(), at, text, font, ink, paper);
+  const raster::Size cell = TextCell(place.font);
+  const raster::Point at = {place.column * cell.width, place.row * cell.height};
+  bool placed = false;
+  if constexpr (kLineLimits.characterDisplays) {
+    if (Canvas().CharacterCell()) {
+      raster::PutCharacters(Canvas(), at, text, ThisBuild().display.textWrap);
+      placed = true;
+    }
+  }
+  if (!placed) raster::DrawText(Canvas(), at, text, FontOf(place.font), ink, paper);
   board::draw_buff();
 }
 
 void ShowAt(raster::Point at, char character, formats::FontSize font) {
+  if (Canvas().CharacterCell()) {
+    Canvas().PutCharacter(at, static_cast<std::uint8_t>(character));
+    return;
+  }
   raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character), FontOf(font),
                         MessageInk(), MessagePaper());
 }
@@ -158,7 +177,11 @@ void DisplayAppliMessage() {
   if (layout.missingResetsPorts) OpenBothForPcLink();
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
   DispMsg(layout.missingFirst, Message::NoSetup);
-  DispMsg(layout.missingSecond, Message::DownloadApplication);
+  if (layout.downloadApplicationText != nullptr) {
+    ShowText(layout.missingSecond, layout.downloadApplicationText);
+  } else {
+    DispMsg(layout.missingSecond, Message::DownloadApplication);
+  }
   board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }

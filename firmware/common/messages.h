@@ -60,6 +60,9 @@ void ShowTransferMessages();
 /// `CheckIfFontsPresent` or at the first text.
 raster::Font FontOf(formats::FontSize size);
 
+/// The cell that a text's column and row count: the font's, or a character display's own.
+raster::Size TextCell(formats::FontSize size);
+
 /// Fills the screen with the firmware's background.
 void ClearScreen();
 /// Fills the screen with black, as the panel leaves it for the boot loader.

@@ -24,6 +24,7 @@
 #include "formats/picture_section.h"
 #include "formats/system_tags.h"
 #include "raster/bar.h"
+#include "raster/cell_surface.h"
 #include "raster/dial.h"
 #include "raster/picture.h"
 #include "raster/shapes.h"
@@ -298,15 +299,19 @@ void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint
   raster::DrawRunPicture(target.canvas, rect, runs);
 }
 
-/// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each.
-void RecordForPrint(raster::Point at, std::string_view text, formats::FontSize size) {
+/// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each, or
+/// on a character display a cell of the display each.
+void RecordForPrint(const raster::Canvas& screen, raster::Point at, std::string_view text,
+                    formats::FontSize size) {
   const std::span<std::uint8_t> map = PrintBuff();
   const int columns = ThisBuild().printBuffer.width;
-  const int width = raster::TextSize(size, 1).width;
+  const std::optional<raster::Size> characters = screen.CharacterCell();
+  const raster::Size mapCell = characters.value_or(raster::Size{6, 8});
+  const int width = characters ? characters->width : raster::TextSize(size, 1).width;
   if (columns <= 0 || at.y < 0) return;
-  const auto row = static_cast<std::size_t>(at.y / 8);
+  const auto row = static_cast<std::size_t>(at.y / mapCell.height);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int column = (at.x + static_cast<int>(i) * width) / 6;
+    const int column = (at.x + static_cast<int>(i) * width) / mapCell.width;
     if (column < 0 || column >= columns) continue;
     const std::size_t cell =
         row * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
@@ -317,9 +322,16 @@ void RecordForPrint(raster::Point at, std::string_view text, formats::FontSize s
 void DrawText(const ObjectState& state, const RenderTarget& target, std::string_view text) {
   const ObjectRecord& record = *state.record;
   const raster::Rect rect = RectOf(record);
-  RecordForPrint({rect.left, rect.top}, text, formats::FontSizeOf(record.font));
+  RecordForPrint(target.canvas, {rect.left, rect.top}, text, formats::FontSizeOf(record.font));
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
+  // A character display takes the characters, and draws no frame around its objects.
+  if constexpr (kLineLimits.characterDisplays) {
+    if (target.canvas.CharacterCell()) {
+      raster::PutCharacters(inside, rect.TopLeft(), text);
+      return;
+    }
+  }
   raster::DrawText(inside, rect.TopLeft(), text, FontOf(formats::FontSizeOf(record.font)),
                    state.foreground, state.background);
   raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
@@ -394,6 +406,17 @@ void DrawBar(const ObjectState& state, const RenderTarget& target, std::uint32_t
     level = raster::LevelOf(BarNumber(raw, part.type, bytes == 0 ? 2 : bytes),
                             BarNumber(part.minimum, part.type, 4),
                             BarNumber(part.maximum, part.type, 4));
+  }
+  // A character display fills the bar's top line from its left, a full block a cell.
+  if (const std::optional<raster::Size> cell = target.canvas.CharacterCell()) {
+    const int cells = std::max(rect.Width() / cell->width, 1);
+    const int full =
+        static_cast<int>(std::uint64_t{level} * static_cast<unsigned>(cells) / raster::kFullLevel);
+    for (int c = 0; c < cells; ++c) {
+      target.canvas.PutCharacter({rect.left + c * cell->width, rect.top},
+                                 c < full ? raster::kFullBlock : std::uint8_t{' '});
+    }
+    return;
   }
   raster::DrawOutline(target.canvas, rect, state.foreground);
   raster::FillBar(
@@ -525,6 +548,13 @@ void DrawEntry(const ObjectState& state, const RenderTarget& target, const raste
   const RegisterText text = EntryText();
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, paper);
+  // A character display shows the characters typed so far in the entry's cells.
+  if constexpr (kLineLimits.characterDisplays) {
+    if (target.canvas.CharacterCell()) {
+      raster::PutCharacters(inside, rect.TopLeft(), text.View());
+      return;
+    }
+  }
   const raster::Font font = FontOf(size);
   const raster::Point at{rect.left + inset, rect.top + inset};
   raster::DrawText(inside, at, text.View(), font, ink, paper);
@@ -546,6 +576,7 @@ void DrawEditedEntry(const ObjectState& state, const RenderTarget& target) {
   } else {
     DrawEntry(state, target, RectOf(record), size, state.foreground, state.background, 0);
   }
+  if (target.canvas.CharacterCell()) return;
   raster::DrawBorder(target.canvas, RectOf(record), record.border, state.foreground);
 }
 
@@ -735,6 +766,23 @@ bool RendersKind(ObjectTypeCode kind) {
   }
 }
 
+bool ShownInCharacters(ObjectTypeCode kind) {
+  switch (kind) {
+    case ObjectTypeCode::Text:
+    case ObjectTypeCode::Date:
+    case ObjectTypeCode::Time:
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+    case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+    case ObjectTypeCode::PasswordEntry:
+      return true;
+    default:
+      return false;
+  }
+}
+
 NeedleGeometry Findmeterpoints(const formats::MeterPart& part, std::uint32_t raw, unsigned bytes) {
   std::uint32_t share = 0;
   if (part.type == formats::NumberType::Float) {
@@ -828,6 +876,10 @@ bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
+  if (target.canvas.CharacterCell() && ThisBuild().display.characterObjectsOnly &&
+      !ShownInCharacters(state.record->kind)) {
+    return false;
+  }
   if (state.record->kind == ObjectTypeCode::HistoryTrend) {
     if constexpr (kLineLimits.trendWindows) return RenderHistoryTrend(state, last, target);
     return false;

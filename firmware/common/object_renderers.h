@@ -53,6 +53,9 @@ void DrawLanguagePicture(const formats::ObjectRecord& record,
 
 /// Whether these renderers draw the object's kind.
 bool RendersKind(formats::ObjectTypeCode kind);
+/// Whether a kind consists of characters, and so shows on a character display; the others draw
+/// nothing there.
+bool ShownInCharacters(formats::ObjectTypeCode kind);
 
 /// The needle of a meter for a raw tag value held in a register of `bytes` bytes: its angle,
 /// clamped to the dial between the tag values (the start angle for equal ones), and its ends.

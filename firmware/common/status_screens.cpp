@@ -1,5 +1,7 @@
 #include "firmware/common/status_screens.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "firmware/common/board.h"
@@ -20,6 +22,13 @@ constexpr std::uint32_t kPause = 250;
 
 const StatusLayout& Layout() { return ThisBuild().status; }
 
+/// Port 1's PLC, which decides on some builds whether port 2 shows its driver's third line.
+std::uint8_t firstPortPlc = 0;
+
+bool Named(const PortStart& start) {
+  return Layout().namedPortPlc != 0 && start.plcId == Layout().namedPortPlc;
+}
+
 void Pause() {
   const std::uint32_t start = board::TenMilliseconds();
   while (board::TenMilliseconds() - start < kPause) {
@@ -37,8 +46,28 @@ const char* DriverLine(int port, int line) {
 /// Port 2 has places of its own; port 3 takes those of port 1.
 const TextPlace* DriverPlaces(int port) { return Layout().driverLines[port == 1 ? 1 : 0]; }
 
+/// The driver texts that the product code lists for the port, a line each from `first` down;
+/// false where it lists none.
+bool ShowListedDriver(int port, TextPlace first) {
+  if (port > 1 || Layout().listedDrivers[port].texts == nullptr) return false;
+  const StatusLayout::ListedDriver& listed = Layout().listedDrivers[port];
+  constexpr unsigned kMostTexts = 10;
+  const unsigned count = std::min<unsigned>(*listed.count, kMostTexts);
+  for (unsigned line = 0; line < count; ++line) {
+    const char* text = listed.texts[line];
+    ShowText({first.column, static_cast<std::uint8_t>(first.row + line), first.font},
+             text != nullptr ? text : "");
+  }
+  return true;
+}
+
 void ShowDriverLines(int port) {
-  for (int line = 0; line < 3; ++line) ShowText(DriverPlaces(port)[line], DriverLine(port, line));
+  if (ShowListedDriver(port, DriverPlaces(port)[0])) return;
+  const bool third =
+      Layout().namedPortPlc == 0 || (port == 1 && firstPortPlc == Layout().namedPortPlc);
+  for (int line = 0; line < (third ? 3 : 2); ++line) {
+    ShowText(DriverPlaces(port)[line], DriverLine(port, line));
+  }
 }
 
 bool Attached(const PortStart& start, std::uint8_t node) {
@@ -78,21 +107,32 @@ NodeText NumberText(std::uint8_t node) {
 void ShowNodes(const PortStart& start, int port, bool attached) {
   const bool standard = attached && port == 2 && Layout().port3PresentStandard;
   TextPlace heading = standard ? kStandardStatus.heading : Layout().heading;
-  const formats::FontCell cell = formats::CellOf(heading.font);
+  const raster::Size cell = TextCell(heading.font);
   std::string_view text = attached ? (standard ? kStandardStatus : Layout()).presentHeadings[port]
                                    : Layout().absentHeadings[port];
   ShowText(heading, text);
   if (const char* second =
           attached ? Layout().presentSecondLines[port] : Layout().absentSecondLines[port]) {
     heading.row = static_cast<std::uint8_t>(heading.row + 1);
-    text = second;
+    text = Named(start) && port < 2 ? Layout().namedPortSecondLines[port] : second;
     ShowText(heading, text);
   }
-  const raster::Point end = {(heading.column + static_cast<int>(text.size())) * cell.width,
-                             heading.row * cell.height};
+  raster::Point end = {(heading.column + static_cast<int>(text.size())) * cell.width,
+                       heading.row * cell.height};
+  // A display that runs its texts on at the next line has the heading end there.
+  if (ThisBuild().display.textWrap == raster::CellWrap::NextLine) {
+    const raster::Size extent = board::Screen().Bounds().Extent();
+    const int columns = extent.width / cell.width;
+    const int lines = extent.height / cell.height;
+    const int column = end.x / cell.width;
+    end = {column % columns * cell.width, (heading.row + column / columns) % lines * cell.height};
+  }
   const bool whole = !standard && (attached ? Layout().presentWrap : Layout().absentWrap) ==
                                       StatusLayout::NumberWrap::WholeNumbers;
-  const raster::Size screen = board::Screen().Bounds().Extent();
+  raster::Size screen = board::Screen().Bounds().Extent();
+  if (const int last = Layout().numbersUpToColumn; last != 0) {
+    screen.width = std::min(screen.width, (last + 1) * cell.width);
+  }
   NumberCursor cursor(end, {cell.width, cell.height}, screen);
   WholeNumberCursor wholeCursor(end, {cell.width, cell.height}, screen);
   for (const std::uint8_t node : start.nodes) {
@@ -121,20 +161,30 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
   Pause();
 }
 
-void ShowError(int port) {
-  for (const StatusLayout::ErrorLine& line : Layout().errorLines[port]) {
+void ShowError(const PortStart& start, int port) {
+  const std::span<const StatusLayout::ErrorLine> lines =
+      Named(start) && port < 2
+          ? std::span<const StatusLayout::ErrorLine>(Layout().namedPortErrors[port])
+          : std::span<const StatusLayout::ErrorLine>(Layout().errorLines[port]);
+  for (const StatusLayout::ErrorLine& line : lines) {
+    if (line.afterPause) {
+      Pause();
+      ClearScreen();
+    }
     if (line.driverLine) {
       ShowText(line.place, DriverLine(port, line.driverEntry));
     } else if (line.text != nullptr) {
       ShowText(line.place, line.text);
     }
   }
+  const TextPlace first = DriverPlaces(port)[0];
+  ShowListedDriver(port, {first.column, Layout().listedDriverFailureRow, first.font});
   Pause();
 }
 
 void ShowPort(const PortStart& start, int port) {
   ClearScreen();
-  if (!start.present) return ShowError(port);
+  if (!start.present) return ShowError(start, port);
   ShowDriverLines(port);
   if (Layout().listsUnderDriverLines) {
     if (AnyListed(start, port, true)) ShowNodes(start, port, true);
@@ -184,7 +234,7 @@ void ShowPowerUpLine(int entry, unsigned char row, unsigned char column, unsigne
 }  // namespace
 
 void DisplayPowerUpMsg760() {
-  ShowPowerUpLine(0, ROW_UNIT, COL_UNIT, FONT_UNIT);
+  if (Layout().powerUpUnitLine) ShowPowerUpLine(0, ROW_UNIT, COL_UNIT, FONT_UNIT);
   ShowPowerUpLine(1, ROW_BY, COL_BY, FONT_BY);
   ShowPowerUpLine(2, ROW_COM, COL_COM, FONT_COMP);
   WaitServingPcLink(kPowerUpLine);
@@ -255,6 +305,7 @@ void DispCheckPLCMsg(std::span<const PortStart> ports) {
 
 void DisplayDriverMsg(std::span<const PortStart> ports) {
   const std::size_t shown = std::min<std::size_t>(ports.size(), ThisBuild().plcResultPorts);
+  firstPortPlc = ports.empty() ? 0 : ports[0].plcId;
   for (std::size_t port = 0; port < shown; ++port) {
     if (ports[port].master) ShowPort(ports[port], static_cast<int>(port));
   }

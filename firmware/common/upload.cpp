@@ -132,9 +132,20 @@ void Upload::Send_Logdata_Frame() {
 
 void Upload::Run() {
   ClearScreen();
-  const formats::FontSize font = ThisBuild().messages.transferFirst.font;
-  DispMsg({2, 3, font}, Message::SendingApplication);
-  DispMsg({2, 4, font}, Message::OnPcPort);
+  const MessageLayout& layout = ThisBuild().messages;
+  const formats::FontSize font = layout.transferFirst.font;
+  TextPlace first = layout.uploadAtTransferLines ? layout.transferFirst : TextPlace{2, 3, font};
+  TextPlace second = layout.uploadAtTransferLines ? layout.transferSecond : TextPlace{2, 4, font};
+  if (layout.uploadFromTop) {
+    first = {0, 0, font};
+    second = {0, 1, font};
+  }
+  if (layout.uploadText != nullptr) {
+    ShowText(first, layout.uploadText);
+  } else {
+    DispMsg(first, Message::SendingApplication);
+  }
+  DispMsg(second, Message::OnPcPort);
   board::HoldArrivingBytes(port_ == HandOverPort::Com2 ? 2 : 1);
   Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
   Send_Frame();

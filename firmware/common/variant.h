@@ -7,6 +7,7 @@
 #include "formats/flash_map.h"
 #include "formats/panel_font.h"
 #include "formats/power_down.h"
+#include "raster/cell_surface.h"
 #include "raster/frame_surface.h"
 #include "raster/geometry.h"
 
@@ -37,6 +38,12 @@ struct DisplayVariant {
   /// The printing message shows over a screen that is only printed; a grey board shows it only
   /// when its board setting mounts it upright. Without it such a screen stays as it was.
   bool printOnlyMessage = true;
+  /// On a character display: whether the firmware's own texts run on past the last column at the
+  /// next line, the lines counted again from the top, or are cut there.
+  raster::CellWrap textWrap = raster::CellWrap::Drop;
+  /// On a character display: only the objects made of characters are drawn, every other kind is
+  /// left out; else every kind is drawn with the display's primitives, a bar in whole cells.
+  bool characterObjectsOnly = true;
 };
 
 /// Where the calibration asks for its two touches, and what they convert to.
@@ -71,6 +78,14 @@ struct MessageLayout {
   TextPlace transferFirst;  ///< The download and upload screens.
   TextPlace transferSecond;
   TextPlace erase;
+  /// The missing-application screen's second line, where it is not message 6.
+  const char* downloadApplicationText = nullptr;
+  /// The upload's lines go where the transfer lines do, not at column 2 of lines 3 and 4; the
+  /// first is this text where it is not message 9.
+  bool uploadAtTransferLines = false;
+  const char* uploadText = nullptr;
+  /// The upload's lines stand at the top left, lines 0 and 1, whatever the transfer lines are.
+  bool uploadFromTop = false;
 };
 
 /// The screens of the PLC start: the check screen while the ports start, then each master port's
@@ -80,8 +95,8 @@ struct StatusLayout {
     TextPlace place;
     const char* text = nullptr;
   };
-  /// "Establishing PLC Communication" and "Please wait ... ", in two lines or three.
-  PlacedText checkLines[3];
+  /// "Establishing PLC Communication" and "Please wait ... ", in two lines to four.
+  PlacedText checkLines[4];
   TextPlace driverLines[2][3];
   /// A port without any answer: up to four lines, each a text or the driver's third line.
   struct ErrorLine {
@@ -90,8 +105,19 @@ struct StatusLayout {
     bool driverLine = false;
     /// Which of the driver's three lines.
     std::uint8_t driverEntry = 2;
+    /// The lines before this one stay for the pause, then the screen is cleared.
+    bool afterPause = false;
   };
-  ErrorLine errorLines[3][4];
+  ErrorLine errorLines[3][6];
+  /// Where the product code lists a port's driver texts (`Driver1`, `Driver2`, as many as their
+  /// counts say), they stand a line each in place of its driver's lines: under a failure's lines
+  /// from `listedDriverFailureRow` down, else from the row of the first driver line.
+  struct ListedDriver {
+    const char* const* texts = nullptr;
+    const unsigned char* count = nullptr;
+  };
+  ListedDriver listedDrivers[2] = {};
+  std::uint8_t listedDriverFailureRow = 0;
   /// The node lists: under the driver's lines, which the list of absent nodes repeats; else on a
   /// screen of their own from the top left.
   bool listsUnderDriverLines;
@@ -112,6 +138,17 @@ struct StatusLayout {
   bool port3AbsentOverPresent = false;
   /// Port 3's list of present nodes is the standard layout's, whatever the other ports' are.
   bool port3PresentStandard = false;
+  /// The text units: a port whose PLC has this code (0 for none) names itself in its failure's
+  /// lines and its lists' second heading line, and port 2 shows its driver's third line only
+  /// when port 1's PLC has it.
+  std::uint8_t namedPortPlc = 0;
+  ErrorLine namedPortErrors[2][3] = {};
+  const char* namedPortSecondLines[2] = {};
+  /// The column past which a list's number goes on to the next line; 0 where the screen's width
+  /// decides.
+  std::uint8_t numbersUpToColumn = 0;
+  /// The power-up screen shows the unit's line before "by" and the maker's.
+  bool powerUpUnitLine = true;
 };
 
 inline constexpr StatusLayout kStandardStatus = [] {

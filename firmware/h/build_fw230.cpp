@@ -4,3 +4,10 @@ const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kF
 const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() {
   return kUpright230;
 }
+
+extern "C" {
+const char* Driver1[10] = {};
+const char* Driver2[10] = {};
+unsigned char Msg_Cnt1 = 0;
+unsigned char Msg_Cnt2 = 0;
+}

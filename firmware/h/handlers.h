@@ -26,11 +26,13 @@ void PulseOutputPeriod(int channel);
 /// Once a 10-ms slot: the key matrix of a unit that has one, into the key buffer.
 void KeyScan();
 
-/// The 230 line's touch screen on the later controller: its select line at start, the stored
-/// calibration, one bit-driven reading, and the scan of each 10-ms slot.
+/// The 230 line's touch screen: its select line and serial unit at start, the stored calibration
+/// of the controller that the boot loader's generation says, one bit-driven reading of the later
+/// controller, and the scan of each 10-ms slot on the first (`TchScan`) or the later one.
 void InitTchScr();
 void LoadTouchCalibration();
 std::uint32_t TchCMD(std::uint8_t command);
+void TchScan();
 void TchScanNew();
 /// The calibration that a touch held at the start asks for; a completed one restarts the board
 /// for its boot loader to keep.

@@ -101,7 +101,10 @@ void TenMilliseconds() {
   // The 230 line answers an invalid key with its buzzer.
   if (ThisUnit().hardware.line230) InvalidKeyBeep(timeBase.beep.count, timeBase.beep.flag, Beeper);
   KeyScan();
-  if (HasTouch(ThisBuild().input)) TchScanNew();
+  if (HasTouch(ThisBuild().input)) {
+    TchScan();
+    TchScanNew();
+  }
   PlcPortsTenMilliseconds();
   if (steps.passThroughSilence && passThrough == 1) CountPassThroughSilence();
   if (--stepsToSecond == 0) {

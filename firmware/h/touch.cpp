@@ -1,6 +1,9 @@
-// The 230 line's touch screen on its later controller, driven bit by bit: X and Y are read on
-// alternate 10-ms slots and the battery once every 1,000 evaluations; a position that two
-// readings agree on within 2 counts is scaled by the stored calibration and posted as a key.
+// The 230 line's touch screen. Which controller a board carries follows from its boot loader:
+// the first is read through the processor's synchronous serial unit with 8-bit readings, X and Y
+// on alternate 10-ms slots, a position counting once two readings agree; the later one is driven
+// bit by bit with 12-bit readings, X and Y on alternate slots and the battery once every 1,000
+// evaluations, a position counting once two readings agree within 2 counts. Either is scaled by
+// the stored calibration and posted as a key.
 #include "firmware/common/board.h"
 #include "firmware/common/key_matrix.h"
 #include "firmware/common/messages.h"
@@ -12,7 +15,16 @@
 extern "C" {
 /// Which boot loader the board carries, from its marker: 0 the first, 2 the later one.
 unsigned char BootVer = 0;
-/// The stored calibration: spans and offsets of X and Y.
+/// The first controller's raw readings (X, Y), the readings before them and the accepted ones.
+volatile unsigned char Dataraw[2] = {0, 0};
+unsigned char Xcv = 0, Ycv = 0;
+unsigned char Xpv = 0, Ypv = 0;
+/// The first controller's stored calibration: spans and offsets of X and Y.
+unsigned char Xdiff = 1;
+unsigned char Xoffset = 0;
+unsigned char Ydiff = 1;
+unsigned char Yoffset = 0;
+/// The later controller's stored calibration.
 unsigned short Xdiff2 = 1;
 unsigned short Xoffset2 = 0;
 unsigned short Ydiff2 = 1;
@@ -66,8 +78,8 @@ void Evaluate() {
                        yAccepted <= kHighest;
   std::uint16_t x = kNoPosition, y = kNoPosition;
   if (pressed) {
-    x = Scaled(xAccepted, 125, Xdiff2, Xoffset2);
-    y = Scaled(yAccepted, 24, Ydiff2, Yoffset2);
+    x = Scaled(xAccepted, pins::kSpanX, Xdiff2, Xoffset2);
+    y = Scaled(yAccepted, pins::kSpanY, Ydiff2, Yoffset2);
   }
   PostTouchKey(std::uint32_t{x} << 16 | y, pressed);
 }
@@ -166,9 +178,9 @@ void TSCalibrationNew() {
   const std::uint16_t dy = static_cast<std::uint16_t>(b.y - a.y);
   // A maps to (38, 21) and B to (163, 45), the crosses' places.
   const std::uint16_t record[] = {dx,
-                                  static_cast<std::uint16_t>(b.x * 125 / dx - 163),
+                                  static_cast<std::uint16_t>(b.x * pins::kSpanX / dx - 163),
                                   dy,
-                                  static_cast<std::uint16_t>(a.y * 24 / dy - 21),
+                                  static_cast<std::uint16_t>(a.y * pins::kSpanY / dy - 21),
                                   kRecordMarker,
                                   a.x,
                                   a.y,
@@ -180,18 +192,126 @@ void TSCalibrationNew() {
   board::Restart();
 }
 
+namespace first = pins::first;
+
+/// One 8-bit reading of the first controller: the command, then two bytes clocked out of it,
+/// the top 7 bits in the first and the lowest in bit 7 of the second.
+std::uint8_t ReadFirst(std::uint8_t command) {
+  const auto exchange = [](std::uint8_t out) {
+    Reg(first::kBase + first::kBuffer) = out;
+    while (Reg(first::kBase + first::kStatus) != 0) {
+    }
+    return static_cast<std::uint8_t>(Reg(first::kBase + first::kBuffer));
+  };
+  SetLine(Port::D, pins::kSelectLine, false);
+  exchange(command);
+  const std::uint8_t high = exchange(0);
+  const std::uint8_t low = exchange(0);
+  SetLine(Port::D, pins::kSelectLine, true);
+  return static_cast<std::uint8_t>(high << 1 | low >> 7);
+}
+
+/// `span` × value / `diff` − offset, unsigned, and 0 for a place left of the offset.
+std::uint16_t ScaledFirst(std::uint8_t value, unsigned span, std::uint8_t diff,
+                          std::uint8_t offset) {
+  const unsigned scaled = span * value / diff;
+  return static_cast<std::uint16_t>(scaled < offset ? 0 : scaled - offset);
+}
+
+std::uint8_t firstState = 1;
+
+void EvaluateFirst() {
+  // A reading counts once the one before it is the same.
+  if (Dataraw[0] == Xcv) Xpv = Dataraw[0];
+  if (Dataraw[1] == Ycv) Ypv = Dataraw[1];
+  Xcv = Dataraw[0];
+  Ycv = Dataraw[1];
+  const bool pressed = Xpv >= 10 && Xpv <= 235 && Ypv <= 240;
+  std::uint16_t x = kNoPosition, y = kNoPosition;
+  if (pressed) {
+    x = ScaledFirst(Xpv, first::kSpanX, Xdiff, Xoffset);
+    y = ScaledFirst(Ypv, first::kSpanY, Ydiff, Yoffset);
+  }
+  PostTouchKey(std::uint32_t{x} << 16 | y, pressed);
+}
+
+/// Waits up to `slots` slots of the tick for a raw reading inside the box, and gives it.
+bool ReadCrossKey(std::uint8_t xmin, std::uint8_t ymin, std::uint8_t xmax, std::uint8_t ymax,
+                  RawPoint& point) {
+  return WaitFor(kCrossSlots, [&] {
+    const std::uint8_t x = Dataraw[0], y = Dataraw[1];
+    if (x < xmin || x > xmax || y < ymin || y > ymax) return false;
+    point = {x, y};
+    return true;
+  });
+}
+
+/// The first controller's two-point calibration, which a touch held at the middle of the screen
+/// at the start asks for: crosses at (5, 48) and (180, 8), each waited for in its own box of
+/// readings, so that B always lies right of and above A.
+void TSCalibration() {
+  // The scan reads X and Y on two slots; the reading then standing decides.
+  const std::uint32_t start = board::TenMilliseconds();
+  while (board::TenMilliseconds() - start < 3) board::ToggleWdi();
+  const std::uint8_t x = Dataraw[0], y = Dataraw[1];
+  if (x < 110 || x > 150 || y < 170 || y > 210) return;
+  RawPoint a, b;
+  Cross(5, 48);
+  if (!ReadCrossKey(24, 150, 44, 170, a)) return;
+  Cross(180, 8);
+  if (!ReadCrossKey(180, 200, 230, 240, b)) return;
+  board::ToggleWdi();
+  // A maps to (8, 11) and B to (183, 51).
+  const auto dx = static_cast<std::uint8_t>(b.x - a.x);
+  const auto dy = static_cast<std::uint8_t>(b.y - a.y);
+  const std::uint8_t record[] = {
+      dx,
+      static_cast<std::uint8_t>(b.x * first::kSpanX / dx + 73),
+      dy,
+      static_cast<std::uint8_t>(a.y * first::kSpanY / dy - 11),
+      static_cast<std::uint8_t>(kRecordMarker),
+  };
+  auto* kept = reinterpret_cast<volatile std::uint8_t*>(formats::oki::hand_over::kTouchCalibration);
+  for (std::size_t i = 0; i < std::size(record); ++i) kept[i] = record[i];
+  board::Restart();
+}
+
 }  // namespace
 
 void TchCaliberation230() {
+  if (BootVer == 0) TSCalibration();
   if (BootVer == 2) TSCalibrationNew();
 }
 
 void InitTchScr() {
   MakeOutput(Port::D, 1u << pins::kSelectLine);
   SetLine(Port::D, pins::kSelectLine, true);
+  Reg(first::kBase + first::kControl) = first::kControlValue;
+  SetBits(formats::oki::pins::kFunction, first::kPins);
+}
+
+void TchScan() {
+  if (BootVer != 0) return;
+  if (firstState == 1) {
+    Dataraw[0] = ReadFirst(first::kReadX);
+    firstState = 2;
+    return;
+  }
+  Dataraw[1] = ReadFirst(first::kReadY);
+  firstState = 1;
+  EvaluateFirst();
 }
 
 void LoadTouchCalibration() {
+  if (BootVer == 0) {
+    const auto* bytes =
+        reinterpret_cast<const volatile std::uint8_t*>(kFlashWindow + pins::kCalibration);
+    Xdiff = bytes[0] != 0 ? bytes[0] : 1;
+    Xoffset = bytes[1];
+    Ydiff = bytes[2] != 0 ? bytes[2] : 1;
+    Yoffset = bytes[3];
+    return;
+  }
   if (BootVer != 2) return;
   Xdiff2 = Word(pins::kCalibration);
   Xoffset2 = Word(pins::kCalibration + 2);
@@ -202,6 +322,7 @@ void LoadTouchCalibration() {
 }
 
 std::uint32_t TchCMD(std::uint8_t command) {
+  ClearBits(formats::oki::pins::kFunction, first::kPins);
   MakeOutput(Port::E, 1u << pins::kClockLine | 1u << pins::kCommandLine);
   MakeInput(Port::E, 1u << pins::kAnswerLine);
   MakeOutput(Port::D, 1u << pins::kSelectLine);

@@ -94,6 +94,8 @@ struct UnitVariant {
   bool headless = false;
   /// A graphic display behind its controller, which `draw_buff` fills.
   bool bandDisplay = false;
+  /// How the character display's controller addresses its cells.
+  formats::oki::characters::CellMap cellMap = formats::oki::characters::CellMap::LineBits;
   /// The older loop of one h10 build: the global tasks and the screen wait for the screen number
   /// and the password as the alarm scan does, the print-only return ignores the global tasks,
   /// and there is no pass-through.

@@ -5,6 +5,7 @@
 #include "firmware/common/variant.h"
 #include "firmware/h/units.h"
 #include "formats/board_oki.h"
+#include "raster/cell_surface.h"
 
 namespace orvek::firmware::boardh {
 
@@ -99,9 +100,13 @@ constexpr DisplayVariant Graphic(int width, int height) {
           .format = PixelFormat::Mono1,
           .colours = {.ink = 0, .paper = 1}};
 }
-/// A character display: its size counts characters and lines.
+/// A character display: the application places its characters in cells of 12 x 16 pixels, as
+/// the editor lays the screen out; the frame counts the display's characters and lines.
 constexpr DisplayVariant TextDisplay(int columns, int lines) {
-  return {.screen = {columns, lines}, .frame = {columns, lines}, .format = PixelFormat::Characters};
+  return {
+      .screen = {columns * raster::kTextDisplayCell.width, lines * raster::kTextDisplayCell.height},
+      .frame = {columns, lines},
+      .format = PixelFormat::Characters};
 }
 
 /// The PLC start screens of a graphic unit, in the small font from the top left: the check lines,
@@ -145,6 +150,42 @@ inline constexpr StatusLayout k230Status = UnitStatus({
     .present = {"Node numbers present on port1:", "Node numbers present on port2:"},
     .absent = {"Node no. not present on port1:", "Node no. not present on port2:"},
 });
+}  // namespace orvek::firmware::boardh
+
+extern "C" {
+/// The upright 230's driver texts of ports 1 and 2, which the product code lists, and how many.
+extern const char* Driver1[10];
+extern const char* Driver2[10];
+extern unsigned char Msg_Cnt1, Msg_Cnt2;
+}
+
+namespace orvek::firmware::boardh {
+
+/// The upright 230's narrow screen: its check and failure lines a word or two each, and its
+/// driver's own list of texts under them.
+inline constexpr StatusLayout kUpright230Status = [] {
+  StatusLayout layout = k230Status;
+  const auto at = [](std::uint8_t row) { return TextPlace{0, row, formats::FontSize::Font5x7}; };
+  layout.checkLines[0] = {at(1), "Checking "};
+  layout.checkLines[1] = {at(2), "PLC"};
+  layout.checkLines[2] = {at(3), "Please"};
+  layout.checkLines[3] = {at(4), "wait ... "};
+  for (int port = 0; port < 2; ++port) {
+    layout.errorLines[port][0] = {at(1), "PLC Comm "};
+    layout.errorLines[port][1] = {at(2), "Error at "};
+    layout.errorLines[port][2] = {at(3), port == 0 ? "Port1" : "Port2"};
+    layout.errorLines[port][3] = {at(4), "Check ,"};
+    layout.errorLines[port][4] = {at(5), "Power & "};
+    layout.errorLines[port][5] = {at(6), "cable"};
+    for (int line = 0; line < 3; ++line) {
+      layout.driverLines[port][line] = at(static_cast<std::uint8_t>(1 + line));
+    }
+  }
+  layout.listedDrivers[0] = {Driver1, &Msg_Cnt1};
+  layout.listedDrivers[1] = {Driver2, &Msg_Cnt2};
+  layout.listedDriverFailureRow = 7;
+  return layout;
+}();
 inline constexpr StatusLayout kH140Status = UnitStatus({
     .check = {"Establishing PLC comm", "Please wait ... "},
     .errors = {"PLC Comm Error: Port1", "PLC Comm Error: Port2"},
@@ -161,6 +202,102 @@ inline constexpr StatusLayout kH05Status = UnitStatus({
     .absent = {"Node numbers not", "Node numbers not"},
     .absentSecond = {"present on port1:", "present on port2:"},
 });
+
+/// The PLC start screens of the text units, from line 0: the check lines, a port's failure and
+/// its driver's lines, and each node list on a screen of its own under a heading of two lines, its
+/// numbers going on to the next line past `lastColumn`.
+struct TextUnitStatusTexts {
+  const char* check[2];
+  StatusLayout::ErrorLine errors[2][3];
+  const char* present[2];
+  const char* presentSecond[2];
+  const char* absent[2];
+  const char* absentSecond[2];
+  std::uint8_t lastColumn;
+};
+
+constexpr StatusLayout TextUnitStatus(const TextUnitStatusTexts& texts) {
+  StatusLayout layout = {
+      .checkLines = {{kLine0, texts.check[0]}, {kLine1, texts.check[1]}},
+      .driverLines = {{kLine0, kLine1, kLine2}, {kLine0, kLine1, kLine2}},
+      .listsUnderDriverLines = false,
+      .heading = kLine0,
+      .presentHeadings = {texts.present[0], texts.present[1], texts.present[0]},
+      .absentHeadings = {texts.absent[0], texts.absent[1], texts.absent[0]},
+      .presentSecondLines = {texts.presentSecond[0], texts.presentSecond[1]},
+      .absentSecondLines = {texts.absentSecond[0], texts.absentSecond[1]},
+      .presentWrap = StatusLayout::NumberWrap::WholeNumbers,
+      .absentWrap = StatusLayout::NumberWrap::WholeNumbers,
+      .numbersUpToColumn = texts.lastColumn,
+  };
+  for (int port = 0; port < 2; ++port) {
+    for (int line = 0; line < 3; ++line) layout.errorLines[port][line] = texts.errors[port][line];
+  }
+  return layout;
+}
+
+/// The driver's second line in a port's failure: message 21, or 24 on port 2.
+constexpr StatusLayout::ErrorLine DriverSecondLine(TextPlace place, bool afterPause = false) {
+  return {.place = place, .driverLine = true, .driverEntry = 1, .afterPause = afterPause};
+}
+
+/// The PLC whose port the h50 names "PLC Port" or "SERIAL Port" on its start screens.
+inline constexpr std::uint8_t kH50NamedPortPlc = 58;
+
+inline constexpr StatusLayout kH50Status = [] {
+  StatusLayout layout = TextUnitStatus({
+      .check = {"Checking PLC", "Please wait.."},
+      .errors = {{{kLine0, "PLC Comm Error:Port1"},
+                  {kLine1, "Check Power & cable"},
+                  DriverSecondLine(kLine2)},
+                 {{kLine0, "PLC Comm Error:Port2"},
+                  {kLine1, "Check Power & cable"},
+                  DriverSecondLine(kLine2)}},
+      .present = {"Node numbers present", "Node numbers present"},
+      .presentSecond = {"on port1:", "on port2:"},
+      .absent = {"Node no. not present", "Node no. not present"},
+      .absentSecond = {"on port1:", "on port2:"},
+      .lastColumn = 18,
+  });
+  layout.namedPortPlc = kH50NamedPortPlc;
+  layout.namedPortErrors[0][0] = {kLine0, "PLC Comm Error:"};
+  layout.namedPortErrors[0][1] = {kLine1, "PLC Port"};
+  layout.namedPortErrors[0][2] = {kLine2, "Check Power & cable"};
+  layout.namedPortErrors[1][0] = {kLine0, "PLC Comm Error:"};
+  layout.namedPortErrors[1][1] = {kLine1, "SERIAL Port"};
+  layout.namedPortErrors[1][2] = {kLine2, "Check Power & cable"};
+  layout.namedPortSecondLines[0] = "on PLC Port:";
+  layout.namedPortSecondLines[1] = "on SERIAL Port:";
+  return layout;
+}();
+
+inline constexpr StatusLayout kH10Status = [] {
+  StatusLayout layout = TextUnitStatus({
+      .check = {"Checking PLC", "Please wait ... "},
+      .errors = {{{kLine0, "PLC Comm1 Err"},
+                  {kLine1, "Check Pwr/cable"},
+                  DriverSecondLine(kLine0, true)},
+                 {{kLine0, "PLC Comm2 Err"},
+                  {kLine1, "Check Pwr/cable"},
+                  DriverSecondLine(kLine0, true)}},
+      .present = {"Node numbers", "Node numbers"},
+      .presentSecond = {"present on port1", "present on port2"},
+      .absent = {"Node no. not ", "Node no.  not "},
+      .absentSecond = {"present on port1", "present on port2"},
+      .lastColumn = 14,
+  });
+  layout.powerUpUnitLine = false;
+  return layout;
+}();
+
+/// The text units' wait screens on their first two lines; the upload's too.
+constexpr MessageLayout TextUnitMessages(const char* downloadApplication, const char* upload) {
+  MessageLayout layout = kTextMessages;
+  layout.downloadApplicationText = downloadApplication;
+  layout.uploadAtTransferLines = true;
+  layout.uploadText = upload;
+  return layout;
+}
 
 /// A firmware-object build: the image's texts and tables with the unit's own screen, input,
 /// power-down rule and print cells.
@@ -211,14 +348,28 @@ inline constexpr Variant kFw230c = [] {
   build.tick = k230Tick;
   return build;
 }();
-inline constexpr Variant kFw230 =
-    WithTick(UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
-                       rule::kRuleA, {10, 24}),
-             k230Tick);
-inline constexpr Variant kFw230k =
-    WithTick(UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
-                       TextDisplay(16, 4), rule::kRuleB, {16, 4}, kScannedFourColumns),
-             k230Tick);
+inline constexpr Variant kFw230 = [] {
+  Variant build = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
+                            rule::kRuleA, {10, 24});
+  build.status = kUpright230Status;
+  build.tick = k230Tick;
+  return build;
+}();
+/// The 230's keypad unit speaks as the touch units do, at their places: its character display
+/// runs a text on at the next line past column 15 and counts the lines modulo 4, so that line 4
+/// is its top line again.
+inline constexpr Variant kFw230k = [] {
+  Variant build = UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
+                            TextDisplay(16, 4), rule::kRuleB, {16, 4}, kScannedFourColumns);
+  build.display.textWrap = raster::CellWrap::NextLine;
+  build.display.characterObjectsOnly = false;
+  build.messages = kGraphicMessages;
+  build.messages.uploadText = "Sending app.";
+  build.messages.uploadFromTop = true;
+  build.status = k230Status;
+  build.tick = k230Tick;
+  return build;
+}();
 inline constexpr Variant kFwh05 = [] {
   Variant build = UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad,
                             Graphic(128, 64), rule::kRuleD, {21, 8}, kFourColumns);
@@ -239,13 +390,21 @@ inline constexpr Variant kFwh140c =
 inline constexpr Variant kFwh140d =
     UnitBuild("fwh140d", kCommon, Orientation::Horizontal, Input::Keypad, Graphic(128, 64),
               rule::kRuleC, {21, 8}, {}, kImageStartDelay);
-inline constexpr Variant kFwh50 =
-    WithTick(UnitBuild("fwh50", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
-                       TextDisplay(20, 4), rule::kRuleC, {20, 4}, kEightColumns),
-             k230Tick);
+inline constexpr Variant kFwh50 = [] {
+  Variant build =
+      WithTick(UnitBuild("fwh50", kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
+                         TextDisplay(20, 4), rule::kRuleC, {20, 4}, kEightColumns),
+               k230Tick);
+  build.messages = TextUnitMessages("Download application", nullptr);
+  build.status = kH50Status;
+  return build;
+}();
 constexpr Variant H10Build(const char* name, formats::PowerDownRule powerDown, KeyMap keys) {
-  return UnitBuild(name, kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
-                   TextDisplay(16, 2), powerDown, {16, 2}, keys);
+  Variant build = UnitBuild(name, kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
+                            TextDisplay(16, 2), powerDown, {16, 2}, keys);
+  build.messages = TextUnitMessages("Download appli.", "Sending app.");
+  build.status = kH10Status;
+  return build;
 }
 inline constexpr Variant kFwh10 = H10Build("fwh10", rule::kRuleB, kEightColumns);
 inline constexpr Variant kFwh10b = H10Build("fwh10b", rule::kRuleB, kEightColumns);
@@ -266,7 +425,9 @@ inline constexpr UnitVariant kUpright230 = {.hardware = kTouch230Hardware,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true,
                                             .bandDisplay = true};
-inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware, .tick = kKeys230TickSteps};
+inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware,
+                                         .tick = kKeys230TickSteps,
+                                         .cellMap = formats::oki::characters::CellMap::KeypadLines};
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
                                      .tick = {.restartsTimer = false},
                                      .retentiveSystemRegisters = true,

@@ -50,6 +50,11 @@ Status ScreenBuilder::Place(ObjectTypeCode kind) {
   return {};
 }
 
+Status ScreenBuilder::Place(ObjectTypeCode kind, const objects::ObjectEditBuffer& settings) {
+  buffer_ = settings;
+  return Place(kind);
+}
+
 Status ScreenBuilder::Text(raster::Point at, const std::string& text, const TextLook& look) {
   Start(Rect::At(at, TextSize(look.font, static_cast<int>(text.size()))), look).staticText = text;
   return Place(ObjectTypeCode::Text);

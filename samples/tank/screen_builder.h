@@ -66,6 +66,9 @@ class ScreenBuilder {
   /// columns above it.
   Status AlarmList(const Rect& rect, const TextLook& look, const TextLook& titleLook);
 
+  /// An object of the kind made from the settings given, as the editor places one.
+  Status Place(model::ObjectTypeCode kind, const objects::ObjectEditBuffer& settings);
+
   /// The size of `characters` characters of a font.
   static raster::Size TextSize(Font font, int characters);
 

@@ -35,6 +35,10 @@ struct LinkStep {
   std::vector<std::string> objects;
   std::string output;  ///< What the script's OUTPUT names.
   std::string image;
+  /// The Oki units' ladder images leave out the sections that their entry does not reach: their
+  /// areas are small (909's holds 8 KB), and the helpers and library code that every block could
+  /// call do not fit beside a project's blocks.
+  bool dropUnreached = false;
 };
 
 std::vector<std::string> FirmwareObjects(const FirmwareBuildSettings& settings,
@@ -73,15 +77,18 @@ std::vector<ToolStep> Compiles(const FirmwareBuildSettings& settings, const Tool
   const ProductId id = settings.product;
   const bool lh7a400 = FamilyOf(id) == ProcessorFamily::Lh7a400;
   std::vector<ToolStep> steps;
-  const auto compile = [&](const std::string& source, bool longCalls = false,
+  const auto compile = [&](const std::string& source, CompileOptions options = {},
                            const std::string& object = "") {
-    steps.push_back({"Compiling " + source, toolchain.Compile(folder, source, longCalls, object)});
+    steps.push_back({"Compiling " + source, toolchain.Compile(folder, source, options, object)});
   };
+  // The ladder image's own sources: its link leaves out what the logic does not reach, so that a
+  // small ladder area holds the helpers and library code that a project's blocks use, not all.
+  constexpr CompileOptions kLadderImage{.ownSections = true};
   // The logic is compiled on every build: no earlier object can stand in for it.
-  compile("Ladder.c", false, "ladder.o");
-  compile("tuktimerisr.c");
-  compile("ExecuteLogic.c");
-  const bool far = HasFarInterruptCode(id);
+  compile("Ladder.c", kLadderImage, "ladder.o");
+  compile("tuktimerisr.c", kLadderImage);
+  compile("ExecuteLogic.c", kLadderImage);
+  const CompileOptions far{.longCalls = HasFarInterruptCode(id)};
   compile("ExIntr.c", far);
   if (!lh7a400) {
     compile("ExIntr_HSC.c", far);
@@ -92,18 +99,19 @@ std::vector<ToolStep> Compiles(const FirmwareBuildSettings& settings, const Tool
     compile(source);
   }
   if (model::IsTukFamilyModel(id) || id == 504 || id == 507) {
-    compile("AnalogIO.c");
-    compile("Product_Info.c", true);
+    compile("AnalogIO.c", kLadderImage);
+    compile("Product_Info.c", {.longCalls = true});
   } else if (lh7a400) {
-    compile("Product_Info.c", true);
+    compile("Product_Info.c", {.longCalls = true});
   }
-  compile("MonitorFunctions.c");
+  compile("MonitorFunctions.c", kLadderImage);
   return steps;
 }
 
 std::vector<LinkStep> Links(const FirmwareBuildSettings& settings, const Path& driverFolder) {
   const ProductId id = settings.product;
   const std::vector<std::string> firmware = FirmwareObjects(settings, driverFolder);
+  const bool smallLadderArea = FamilyOf(id) == ProcessorFamily::Oki;
   std::vector<LinkStep> links;
   if (!TakesStandardFirmware(id)) {
     links.push_back(
@@ -118,14 +126,16 @@ std::vector<LinkStep> Links(const FirmwareBuildSettings& settings, const Path& d
                    "LadderMap.txt",
                    {"ImmediateIO.o", "MonitorFunctions.o"},
                    "MainLadder.o",
-                   kLadderImage});
+                   kLadderImage,
+                   smallLadderArea});
   if (HasSecondLadder(id)) {
     links.push_back({"Linking the second ladder image",
                      "ladder_linkA.txt",
                      "LadderMapA.txt",
                      {id == 821 ? "ImmediateIOA.o" : "ImmediateIO.o", "MonitorFunctions.o"},
                      "MainLadderA.o",
-                     kSecondLadderImage});
+                     kSecondLadderImage,
+                     smallLadderArea});
   }
   return links;
 }
@@ -201,14 +211,18 @@ Status CheckInstalled(const std::string& code, const std::vector<std::string>& n
 
 }  // namespace
 
-ProductId EffectiveModelId(ProductId product) {
-  if (product == 845 || product == 821) return product;
+ProductId FamilyBaseModelId(ProductId product) {
   ProductId id = product;
   for (auto base : {model::GetGraphicFamilyBaseProductId, model::GetIOFamilyBaseProductId,
                     model::GetZetaBaseProductId}) {
     if (const ProductId mapped = base(id); mapped != 0) id = mapped;
   }
   return id;
+}
+
+ProductId EffectiveModelId(ProductId product) {
+  if (product == 845 || product == 821) return product;
+  return FamilyBaseModelId(product);
 }
 
 ProcessorFamily FamilyOf(ProductId product) {
@@ -284,7 +298,14 @@ ToolPlan FirmwareToolPlan(const FirmwareBuildSettings& settings, const Toolchain
     plan.stages.push_back(Compiles(settings, toolchain, folder));
     for (const LinkStep& link : Links(settings, driverFolder)) {
       std::vector<std::string> objects = link.objects;
-      links.push_back({link.title, toolchain.Link(folder, link.script, link.map, objects)});
+      ToolStep step{link.title,
+                    toolchain.Link(folder, link.script, link.map, objects, link.dropUnreached)};
+      if (link.image == kLadderImage || link.image == kSecondLadderImage) {
+        step.tooLarge =
+            "The ladder image is %u bytes larger than the unit's ladder area. Use fewer or "
+            "smaller ladder blocks.";
+      }
+      links.push_back(std::move(step));
       copies.push_back(
           {"Making " + link.image, toolchain.CopyToBinary(folder, link.output, link.image)});
       plan.results.push_back(folder / link.image);

@@ -29,7 +29,11 @@ inline constexpr const char* kSecondLadderImage = "LadderA.bin";
 /// sends the standard build of their model and orientation, which the installation ships.
 bool TakesStandardFirmware(model::ProductId product);
 
-/// The product id whose family decides the memory maps: the family's base id where it has one.
+/// The family's base id of a product where it has one (a variant of the 10 family gives 501); the
+/// ladder sources choose their timer and EEPROM routines by it.
+model::ProductId FamilyBaseModelId(model::ProductId product);
+/// The product id whose family decides the memory maps: the family's base id where it has one,
+/// but 821 and 845, whose maps are their own.
 model::ProductId EffectiveModelId(model::ProductId product);
 ProcessorFamily FamilyOf(model::ProductId product);
 ScriptForm ScriptFormOf(model::ProductId product);

@@ -233,8 +233,8 @@ class ScriptText {
   }
   /// The initialised data, loaded after the code, and the constants after them. The linker checks
   /// no region for a load address given by `AT`, so the data's copy is held to the area by hand.
-  void DataAndConstants(const char* dataRegion) {
-    Lines({".data _bend : AT(end)", "{", "_data = . ;", "*(.data)", "_edata = . ;"});
+  void DataAndConstants(const char* dataRegion, const char* data = "*(.data)") {
+    Lines({".data _bend : AT(end)", "{", "_data = . ;", data, "_edata = . ;"});
     Line(os::Format("}>%s", dataRegion));
     // Between output sections the linker takes no semicolon after an `ASSERT`.
     Line(
@@ -363,6 +363,12 @@ std::string LadderScript(const MapRow& row, const LinkerScriptInputs& inputs) {
     analog = {"ANA.o", "AnalogIO.o"};
   }
   const std::vector<std::string> shared = {"LadderDatareg.o", "LadderTukcoil.o"};
+  // The image's sources give each function and datum a section of their own, and the link drops
+  // those that the entry does not reach; the shared registers are kept whole, since the firmware
+  // reaches them member by member at the addresses of its own copy.
+  const auto sections = [](const std::string& object, const char* kind) {
+    return os::Format("%s(%s %s.*)", object.c_str(), kind, kind);
+  };
 
   ScriptText script;
   script.Line(os::Format("OUTPUT (%s)", row.ladderOutput));
@@ -378,24 +384,24 @@ std::string LadderScript(const MapRow& row, const LinkerScriptInputs& inputs) {
   };
   append(layout.analogFirst ? analog : shared);
   append(layout.analogFirst ? shared : analog);
-  for (const std::string& name : text) script.Line(name + "(.text)");
-  script.Lines({"*(.text)", "end = . ;", "PROVIDE (end = .);", "_etext = . ;", "}>rom"});
+  for (const std::string& name : text) script.Line(sections(name, ".text"));
+  script.Lines({"*(.text .text.*)", "end = . ;", "PROVIDE (end = .);", "_etext = . ;", "}>rom"});
 
   // The shared registers come first: the zeroed data of the libraries, which the next section
   // takes whatever their object, must not claim them.
   script.Line(os::Format(".bss2 0x%08X :", layout.bss2Address));
-  script.Lines({"{", "LadderDatareg.o(COMMON)", "LadderTukcoil.o(COMMON)", "LadderDatareg.o(.bss)",
-                "LadderTukcoil.o(.bss)", "}"});
+  script.Lines({"{", "KEEP(LadderDatareg.o(COMMON))", "KEEP(LadderTukcoil.o(COMMON))",
+                "KEEP(LadderDatareg.o(.bss .bss.*))", "KEEP(LadderTukcoil.o(.bss .bss.*))", "}"});
   std::vector<std::string> zeroed = own;
   zeroed.insert(zeroed.end(), analog.begin(), analog.end());
   script.Line(os::Format(".bss1 0x%08X :", layout.bss1Address));
   script.Lines({"{", "_bstart = . ;"});
-  for (const std::string& name : zeroed) script.Line(name + "(.bss)");
+  for (const std::string& name : zeroed) script.Line(sections(name, ".bss"));
   for (const std::string& name : zeroed) script.Line(name + "(COMMON)");
-  script.Lines({"*(COMMON) *(.bss) ;", "_bend = . ;"});
+  script.Lines({"*(COMMON) *(.bss .bss.*) ;", "_bend = . ;"});
   script.Line(os::Format("}>%s", layout.bss1Region));
 
-  script.DataAndConstants(layout.bss1Region);
+  script.DataAndConstants(layout.bss1Region, "*(.data .data.*)");
   return script.Take();
 }
 

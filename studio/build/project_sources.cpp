@@ -48,7 +48,7 @@ const model::NetworkNode* PlcNodeOnPort(const Application& app, formats::Port po
 LadderSourceSettings LadderSettingsFor(const Application& app, WriteKind kind) {
   const model::ProductId id = app.productId;
   const ProcessorFamily family = FamilyOf(id);
-  const model::ProductId effective = EffectiveModelId(id);
+  const model::ProductId effective = FamilyBaseModelId(id);
   const bool known = (effective >= 501 && effective <= 505) ||
                      (effective >= 507 && effective <= 509) || effective == 511 ||
                      effective == 512 || effective == 513 || effective == 514 || effective == 521 ||

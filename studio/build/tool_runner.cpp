@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -10,6 +11,14 @@
 
 namespace orvek::build {
 namespace {
+
+/// How many bytes the linker says an image passes the end of its "rom" region by, if it says so.
+std::optional<unsigned> Overflow(const std::string& output) {
+  const std::string_view marker = "region `rom' overflowed by ";
+  const std::size_t at = output.find(marker);
+  if (at == std::string::npos) return std::nullopt;
+  return static_cast<unsigned>(std::strtoul(output.c_str() + at + marker.size(), nullptr, 10));
+}
 
 /// Null for a step that succeeded, else why it failed, with the tool's messages.
 std::optional<Refusal> RunStep(const ToolStep& step) {
@@ -21,8 +30,11 @@ std::optional<Refusal> RunStep(const ToolStep& step) {
                    step.title.c_str(), step.command.program.c_str()));
   }
   if (outcome->exitCode == 0) return std::nullopt;
-  return Failure(os::Format("%s failed:\n%s", step.title.c_str(),
-                            std::string(os::Trim(outcome->output)).c_str()));
+  const std::string output(os::Trim(outcome->output));
+  if (const auto excess = Overflow(output); excess && step.tooLarge) {
+    return Failure(os::Format(step.tooLarge, *excess) + "\n\n" + output);
+  }
+  return Failure(os::Format("%s failed:\n%s", step.title.c_str(), output.c_str()));
 }
 
 void RemoveResults(const ToolPlan& plan) {

@@ -15,6 +15,9 @@ struct ToolStep {
   /// What the progress shows, such as "Compiling PID.c".
   std::string title;
   os::Command command;
+  /// For a link: what the user is told, before the linker's lines, when the image passes the end
+  /// of its area; a format that takes the bytes too many. Null for none.
+  const char* tooLarge = nullptr;
 };
 
 /// The steps of a stage need nothing of each other; each stage needs all before it.

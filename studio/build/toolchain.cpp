@@ -33,20 +33,24 @@ Result<Toolchain> Toolchain::Find() {
   return toolchain;
 }
 
-os::Command Toolchain::Compile(const Path& folder, const std::string& source, bool longCalls,
-                               std::string object) const {
+os::Command Toolchain::Compile(const Path& folder, const std::string& source,
+                               CompileOptions options, std::string object) const {
   if (object.empty()) object = ObjectOf(source);
   os::Command command{.program = compiler, .arguments = kCompileFlags, .workingFolder = folder};
-  if (longCalls) command.arguments.push_back("-mlong-calls");
+  if (options.longCalls) command.arguments.push_back("-mlong-calls");
+  if (options.ownSections) {
+    command.arguments.insert(command.arguments.end(), {"-ffunction-sections", "-fdata-sections"});
+  }
   command.arguments.insert(command.arguments.end(), {"-c", source, "-o", object});
   return command;
 }
 
 os::Command Toolchain::Link(const Path& folder, const std::string& script, const std::string& map,
-                            const std::vector<std::string>& objects) const {
+                            const std::vector<std::string>& objects, bool dropUnreached) const {
   os::Command command{.program = linker,
                       .arguments = {"-cref", "-Map", map, "-S", "-T", script},
                       .workingFolder = folder};
+  if (dropUnreached) command.arguments.push_back("--gc-sections");
   command.arguments.insert(command.arguments.end(), objects.begin(), objects.end());
   for (const Path& library : libraryFolders) command.arguments.push_back("-L" + library.string());
   command.arguments.insert(command.arguments.end(), {"-lm", "-lc", "-lgcc"});

@@ -1,6 +1,9 @@
 #include "studio/fblocks/product_texts.h"
 
+#include <utility>
+
 #include "platform/os/text.h"
+#include "studio/model/product.h"
 
 namespace orvek::fblocks {
 namespace {
@@ -10,23 +13,17 @@ using model::ProductId;
 constexpr std::size_t kLongestText = 79;
 constexpr const char* kDefault = "1";
 
-struct ModelSection {
-  ProductId first, last;
-  const char* section;
-  int variant;  ///< Of the first id; the others count on from it.
+/// The models whose product-list section the generated product information reads; any other id
+/// reads none. Their section and place there are the product list's own.
+constexpr std::pair<ProductId, ProductId> kModelsWithTexts[] = {
+    {501, 501}, {821, 826}, {502, 502}, {841, 845}, {503, 503}, {861, 864}, {504, 505},
+    {881, 888}, {507, 509}, {801, 804}, {901, 909}, {512, 513}, {601, 605}, {641, 644},
+    {646, 647}, {521, 525}, {681, 684}, {686, 688}, {721, 722},
 };
 
-// The product list's section of each model and its place there.
-constexpr ModelSection kSections[] = {
-    {501, 501, "10", 0},   {821, 824, "10", 1},   {825, 826, "10", 5},  {502, 502, "12", 0},
-    {841, 844, "12", 1},   {503, 503, "18", 0},   {861, 864, "18", 1},  {845, 845, "18", 5},
-    {504, 504, "22", 0},   {505, 505, "50", 0},   {881, 888, "50", 1},  {507, 507, "120", 0},
-    {508, 508, "5", 0},    {801, 804, "5", 1},    {509, 509, "140", 0}, {901, 909, "140", 1},
-    {512, 512, "230", 0},  {601, 605, "230", 1},  {513, 513, "285", 0}, {641, 644, "285", 1},
-    {646, 646, "290v", 0}, {647, 647, "290D", 0}, {521, 521, "545", 0}, {681, 684, "545", 1},
-    {686, 686, "550d", 0}, {687, 687, "550E", 0}, {721, 721, "720", 0}, {688, 688, "720", 1},
-    {722, 722, "720", 2},  {523, 523, "760", 0},  {522, 522, "760", 1}, {524, 524, "760", 2},
-    {525, 525, "760", 3},
+struct ModelSection {
+  std::string_view section;
+  int variant;
 };
 
 std::string TextOr(const os::Profile& profile, std::string_view section, std::string_view key) {
@@ -41,11 +38,14 @@ std::optional<std::string> ModelKey(const os::Profile& profile, std::string_view
   return TextOr(profile, section, os::Format("%.*s%d", int(key.size()), key.data(), index + 1));
 }
 
-const ModelSection* SectionOf(ProductId id) {
-  for (const ModelSection& row : kSections) {
-    if (id >= row.first && id <= row.last) return &row;
+std::optional<ModelSection> SectionOf(ProductId id) {
+  for (const auto& [first, last] : kModelsWithTexts) {
+    if (id < first || id > last) continue;
+    const model::Product* product = model::FindProduct(id);
+    if (product == nullptr || product->productListSection.empty()) return std::nullopt;
+    return ModelSection{product->productListSection, static_cast<int>(model::VariantOf(id))};
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 std::optional<std::string> ReadTable(const os::Installation& installation, std::string_view name,
@@ -93,8 +93,8 @@ ProductInfoInputs ProductInfoInputsFor(const model::Application& app,
                            .outputCalibration = analog.outputs.calibration == 1,
                            .powerOnMessage = ReadPowerOnMessage(productList, id, app.orientation),
                            .byMessage = ReadByMessage(productList)};
-  if (const ModelSection* row = SectionOf(id)) {
-    const int variant = row->variant + static_cast<int>(id - row->first);
+  if (const std::optional<ModelSection> row = SectionOf(id)) {
+    const int variant = row->variant;
     inputs.version = ReadModelVersion(productList, row->section, variant);
     inputs.modelName = ModelKey(productList, row->section, "Model", variant);
     const auto analogInputs = ModelKey(productList, row->section, "AnaInput", variant);

@@ -4,6 +4,29 @@ namespace orvek::emulator::oki {
 
 namespace pins = formats::oki::touch;
 
+namespace {
+
+/// The firmware takes the top 9 of the 12 bits, scales them by a span over the stored difference
+/// and takes the stored offset off. The reading that gives `place` is the least that reaches it.
+std::uint16_t ReadingFor(int place, unsigned span, std::uint16_t difference, std::uint16_t offset) {
+  constexpr unsigned kDropped = 3;
+  constexpr unsigned kHighest = 0x0FFF >> kDropped;
+  const unsigned divisor = difference != 0 ? difference : 1;
+  for (unsigned reading = 0; reading <= kHighest; ++reading) {
+    if (static_cast<int>(span * reading / divisor) - static_cast<std::int16_t>(offset) >= place) {
+      return static_cast<std::uint16_t>(reading << kDropped);
+    }
+  }
+  return static_cast<std::uint16_t>(kHighest << kDropped);
+}
+
+}  // namespace
+
+void BitTouchController::PressAt(int x, int y, const std::uint16_t (&calibration)[4]) {
+  Press(ReadingFor(x, pins::kSpanX, calibration[0], calibration[1]),
+        ReadingFor(y, pins::kSpanY, calibration[2], calibration[3]));
+}
+
 std::uint16_t BitTouchController::Reading(std::uint8_t command) const {
   switch (command) {
     case pins::kReadX:

@@ -19,8 +19,14 @@ class BitTouchController {
     x_ = x;
     y_ = y;
   }
+  /// A finger where the firmware, with the calibration that the boot loader keeps, finds the
+  /// pixel (x, y) of the screen: the spans and offsets of X and Y as they lie in flash.
+  void PressAt(int x, int y, const std::uint16_t (&calibration)[4]);
   /// An untouched screen reads X low and Y high.
   void Release() { Press(0, kUntouchedY); }
+  bool Touched() const { return y_ != kUntouchedY; }
+  std::uint16_t X() const { return x_; }
+  std::uint16_t Y() const { return y_; }
   void SetBattery(std::uint16_t reading) { battery_ = reading; }
 
   /// The board's lines after a change.

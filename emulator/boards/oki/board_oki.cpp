@@ -7,6 +7,7 @@
 
 #include "emulator/boards/board_common.h"
 #include "formats/board_oki.h"
+#include "raster/text.h"
 
 namespace orvek::emulator::oki {
 
@@ -25,6 +26,10 @@ constexpr std::uint32_t kIrqEntryWord = 0x8028;
 constexpr std::uint32_t kFiqEntryWord = 0x802C;
 constexpr std::uint32_t kIrqVector = 0x18;
 constexpr std::uint32_t kFiqVector = 0x1C;
+/// The first touch controller's glass is laid out in its own readings: a finger at (x, y) of its
+/// 256 x 256 grid reads x and 255 - y, as its X grows to the right and its Y upwards.
+constexpr int kFirstTouchGrid = 256;
+constexpr TouchScale kFirstTouchScale = {0, 255, 0, 255, true};
 /// The board's digital inputs: input 0 on port B, the others on port A lines 1 to 15.
 constexpr Port kInputPort = Port::A;
 /// The h140's outputs 8 to 11 on port C lines 0 to 3; the analog ports on port D lines 8 to 13.
@@ -78,24 +83,33 @@ constexpr OkiModel kModels[] = {
      .displayRows = 64,
      .leds = board::LedWiring::None,
      .io = board::IoWiring::Tables},
-    // The character units, whose displays are not modelled: their LED rows.
+    // The character units: their LED rows and character displays.
     {.id = "h50",
      .flash = &formats::kOkiFlashMap,
      .productCodes = kH50Products,
-     .leds = board::LedWiring::TwoRowsLow},
+     .leds = board::LedWiring::TwoRowsLow,
+     .textColumns = 20,
+     .textLines = 4},
     {.id = "h10",
      .flash = &formats::kOkiFlashMap,
      .productCodes = kH10Products,
-     .io = board::IoWiring::SmallLatch},
+     .io = board::IoWiring::SmallLatch,
+     .textColumns = 16,
+     .textLines = 2},
     {.id = "h10b",
      .flash = &formats::kOkiFlashMap,
      .leds = board::LedWiring::TwoRowsHigh,
-     .io = board::IoWiring::SmallLatch},
-    // The 230 keypad unit, whose character display is not modelled: its four LEDs.
+     .io = board::IoWiring::SmallLatch,
+     .textColumns = 16,
+     .textLines = 2},
+    // The 230 keypad unit: its four LEDs and its character display.
     {.id = "230k",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230KeypadProducts,
-     .io = board::IoWiring::Entries},
+     .io = board::IoWiring::Entries,
+     .textColumns = 16,
+     .textLines = 4,
+     .cellMap = board::characters::CellMap::KeypadLines},
     {.id = "230c",
      .flash = &formats::kOkiFlashMap,
      .productCodes = k230Products,
@@ -205,10 +219,24 @@ void BoardOki::Build() {
   if (model_.displayColumns != 0) {
     display_ = std::make_unique<BandDisplay>(model_.displayColumns, model_.displayRows);
     bus_.MapDevice(board::display::kCommand, 0x8, *display_);
+  } else if (model_.textColumns != 0) {
+    characters_ =
+        std::make_unique<CharacterDisplay>(model_.textColumns, model_.textLines, model_.cellMap);
+    bus_.MapDevice(board::display::kCommand, 0x8, *characters_);
   }
 
   interrupts_.OnFiqEnable([this] { UpdateFiq(); });
-  if (model_.touch) touch_ = std::make_unique<BitTouchController>(gpio_);
+  if (model_.touch) {
+    touch_ = std::make_unique<BitTouchController>(gpio_);
+    firstTouch_ = std::make_unique<TouchController>(
+        kFirstTouchGrid, kFirstTouchGrid, [](bool) {}, kFirstTouchScale);
+    serialUnit_ = std::make_unique<SerialUnit>([this](std::uint8_t out) {
+      // The controller answers while its select, port D line 4, is low.
+      if (gpio_.Level(Port::D, board::touch::kSelectLine)) return std::uint8_t{0};
+      return firstTouch_->Exchange(out);
+    });
+    bus_.MapDevice(board::touch::first::kBase, board::touch::first::kSize, *serialUnit_);
+  }
   gpio_.Listen([this](Port port, std::uint16_t levels) {
     if (port == Port::D) LedRows(levels);
     if (touch_ && (port == Port::D || port == Port::E)) touch_->Lines();
@@ -337,8 +365,72 @@ void BoardOki::Save() const {
   state_.Save(kClockFile, clock_.Values());
 }
 
+bool BoardOki::EarlierBootLoader() const {
+  std::uint32_t marker = 0;
+  std::memcpy(&marker, &flash_.Contents()[board::board_data::kBootMarker], sizeof marker);
+  return marker == board::board_data::kAbsent;
+}
+
+namespace {
+
+/// The least reading that the firmware scales to `place` or beyond: span × reading / difference
+/// less the offset, with the offset's width and sign as the controller's calibration keeps it.
+template <typename Offset>
+unsigned ReadingFor(int place, unsigned span, unsigned difference, Offset offset,
+                    unsigned highest) {
+  const unsigned divisor = difference != 0 ? difference : 1;
+  for (unsigned reading = 0; reading <= highest; ++reading) {
+    if (static_cast<int>(span * reading / divisor) - static_cast<int>(offset) >= place) {
+      return reading;
+    }
+  }
+  return highest;
+}
+
+}  // namespace
+
+bool BoardOki::TouchAt(int x, int y) {
+  if (!touch_) return false;
+  const std::span<const std::uint8_t> flash = flash_.Contents();
+  if (!EarlierBootLoader()) {
+    std::uint16_t calibration[4];
+    std::memcpy(calibration, &flash[board::touch::kCalibration], sizeof calibration);
+    touch_->PressAt(x, y, calibration);
+    return true;
+  }
+  namespace first = board::touch::first;
+  const std::uint8_t* calibration = &flash[board::touch::kCalibration];
+  constexpr unsigned kHighest = kFirstTouchGrid - 1;
+  const unsigned rawX = ReadingFor(x, first::kSpanX, calibration[0], calibration[1], kHighest);
+  const unsigned rawY = ReadingFor(y, first::kSpanY, calibration[2], calibration[3], kHighest);
+  firstTouch_->Touch({static_cast<int>(rawX), static_cast<int>(kHighest - rawY)});
+  return true;
+}
+
+void BoardOki::TouchMiddle() {
+  if (!touch_) return;
+  if (EarlierBootLoader()) {
+    // Readings 130 and 190 lie in the first controller's request area.
+    firstTouch_->Touch({130, kFirstTouchGrid - 1 - 190});
+  } else {
+    touch_->Press(0x800, 0x800);
+  }
+}
+
+void BoardOki::LiftTouch() {
+  if (touch_) touch_->Release();
+  if (firstTouch_) firstTouch_->Release();
+}
+
+bool BoardOki::Touching() const {
+  return (touch_ && touch_->Touched()) || (firstTouch_ && firstTouch_->Touched());
+}
+
 void BoardOki::ResetDevices() {
+  if (serialUnit_) serialUnit_->Reset();
+  if (firstTouch_) firstTouch_->Reset();
   if (display_) display_->Reset();
+  if (characters_) characters_->Reset();
   interrupts_.Reset();
   timers_.Reset();
   gpio_.Reset();
@@ -441,7 +533,28 @@ bool BoardOki::MirroredOutputOn(unsigned n) const {
   return false;
 }
 
+// A character display's glass: each character in the 5 x 7 signs of its controller, in a cell of
+// 6 x 8 pixels.
 LcdPicture BoardOki::Picture() const {
+  if (characters_) {
+    const raster::Font font = raster::Font::BuiltIn(formats::FontSize::Font5x7);
+    LcdPicture picture{.width = characters_->Columns() * font.Width(),
+                       .height = characters_->Lines() * font.Height()};
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+      const std::string line = characters_->Line(y / font.Height());
+      for (int x = 0; x < picture.width; ++x) {
+        const auto code = static_cast<std::uint8_t>(line[std::size_t(x / font.Width())]);
+        const bool dark =
+            code == '#' && characters_->Code(y / font.Height(), x / font.Width()) ==
+                               board::characters::kFullBlock
+                ? true
+                : (font.Column(code, x % font.Width()) >> (y % font.Height()) & 1) != 0;
+        picture.pixels.push_back(dark ? raster::kBlackRgb : raster::kWhiteRgb);
+      }
+    }
+    return picture;
+  }
   if (!display_) return {};
   LcdPicture picture{.width = display_->Columns(), .height = display_->Rows()};
   picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));

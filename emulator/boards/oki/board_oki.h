@@ -15,10 +15,12 @@
 #include "emulator/boards/oki/analog_board.h"
 #include "emulator/boards/oki/band_display.h"
 #include "emulator/boards/oki/bit_touch.h"
+#include "emulator/boards/oki/character_display.h"
 #include "emulator/boards/oki/gpio.h"
 #include "emulator/boards/oki/interrupts.h"
 #include "emulator/boards/oki/pulse_outputs.h"
 #include "emulator/boards/oki/serial_block.h"
+#include "emulator/boards/oki/serial_unit.h"
 #include "emulator/boards/oki/timers.h"
 #include "emulator/boards/oki/uart_16550.h"
 #include "emulator/boards/oki/watchdog.h"
@@ -30,6 +32,7 @@
 #include "emulator/devices/nor_flash.h"
 #include "emulator/devices/ram.h"
 #include "emulator/devices/system_control.h"
+#include "emulator/devices/touch_controller.h"
 #include "formats/flash_map.h"
 
 namespace orvek::emulator::oki {
@@ -48,8 +51,13 @@ struct OkiModel {
   formats::oki::LedWiring leds = formats::oki::LedWiring::FourLow;
   /// How its digital inputs and outputs are wired, which its pin tables say.
   formats::oki::IoWiring io = formats::oki::IoWiring::Latch;
-  /// The 230's touch screen, on the later boot loader's controller (its marker in flash).
+  /// The 230's touch screen. A new board carries the later boot loader, which marks itself in
+  /// flash, and its controller; a board whose marker is erased reads the first controller.
   bool touch = false;
+  /// The text units' character display: its characters a line and its lines; none where 0.
+  int textColumns = 0;
+  int textLines = 0;
+  formats::oki::characters::CellMap cellMap = formats::oki::characters::CellMap::LineBits;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
@@ -136,10 +144,26 @@ class BoardOki : public PanelBoard {
   std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
   /// The graphic display's glass, dark pixels black on white; empty without a display.
   LcdPicture Picture() const override;
-  /// The touch screen's controller, where the board has one.
+  /// The touch screen's later controller, where the board has a touch screen.
   BitTouchController* TouchScreen() { return touch_.get(); }
+  /// The first controller, on the serial unit, where the board has a touch screen.
+  TouchController* FirstTouchScreen() { return firstTouch_.get(); }
+  /// Whether the board carries the earlier boot loader, and so the first controller: its marker
+  /// in flash is erased.
+  bool EarlierBootLoader() const;
+  /// A finger on the glass at pixel (x, y) as the firmware finds it with the calibration that
+  /// the boot loader keeps, on whichever controller the board carries; false without a touch
+  /// screen.
+  bool TouchAt(int x, int y);
+  void LiftTouch();
+  /// A finger in the middle of the glass as the controller reads it, which the calibration at
+  /// the start takes as its request.
+  void TouchMiddle();
+  bool Touching() const;
   /// The graphic display, where the board has one.
   const BandDisplay* Display() const { return display_.get(); }
+  /// The character display, where the board has one.
+  const CharacterDisplay* Characters() const { return characters_.get(); }
   /// The external output latch of the h140.
   std::uint8_t OutputLatch() const { return std::uint8_t(latch_.Value()); }
   /// The output latch of the h10.
@@ -208,7 +232,10 @@ class BoardOki : public PanelBoard {
   RegisterBlock clockGear_{0x10};
 
   std::unique_ptr<BandDisplay> display_;
+  std::unique_ptr<CharacterDisplay> characters_;
   std::unique_ptr<BitTouchController> touch_;
+  std::unique_ptr<TouchController> firstTouch_;
+  std::unique_ptr<SerialUnit> serialUnit_;
   /// The LEDs of the rows, as their columns were while each row was chosen.
   std::array<bool, 8> rowLeds_{};
 

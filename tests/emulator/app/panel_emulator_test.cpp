@@ -475,7 +475,38 @@ TEST(EmulatedUnit, RunsItsFirmwareAndSwitchesAnInputFromItsFace) {
   EXPECT_EQ(unit.Picture().pixel(input3), dark);
 }
 
-TEST(EmulatedUnit, ShowsItsGraphicDisplayBelowItsLamps) {
+// A click on the glass of a 230 touches its screen, where a unit without touch takes none.
+TEST(EmulatedUnit, AClickOnThe230sGlassTouchesItsScreen) {
+  using Face = EmulatedPanel::Face;
+  for (const auto& [model, touches] : {std::pair{"230c", true}, std::pair{"h05", false}}) {
+    orvek::test::TemporaryFolder folder;
+    EmulatedPanel unit(Parse({"--model", model, "--state", (folder / "s").string()}), false);
+    const QPoint glass(unit.ViewWidth() / 2, Face::kHeight + 20);
+    EXPECT_EQ(unit.Touch(glass.x(), glass.y()), touches) << model;
+    unit.Release();
+  }
+  // --calibrate holds a finger in the middle of the 230's controller, of either generation.
+  for (const bool earlier : {false, true}) {
+    orvek::test::TemporaryFolder folder;
+    if (earlier) {
+      // A board of the earlier boot loader: its marker erased.
+      EmulatedPanel made(Parse({"--model", "230c", "--state", (folder / "s").string()}), false);
+      auto flash = made.Unit()->Flash().Contents();
+      std::fill_n(flash.begin() + formats::oki::board_data::kBootMarker, 4, 0xFF);
+    }
+    EmulatedPanel unit(
+        Parse({"--model", "230c", "--state", (folder / "s").string(), "--calibrate"}), false);
+    ASSERT_TRUE(unit.Unit()->Touching()) << earlier;
+    EXPECT_EQ(unit.Unit()->EarlierBootLoader(), earlier);
+    if (earlier) {
+      EXPECT_TRUE(unit.Unit()->FirstTouchScreen()->Touched());
+    } else {
+      EXPECT_EQ(unit.Unit()->TouchScreen()->X(), 0x800);
+    }
+  }
+}
+
+TEST(EmulatedUnit, ShowsItsDisplayBelowItsLamps) {
   struct Case {
     const char* model;
     const char* firmware;
@@ -484,7 +515,10 @@ TEST(EmulatedUnit, ShowsItsGraphicDisplayBelowItsLamps) {
   using Face = EmulatedPanel::Face;
   for (const Case& c : {Case{"230c", "fw230c", {412, 98 + 128 + 14}},
                         Case{"h05", "fwh05", {Face::kWidth, 98 + 128 + 14}},
-                        Case{"230", "fw230", {Face::kWidth, 98 + 384 + 14}}}) {
+                        Case{"230", "fw230", {Face::kWidth, 98 + 384 + 14}},
+                        // The text units' glass: a character in 6 x 8 pixels.
+                        Case{"h50", "fwh50", {Face::kWidth, 98 + 64 + 14}},
+                        Case{"h10b", "fwh10b", {Face::kWidth, 98 + 32 + 14}}}) {
     orvek::test::TemporaryFolder folder;
     EmulatedPanel unit(Parse({"--model", c.model, "--state", (folder / "s").string(), "--firmware",
                               std::string(ORVEK_UNIT_BUILDS) + "/" + c.firmware + ".bin"}),

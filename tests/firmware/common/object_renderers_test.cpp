@@ -14,6 +14,7 @@
 #include "formats/object_parts.h"
 #include "formats/picture_entry.h"
 #include "formats/picture_section.h"
+#include "raster/cell_surface.h"
 #include "raster/frame_surface.h"
 #include "raster/palette.h"
 #include "raster/shapes.h"
@@ -342,6 +343,67 @@ TEST_F(Renderers, ARegisterEntryShowsOneValueAtRestAndWhenOpen) {
   StartDataEntry(formats::RecordAt<ObjectRecord>(entry.data()), false, true);
   EXPECT_EQ(EntryText().View(), "   50") << "open";
   CloseDataEntry();
+}
+
+// On a character display an entry shows its value in its cells at rest, and while it is open
+// the characters typed so far, without a frame.
+TEST_F(Renderers, AnEntryOnACharacterDisplayShowsWhatIsTypedInItsCells) {
+  std::array<std::uint8_t, 32> cells{};
+  cells.fill('.');
+  raster::CellSurface display(cells, 16, 2);
+  const RenderTarget target{{display, display.Bounds()}, kPaper};
+  const auto line = [&] { return std::string(cells.begin(), cells.begin() + 16); };
+  constexpr raster::Rect kRect{24, 0, 83, 15};  // cells 2 to 6 of the first line
+  test::Bytes part;
+  test::Append(part, formats::RegisterEntryPart{.operand = kD0,
+                                                .settings = {.type = formats::DataType::Unsigned,
+                                                             .format = {'5', '0'},
+                                                             .maximum = 65535}});
+  const test::Bytes entry =
+      Record(ObjectTypeCode::RegisterEntry, kRect, part, 70, 80, formats::Border::Double);
+  const auto& head = formats::RecordAt<ObjectRecord>(entry.data());
+  SetD0(1234);
+  DrawnObject last;
+  RenderObject(EvaluateObject(head, {}, false, true, 0), last, target);
+  EXPECT_EQ(line(), ".. 1234.........");
+  StartDataEntry(head, false, false);
+  for (const unsigned digit : {7u, 5u}) DataEntryKey(formats::DigitKey(digit));
+  DrawnObject open;
+  RenderObject(EvaluateObject(head, {}, false, true, 0), open, target);
+  EXPECT_EQ(line(), "..   75.........");
+  CloseDataEntry();
+}
+
+// A display of characters that draws every kind fills a bar's top line in whole cells, a full
+// block each; one that shows only the objects made of characters leaves the bar out.
+TEST_F(Renderers, ABarOnACharacterDisplayFillsWholeCellsWhereTheBuildDrawsEveryKind) {
+  std::array<std::uint8_t, 64> cells{};
+  cells.fill('.');
+  raster::CellSurface display(cells, 16, 4);
+  const RenderTarget target{{display, display.Bounds()}, kPaper};
+  constexpr raster::Rect kBar{24, 16, 119, 31};  // cells 2 to 9 of line 1
+  test::Bytes part;
+  test::Append(part, formats::SingleBarPart{.minimum = 0, .maximum = 100});
+  const test::Bytes bar = Record(ObjectTypeCode::SingleBar, kBar, part, 50, 60);
+  const auto& head = formats::RecordAt<ObjectRecord>(bar.data());
+  const auto line = [&](int n) {
+    return std::string(cells.begin() + n * 16, cells.begin() + n * 16 + 16);
+  };
+  test::Board().variant.display.characterObjectsOnly = false;
+  for (const auto& [value, shown] : {std::pair{50, "..\xFF\xFF\xFF\xFF    ......"},
+                                     std::pair{100, "..\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF......"},
+                                     std::pair{0, "..        ......"}}) {
+    SetD0(static_cast<std::uint16_t>(value));
+    DrawnObject last;
+    RenderObject(EvaluateObject(head, {}, false, true, 0), last, target);
+    EXPECT_EQ(line(1), shown) << value;
+  }
+  test::Board().variant.display.characterObjectsOnly = true;
+  cells.fill('.');
+  SetD0(100);
+  DrawnObject left;
+  EXPECT_FALSE(RenderObject(EvaluateObject(head, {}, false, true, 0), left, target));
+  EXPECT_EQ(line(1), std::string(16, '.'));
 }
 
 TEST_F(Renderers, ABorderedEntryShowsEveryDigitAndItsBorderGoesWithIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -394,6 +395,63 @@ TEST(GraphicUnits, ShowTheirWaitScreenOnTheirDisplay) {
   }
 }
 
+/// The lines of a text unit's character display, one under the other.
+std::string Lines(const CharacterDisplay& display) {
+  std::string text;
+  for (int line = 0; line < display.Lines(); ++line) text += display.Line(line) + "\n";
+  return text;
+}
+
+// The text units place their wait screens on their first two lines, a character a cell of their
+// own display: the h10 without a ladder, the h50 with its ladder but without an application.
+TEST(TextUnits, ShowTheirWaitScreensOnTheirCharacterDisplay) {
+  {
+    AnyUnit unit(kBuilds[9]);
+    ASSERT_STREQ(unit.build_.name, "fwh10");
+    unit.Start();
+    unit.Run(Milliseconds(200));
+    const CharacterDisplay& display = *unit.panel_->Characters();
+    EXPECT_TRUE(display.On());
+    EXPECT_EQ(Lines(display), "No ladder found,\nDownload ladder \n");
+  }
+  {
+    // The 230's keypad unit speaks at the touch units' places, column 2 of lines 3 and 4: its
+    // display runs a text on at the next line past column 15, and line 4 is its top line.
+    AnyUnit unit(kBuilds[2]);
+    ASSERT_STREQ(unit.build_.name, "fw230k");
+    unit.Start();
+    unit.Run(Milliseconds(200));
+    const CharacterDisplay& display = *unit.panel_->Characters();
+    EXPECT_EQ(Lines(display),
+              "d,Download ladde\nr               \n                \n"
+              "  No ladder foun\n");
+  }
+  AnyUnit unit(kBuilds[8]);
+  std::vector<std::uint8_t> ladder(sizeof kLadder);
+  std::memcpy(ladder.data(), kLadder, sizeof kLadder);
+  unit.Download(kBuilds[8].flash->ladder, ladder);
+  unit.Start();
+  unit.Run(Milliseconds(200));
+  const CharacterDisplay& display = *unit.panel_->Characters();
+  EXPECT_EQ(display.Line(0), "No setup loaded.    ");
+  EXPECT_EQ(display.Line(1), "Download application");
+  EXPECT_EQ(display.Line(2), std::string(20, ' '));
+}
+
+// The 230's keypad unit shows an upload at the top of its four lines: "Sending app." and the
+// PC port's message under it.
+TEST(TextUnits, TheKeypad230ShowsAnUploadOnItsFirstTwoLines) {
+  AnyUnit unit(kBuilds[2]);
+  ASSERT_STREQ(unit.build_.name, "fw230k");
+  unit.Install(1);  // the orientation that it refuses: it waits on the PC link
+  unit.StartRunning();
+  unit.Exchange(1, {0xBB, 'T', 'E', 'V', 'O'});
+  unit.Run(Milliseconds(200));
+  const CharacterDisplay& display = *unit.panel_->Characters();
+  EXPECT_EQ(display.Line(0), "Sending app.    ") << Lines(display);
+  EXPECT_EQ(display.Line(1).substr(0, 12), "on IBM port.") << Lines(display);
+}
+
 TEST(H05Contrast, IsSentFromItsRetentiveByteAndALargeOneAsTheDefault) {
   for (const auto& [stored, sent] : {std::pair{0x12, 0x12}, std::pair{0x40, 0x28}}) {
     H05Unit unit;
@@ -514,6 +572,31 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
 // A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
 // that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
 // them at 0x7F800 for the next start. Two points that give no span change nothing.
+// What the window's mouse does on a 230's glass: with the calibration that a unit's own crosses
+// left, a press placed on a pixel of the screen is posted at that pixel.
+TEST(Unit230Touch, APressPlacedOnAPixelIsPostedThereWhateverTheCalibration) {
+  AnyUnit unit(kBuilds[0]);
+  // The record of points A (61, 110) and B (405, 340) read at the crosses: offsets -16 and -10.
+  const std::uint16_t calibration[] = {344, 0xFFF0, 230, 0xFFF6, 4};
+  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
+              sizeof calibration);
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  BitTouchController& touch = *unit.panel_->TouchScreen();
+  const std::uint16_t stored[4] = {calibration[0], calibration[1], calibration[2], calibration[3]};
+  std::uint32_t entry = buffer;
+  for (const auto& [x, y] : {std::pair{20, 12}, std::pair{150, 50}, std::pair{100, 33}}) {
+    touch.PressAt(x, y, stored);
+    unit.Run(Milliseconds(100));
+    EXPECT_EQ(unit.RamWord(entry), std::uint32_t(x) << 16 | std::uint32_t(y)) << x << ", " << y;
+    touch.Release();
+    unit.Run(Milliseconds(100));
+    entry += 4;
+  }
+}
+
 TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
   struct Case {
     std::uint16_t ax, ay, bx, by;
@@ -560,6 +643,90 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
     unit.Run(Milliseconds(200));
     EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
   }
+}
+
+/// A 230 board with the earlier boot loader, which reads the first touch controller, and the
+/// calibration bytes that its boot loader keeps.
+void CarryEarlierBootLoader(UnitBoard& unit, const std::array<std::uint8_t, 5>& calibration) {
+  auto flash = unit.panel_->Flash().Contents();
+  std::memset(&flash[board::board_data::kBootMarker], 0xFF, 4);
+  std::ranges::copy(calibration, flash.begin() + board::touch::kCalibration);
+}
+
+/// A finger where the first controller reads `x` and `y`.
+void PressFirst(UnitBoard& unit, int x, int y) {
+  unit.panel_->FirstTouchScreen()->Touch({x, 255 - y});
+}
+
+// The first controller, on the serial unit with 8-bit readings: a touch held over many slots is
+// posted once, scaled by the byte calibration at 0x7F800; a release and a new touch post again.
+TEST(Unit230FirstTouch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
+  AnyUnit unit(kBuilds[0]);
+  ASSERT_STREQ(unit.build_.name, "fw230c");
+  // Spans of 175 and 40 without offsets: the places are the readings themselves.
+  CarryEarlierBootLoader(unit, {175, 0, 40, 0, 4});
+  ASSERT_TRUE(unit.panel_->EarlierBootLoader());
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  PressFirst(unit, 200, 150);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(unit.RamWord(buffer), 200u << 16 | 150u);
+  EXPECT_EQ(unit.RamWord(buffer + 4), kNoKeyCode) << "held, not posted again";
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(100));
+  // Beyond 235 the screen counts as not touched.
+  PressFirst(unit, 240, 100);
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(unit.RamWord(buffer + 4), kNoKeyCode);
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(100));
+  // What the window's mouse does: a press placed on a pixel is posted there.
+  ASSERT_TRUE(unit.panel_->TouchAt(40, 30));
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 30u);
+}
+
+// A touch held at the middle at the start asks for the first controller's calibration: crosses
+// at (5, 48) and (180, 8) give the bytes that map A to (8, 11) and B to (183, 51), and the boot
+// loader keeps them at 0x7F800 for the next start.
+TEST(Unit230FirstTouch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
+  AnyUnit unit(kBuilds[0]);
+  CarryEarlierBootLoader(unit, {175, 0, 40, 0, 4});
+  auto flash = unit.panel_->Flash().Contents();
+  unit.Download(formats::kOkiFlashMap.firmware,
+                ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin"));
+  unit.Install(0);
+  BootLoader loader(*unit.panel_);
+  PressFirst(unit, 130, 190);
+  unit.Start();
+  unit.Run(Milliseconds(300));
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(300));
+  firmware::test::SaveDisplay(*unit.panel_, "unit_230c_first_calibration");
+  PressFirst(unit, 30, 160);
+  unit.Run(Milliseconds(300));
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(300));
+  PressFirst(unit, 200, 220);
+  for (int step = 0; step < 60 && flash[board::touch::kCalibration] == 175; ++step) {
+    unit.Run(Milliseconds(5));
+  }
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(3000));
+  EXPECT_EQ(std::vector<std::uint8_t>(&flash[board::touch::kCalibration],
+                                      &flash[board::touch::kCalibration] + 5),
+            (std::vector<std::uint8_t>{170, 22, 60, 95, 4}));
+  const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
+  PressFirst(unit, 30, 160);
+  unit.Run(Milliseconds(200));
+  EXPECT_EQ(unit.RamWord(buffer), 8u << 16 | 11u) << "A after the restart";
+  unit.panel_->LiftTouch();
+  unit.Run(Milliseconds(100));
+  PressFirst(unit, 200, 220);
+  unit.Run(Milliseconds(200));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 183u << 16 | 51u) << "B after the restart";
 }
 
 // Pass-through that the application asks for on port 1 lets the PC link in on that port after
@@ -682,6 +849,18 @@ TEST(Unit230Buzzer, SoundsThreeTimesForAnInvalidKey) {
   ASSERT_EQ(sounds.size(), 3u);
   for (const int length : sounds) EXPECT_NEAR(length, 60, 11);
   EXPECT_EQ(ram(invalid), 0);
+
+  // The beep counts apart from the waits: an upload that an invalid key's beep accompanies still
+  // waits its 5 s for the PC before the unit restarts.
+  ram(invalid) = 1;
+  unit.Run(Milliseconds(5));
+  ASSERT_FALSE(unit.panel_->Io().Level(GpioPort::C, 4)) << "the beep sounds";
+  const int entries = unit.host_.entries;
+  unit.Exchange(1, {0xBB, 'T', 'E', 'V', 'O'});
+  unit.Run(Seconds(1));
+  EXPECT_EQ(unit.host_.entries, entries) << "still waiting for the PC";
+  unit.Run(Seconds(5));
+  EXPECT_EQ(unit.host_.entries, entries + 1) << "the PC's silence restarts the unit";
 }
 
 }  // namespace

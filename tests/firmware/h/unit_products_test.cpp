@@ -3,6 +3,7 @@
 // emulated Oki board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -18,14 +19,25 @@
 #include "formats/board_oki.h"
 #include "formats/flash_map.h"
 #include "formats/ladder_memory_map.h"
+#include "formats/modbus_crc.h"
+#include "plugins/common/plugin_canvas.h"
+#include "raster/palette.h"
+#include "raster/pixel_image.h"
+#include "raster/text.h"
+#include "samples/tank/screen_builder.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/panel_object.h"
 #include "studio/pictures/panel_fonts.h"
+#include "studio/pictures/picture_library.h"
 #include "studio/transfer/sender.h"
 #include "tests/firmware/760/support/counting_channels.h"
+#include "tests/firmware/h/support/unit_sample.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
+#include "tests/studio/editing/popup_screens.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/folders.h"
@@ -65,11 +77,20 @@ struct Project {
   model::HscChannelTable counters = {};
   model::TotalizerTable totalizers = {};
   bool plcOnPort1 = false;
+  /// The PLC nodes at addresses 1 and on, where there is a PLC on port 1.
+  int plcNodesOnPort1 = 1;
   /// The block's rungs.
   std::vector<std::string> rungs = {"/B99 ADD-W(D50,K1,D50)"};
   /// Screen 1, shown at power-on, which runs the block while it shows.
   bool firstScreen = false;
+  /// Screen 1 is the sample's screen (`AddSampleScreen`).
+  bool sampleScreen = false;
+  /// A popup screen, `kSamplePopup`, with a black box over the sample's top left.
+  bool popup = false;
 };
+
+constexpr std::uint16_t kSamplePopup = formats::kFirstPopupScreen + 1;
+constexpr raster::Rect kSamplePopupArea{0, 0, 63, 31};
 
 BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& product,
                    const Project& project = {}) {
@@ -78,15 +99,23 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = project.counters;
   app.functionBlocks.totalizers = project.totalizers;
-  const bool plcOnPort1 = project.plcOnPort1;
   const bool firstScreen = project.firstScreen;
-  if (plcOnPort1) {
-    model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Pump");
+  for (int node = 1; node <= (project.plcOnPort1 ? project.plcNodesOnPort1 : 0); ++node) {
+    model::sample::AddPlcNode(app, model::Port::Com1, static_cast<std::uint8_t>(node),
+                              formats::kPlcModbusRtuMaster, "Pump" + std::to_string(node));
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
   }
-  if (product.id != 909) {
-    app.List(model::ApplicationList::Global)
-        .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+  if (project.sampleScreen) {
+    EXPECT_TRUE(firmware::test::AddSampleScreen(app, home));
+  }
+  if (project.popup) {
+    model::Screen popup = orvek::test::PopupScreen(kSamplePopup, kSamplePopupArea);
+    pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+    samples::ScreenBuilder builder(app, popup, library);
+    EXPECT_TRUE(builder.Box({4, 4, 59, 27}, 0x000000, 0x000000));
+    app.screens.InsertScreenSorted(std::move(popup));
   }
   if (firstScreen) {
     app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
@@ -160,10 +189,8 @@ TEST_P(UnitProduct, BuildsThroughOrvek32AndRunsItsLadderOnTheBoard) {
   ASSERT_FALSE(images.ladder.empty());
   RunningProduct unit(images, GetParam().board);
   if (GetParam().id == 909) {
-    // Its ladder area is the small one behind the larger application, and too small for the
-    // block's runtime: the image only starts there.
+    // Its ladder area is the small one behind the larger application.
     EXPECT_EQ(build::test::SymbolAddress(images.ladderElf, "ExecuteLogic"), 0x7D800u);
-    return;
   }
   EXPECT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the global list ran the ladder block";
   if (GetParam().id != 501) return;
@@ -326,6 +353,19 @@ void SaveDisplay(const BandDisplay& display, const std::string& name) {
   picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
 }
 
+/// A character display's glass as the board shows it, each pixel 2 x 2.
+void SaveGlass(const BoardOki& unit, const std::string& name) {
+  const LcdPicture glass = unit.Picture();
+  QImage picture(glass.width * 2, glass.height * 2, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const bool dark = glass.pixels[std::size_t(y / 2 * glass.width + x / 2)] == raster::kBlackRgb;
+      picture.setPixel(x, y, dark ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+    }
+  }
+  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
 int DarkInRows(const BandDisplay& display, int top, int bottom) {
   int dark = 0;
   for (int y = top; y < bottom; ++y) {
@@ -333,6 +373,118 @@ int DarkInRows(const BandDisplay& display, int top, int bottom) {
   }
   return dark;
 }
+
+// The sample's screen on each unit beside Orvek32's editor at 1:1: the graphic units show the
+// editor's pixels, the text units its texts in the cells where the editor lays them out.
+class UnitSample : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitSample, ShowsTheScreenAsTheEditorDrawsItAtOneToOne) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam(), {.sampleScreen = true});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, GetParam().board, Milliseconds(5000));
+  const std::string name =
+      "unit_sample_" + std::to_string(GetParam().id) +
+      (GetParam().orientation == formats::Orientation::Vertical ? "_upright" : "");
+  SaveGlass(unit.Panel(), name);
+  if (const CharacterDisplay* characters = unit.Panel().Characters()) {
+    const int columns = characters->Columns();
+    EXPECT_EQ(characters->Line(0), "TANK 1" + std::string(columns - 6, ' '));
+    EXPECT_EQ(characters->Line(1), "  PUMP" + std::string(columns - 6, ' '));
+    return;
+  }
+  // The editor's drawing of the same screen, in the fonts that the board carries.
+  const BandDisplay& display = *unit.Panel().Display();
+  model::Application edited =
+      model::NewApplication(GetParam().id, GetParam().orientation, {2026, 12, 29, 9, 0, 0}, "");
+  ASSERT_TRUE(firmware::test::AddSampleScreen(edited, home));
+  const model::Screen& screen = *edited.screens.FindScreenByNumber(1);
+  const raster::ColourModel colours = objects::ColoursOf(GetParam().id);
+  raster::PixelImage image({display.Columns(), display.Rows()}, raster::WhiteOf(colours));
+  const std::uint8_t* fonts =
+      &unit.Panel().Flash().Contents()[unit.Panel().Model().flash->fonts.start];
+  const std::array<raster::Font, 4> faces = {
+      raster::Font::FromImage(fonts, formats::FontSize::Font5x7),
+      raster::Font::FromImage(fonts, formats::FontSize::Font10x14),
+      raster::Font::FromImage(fonts, formats::FontSize::Font20x28),
+      raster::Font::FromImage(fonts, formats::FontSize::Font7x14)};
+  const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &faces};
+  for (const auto& object : screen.objects) {
+    if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);
+  }
+  int differ = 0, dark = 0;
+  for (int y = 0; y < display.Rows(); ++y) {
+    for (int x = 0; x < display.Columns(); ++x) {
+      const bool black = image.At(x, y) == 0;
+      dark += display.Dark(x, y) ? 1 : 0;
+      if (display.Dark(x, y) != black) ++differ;
+    }
+  }
+  EXPECT_GT(dark, 400) << "the screen is shown";
+  EXPECT_EQ(differ, 0) << name;
+  // The editor's picture beside the panel's.
+  {
+    QImage picture(display.Columns() * 2, display.Rows() * 2, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const bool black = image.At(x / 2, y / 2) == 0;
+        picture.setPixel(x, y, black ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+      }
+    }
+    picture.save(QString::fromStdString(orvek::test::PicturePath(name + "_editor").string()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitSample,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{909, {}, "h140"}, Product{508, {}, "h05"},
+                                           Product{505, {}, "h50"}, Product{501, {}, "h10"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           const bool upright =
+                               info.param.orientation == formats::Orientation::Vertical;
+                           return std::to_string(info.param.id) + (upright ? "upright" : "");
+                         });
+
+// System register 23 names a popup and system coil 20 opens it; the popup closes when the coil
+// clears, on the 230 and on an h unit alike, and what lay under it is drawn again.
+class UnitPopup : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPopup, OpensByCoil20AndRegister23AndClosesWhenTheCoilClears) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam(), {.sampleScreen = true, .popup = true});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, GetParam().board, Milliseconds(5000));
+  const BandDisplay& display = *unit.Panel().Display();
+  const auto darkInPopup = [&] {
+    int dark = 0;
+    for (int y = 4; y <= 27; ++y) {
+      for (int x = 4; x <= 59; ++x) dark += display.Dark(x, y) ? 1 : 0;
+    }
+    return dark;
+  };
+  const int before = darkInPopup();
+  ASSERT_LT(before, 56 * 24 / 2) << "the sample's screen under the popup's box";
+  auto ram = unit.Panel().InternalRam();
+  const std::uint32_t block = board::kLadderMemory - board::kInternalRamBase;
+  const std::size_t registers = block + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry);
+  const std::size_t coils = block + offsetof(formats::LadderMemoryMap, SystemCoil);
+  ram[registers + 2 * 23] = std::uint8_t(kSamplePopup);
+  ram[registers + 2 * 23 + 1] = std::uint8_t(kSamplePopup >> 8);
+  ram[coils + 20 / 8] |= std::uint8_t(1u << 20 % 8);
+  unit.Run(Milliseconds(500));
+  SaveDisplay(display, "unit_popup_" + std::to_string(GetParam().id));
+  EXPECT_EQ(darkInPopup(), 56 * 24) << "the popup's black box";
+  ram[coils + 20 / 8] &= std::uint8_t(~(1u << 20 % 8));
+  unit.Run(Milliseconds(500));
+  EXPECT_EQ(darkInPopup(), before) << "closed, the screen under it again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPopup,
+                         ::testing::Values(Product{512, {}, "230c"}, Product{509}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
 
 // A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
 TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
@@ -361,6 +513,124 @@ TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
   SaveDisplay(display, "unit_230c_silent_plc");
   EXPECT_EQ(DarkInRows(display, 0, 8), 0);
   EXPECT_GT(DarkInRows(display, 24, 32), 20) << "the driver's line";
+}
+
+// The upright 230 says the same a word or two a line: its failure on lines 1 to 6, then the
+// driver's texts that its product code lists, from line 7 down.
+TEST(UnitStatus, TheUpright230ShowsASilentPlcAWordALineAndItsDriversTexts) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images =
+      Build(home, Product{512, formats::Orientation::Vertical, "230"}, {.plcOnPort1 = true});
+  ASSERT_FALSE(images.firmware.empty()) << "an upright project with a PLC links";
+  RunningProduct unit(images, "230", Milliseconds(500));
+  const BandDisplay& display = *unit.Panel().Display();
+  // The check screen's four lines, then the failure's six and the driver's under them.
+  int step = 0;
+  for (; step < 80 && DarkInRows(display, 56, 64) == 0; ++step) unit.Run(Milliseconds(100));
+  SaveDisplay(display, "unit_230_silent_plc");
+  for (int line = 1; line <= 7; ++line) {
+    EXPECT_GT(DarkInRows(display, 8 * line, 8 * line + 8), 10) << "line " << line;
+  }
+  EXPECT_EQ(DarkInRows(display, 0, 8), 0);
+}
+
+// The 230's keypad unit speaks at the touch units' places on its four lines of 16, each text
+// running on at the next line: the check lines, then the failure and the driver's second line.
+TEST(UnitStatus, TheKeypad230ShowsASilentPlcOnItsCharacterDisplay) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, Product{504, {}, "230k"}, {.plcOnPort1 = true});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "230k", Milliseconds(1));
+  const CharacterDisplay& display = *unit.Panel().Characters();
+  std::vector<std::string> screens;
+  for (int step = 0; step < 200; ++step) {
+    unit.Run(Milliseconds(50));
+    std::string shown;
+    for (int line = 0; line < display.Lines(); ++line) shown += display.Line(line) + "|";
+    if (screens.empty() || screens.back() != shown) screens.push_back(shown);
+    if (shown.find("*PLC Comm Error ") != std::string::npos) break;
+  }
+  std::string all;
+  for (const std::string& screen : screens) all += screen + "\n";
+  const auto seen = [&](const std::string& part) { return all.find(part) != std::string::npos; };
+  EXPECT_TRUE(seen("|Establishing PLC|Please wait ... |")) << all;
+  EXPECT_TRUE(seen("|*PLC Comm Error | Check Power & c|")) << all;
+}
+
+/// Modbus nodes on port 1 that answer every read with zeros and every write with its echo.
+class AnsweringNodes : public SerialPeer {
+ public:
+  AnsweringNodes(BoardOki& panel, std::vector<std::uint8_t> nodes)
+      : panel_(panel), nodes_(std::move(nodes)) {
+    panel.Port1().Connect(this);
+  }
+  ~AnsweringNodes() override { panel_.Port1().Connect(nullptr); }
+  void Transmitted(std::uint8_t byte, const SerialFrame&) override {
+    request_.push_back(byte);
+    if (request_.size() < 8) return;
+    const std::vector<std::uint8_t> request = std::move(request_);
+    request_.clear();
+    if (std::find(nodes_.begin(), nodes_.end(), request[0]) == nodes_.end()) return;
+    const std::uint8_t function = request[1];
+    const unsigned count = unsigned(request[4] << 8 | request[5]);
+    std::vector<std::uint8_t> answer(request.begin(), request.begin() + 2);
+    if (function <= 4) {
+      const unsigned bytes = function <= 2 ? (count + 7) / 8 : 2 * count;
+      answer.push_back(std::uint8_t(bytes));
+      answer.resize(answer.size() + bytes, 0);
+    } else {
+      answer.assign(request.begin(), request.begin() + 6);
+    }
+    const std::uint16_t crc = formats::ModbusCrc(answer);
+    answer.push_back(std::uint8_t(crc));
+    answer.push_back(std::uint8_t(crc >> 8));
+    for (const std::uint8_t out : answer) panel_.Port1().Receive(out);
+  }
+
+ private:
+  BoardOki& panel_;
+  std::vector<std::uint8_t> nodes_;
+  std::vector<std::uint8_t> request_;
+};
+
+// An h10 whose nodes 1 and 3 answer and node 2 does not: the check screen, then each list of nodes
+// under its two heading lines. The heading fills line 1, so its numbers begin a new page, each
+// after a blank that the page's start takes.
+TEST(UnitStatus, TheH10ListsItsNodesUnderTheirHeadingsEachNumberOnANewPage) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, Product{501}, {.plcOnPort1 = true, .plcNodesOnPort1 = 3});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h10", Milliseconds(1));
+  AnsweringNodes nodes(unit.Panel(), {1, 3});
+  const CharacterDisplay& display = *unit.Panel().Characters();
+  std::vector<std::string> screens;
+  for (int step = 0; step < 400; ++step) {
+    unit.Run(Milliseconds(50));
+    const std::string shown = display.Line(0) + "|" + display.Line(1);
+    if (screens.empty() || screens.back() != shown) {
+      screens.push_back(shown);
+      if (shown.starts_with("1 3 ")) SaveGlass(unit.Panel(), "unit_h10_nodes_present");
+      if (shown.starts_with("Node numbers    |")) SaveGlass(unit.Panel(), "unit_h10_heading");
+    }
+  }
+  const auto seen = [&](const std::string& first, const std::string& second) {
+    const std::string wanted = first + std::string(16 - first.size(), ' ') + "|" + second +
+                               std::string(16 - second.size(), ' ');
+    const auto at = std::find(screens.begin(), screens.end(), wanted);
+    return at == screens.end() ? -1 : int(at - screens.begin());
+  };
+  std::string all;
+  for (const std::string& screen : screens) all += screen + "\n";
+  const int check = seen("Checking PLC", "Please wait ... ");
+  const int present = seen("Node numbers", "present on port1");
+  const int one = seen("1 3", "");
+  const int absent = seen("Node no. not ", "present on port1");
+  const int two = seen("2", "");
+  EXPECT_GE(check, 0) << all;
+  EXPECT_GT(present, check) << all;
+  EXPECT_EQ(one, present + 1) << all;
+  EXPECT_GT(absent, one) << all;
+  EXPECT_EQ(two, absent + 1) << all;
 }
 
 // A hardware counter on X1, set up through Orvek32: its interrupt counts every falling edge into
@@ -454,17 +724,16 @@ INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
                            return std::to_string(info.param.id);
                          });
 
-INSTANTIATE_TEST_SUITE_P(Products, UnitProduct,
-                         ::testing::Values(Product{512, {}, "230c"},
-                                           Product{512, formats::Orientation::Vertical, "230"},
-                                           Product{504, {}, "230k"}, Product{508, {}, "h05"},
-                                           Product{509}, Product{505, {}, "h140img"},
-                                           Product{501, {}, "h10"}, Product{909, {}, "h140"}),
-                         [](const ::testing::TestParamInfo<Product>& info) {
-                           const bool upright =
-                               info.param.orientation == formats::Orientation::Vertical;
-                           return std::to_string(info.param.id) + (upright ? "upright" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Products, UnitProduct,
+    ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
+                      Product{504, {}, "230k"}, Product{508, {}, "h05"}, Product{509},
+                      Product{505, {}, "h50"}, Product{501, {}, "h10"}, Product{821, {}, "h10"},
+                      Product{909, {}, "h140"}),
+    [](const ::testing::TestParamInfo<Product>& info) {
+      const bool upright = info.param.orientation == formats::Orientation::Vertical;
+      return std::to_string(info.param.id) + (upright ? "upright" : "");
+    });
 
 }  // namespace
 }  // namespace orvek::emulator::oki

@@ -92,7 +92,7 @@ class LinkerScripts : public testing::Test {
     ASSERT_OK(WriteSourceSet(folder.Get(), sources));
     for (const char* name : {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c"}) {
       const std::string object = name == std::string("Ladder.c") ? "ladder.o" : "";
-      ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name, false, object)), "");
+      ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name, {}, object)), "");
     }
   }
 
@@ -333,7 +333,7 @@ TEST(LinkerScriptNames, TheKeypadPanelOfTheTwo720ModelsTakesItsOwnFirmwareObject
 }
 
 TEST(LinkerScriptNames, TheSecondLadderImageTakesTheAnalogObjectOfItsProduct) {
-  for (const auto& [product, object] : {std::pair{821, "ANA.o(.text)"}, {505, "ANA_A.o(.text)"}}) {
+  for (const auto& [product, object] : {std::pair{821, "ANA.o(.text"}, {505, "ANA_A.o(.text"}}) {
     const std::string script = LinkerScript(LinkerMap::AlternativeLadder, ScriptForm::Later,
                                             LinkedImage::Ladder, {.productId = product});
     EXPECT_NE(script.find(object), std::string::npos) << product;

@@ -1,5 +1,6 @@
 #include "studio/build/unit_build.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +44,44 @@ TEST(UnitBuild, ABlockOfTheGlobalListLinksIntoTheLadderImage) {
   const Path image = home.Resolve("..\\Tuk\\Object\\760\\MainLadder.o");
   EXPECT_EQ(test::SymbolAddress(image, "ExecuteLogic"), 0x00400000U);
   EXPECT_TRUE(test::SymbolAddress(image, "Math"));
+}
+
+// The Oki units' ladder areas are small (909's holds 8 KB): their image keeps the helpers that the
+// project's blocks call and leaves out those that they do not.
+TEST(UnitBuild, AnOkiLadderImageLeavesOutTheHelpersThatNoBlockCalls) {
+  const orvek::test::TemporaryHome home;
+  test::StoreCompiledBlock(home, "Pump", {"B0 MOV-W(K1234,D10)"});
+  model::Application app =
+      model::NewApplication(909, formats::Orientation::Horizontal, {2026, 12, 30}, "");
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Pump"});
+  std::vector<os::Notice> notices;
+  EXPECT_OK(BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices));
+  const Path image = home.Resolve("..\\Tuk\\Object\\140V0\\MainLadder.o");
+  EXPECT_EQ(test::SymbolAddress(image, "ExecuteLogic"), 0x0007D800U);
+  EXPECT_TRUE(test::SymbolAddress(image, "Move"));
+  EXPECT_FALSE(test::SymbolAddress(image, "Math"));
+  EXPECT_FALSE(test::SymbolAddress(image, "__aeabi_fdiv")) << "no block divides reals";
+}
+
+TEST(UnitBuild, ALadderThatItsAreaCannotHoldIsRefusedWithTheBytesTooMany) {
+  const orvek::test::TemporaryHome home;
+  std::vector<std::string> rungs;
+  for (int rung = 0; rung < 80; ++rung) {
+    rungs.push_back("/B" + std::to_string(rung) + " ADD-W(D" + std::to_string(rung) + ",K1,D" +
+                    std::to_string(rung + 100) + ")");
+  }
+  test::StoreCompiledBlock(home, "Large", rungs);
+  model::Application app =
+      model::NewApplication(909, formats::Orientation::Horizontal, {2026, 12, 30}, "");
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Large"});
+  std::vector<os::Notice> notices;
+  const Status built = BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices);
+  ASSERT_FALSE(built);
+  EXPECT_THAT(built.Why().text, testing::StartsWith("The ladder image is "));
+  EXPECT_THAT(built.Why().text, testing::HasSubstr(" bytes larger than the unit's ladder area."));
+  EXPECT_FALSE(home.Has("..\\Tuk\\Object\\140V0\\Ladder.bin"));
 }
 
 TEST(UnitBuild, AFailedBuildLeavesNoImageOfAnEarlierOne) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "raster/cell_surface.h"
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/mouse_modes.h"
 #include "studio/editing/object_kinds.h"
@@ -94,6 +95,10 @@ TEST(Zoom, ConvertsAndSnapsAsTheCanvasDraws) {
     EXPECT_EQ(cell.width, c.width) << c.font << " at " << c.zoom;
     EXPECT_EQ(cell.height, c.height) << c.font << " at " << c.zoom;
   }
+  // A character panel's cell at 1:1 is the one its firmware places a character in.
+  const CellSize character = ComputeTextCellSize(0, 10, true);
+  EXPECT_EQ(character.width, raster::kTextDisplayCell.width);
+  EXPECT_EQ(character.height, raster::kTextDisplayCell.height);
 }
 
 TEST(Zoom, MarginsKeepTextOffTheLastColumns) {

@@ -48,5 +48,31 @@ TEST(ProductTexts, TakeTheShippedTablesAndReportAMissingOne) {
   EXPECT_FALSE(unit.drivers[1]);
 }
 
+// The generated texts take each model's entry of the section and place that the product list
+// gives it: the 10 family's 825 and its keypad model 826 both read the fifth model's keys.
+TEST(ProductTexts, EachModelReadsItsEntryOfTheProductList) {
+  const test::TemporaryHome home;
+  home.Write("..\\Config\\ProductList.inf",
+             "[10]\nModelCount=6\nVersion1=V10\nVersion2=V821\nVersion5=V824\nVersion6=V825\n"
+             "Version7=none\nModel6=Ten-5\n[18]\nModelCount=6\nVersion6=V845\n[140]\n"
+             "ModelCount=10\nVersion10=V909\n[720]\nModelCount=3\nVersion2=V688\n");
+  const struct {
+    model::ProductId id;
+    std::optional<std::string> version;
+  } cases[] = {{501, "V10"},        {821, "V821"},      {824, "V824"}, {825, "V825"},
+               {826, "V825"},       {845, "V845"},      {909, "V909"}, {688, "V688"},
+               {921, std::nullopt}, {530, std::nullopt}};
+  for (const auto& c : cases) {
+    model::Application app;
+    app.productId = c.id;
+    std::vector<os::Notice> notices;
+    EXPECT_EQ(ProductInfoInputsFor(app, home, notices).version, c.version) << c.id;
+  }
+  model::Application keypad;
+  keypad.productId = 826;
+  std::vector<os::Notice> notices;
+  EXPECT_EQ(ProductInfoInputsFor(keypad, home, notices).modelName, "Ten-5");
+}
+
 }  // namespace
 }  // namespace orvek::fblocks

@@ -1,3 +1,4 @@
+#include "emulator/boards/oki/character_display.h"
 #include "formats/board_oki.h"
 #include "tests/emulator/boards/oki/board_fixture.h"
 
@@ -213,6 +214,30 @@ TEST_F(OkiDevices, EachConverterHoldsItsBusyBitUntilTheSampledChannelsCountIsIn)
   Run(Seconds(2));
   EXPECT_EQ(inputs.Output(3), 0) << "a reset sets the outputs to 0";
   EXPECT_EQ(Read(analog::kResult), 0u);
+}
+
+// The 230 keypad unit's controller starts its four lines at 0x00, 0x40, 0x10 and 0x50; the text
+// units' at the line's bits 5 and 6. A cell filled whole shows as one.
+TEST(OkiCharacterDisplay, EachControllerFindsTheCellOfItsAddresses) {
+  namespace characters = board::characters;
+  const auto write = [](CharacterDisplay& display, std::uint8_t command, const char* text) {
+    const std::uint32_t data = board::display::kData - board::display::kCommand;
+    display.Write(0, 1, characters::kSetCell | command);
+    for (const char* c = text; *c != 0; ++c) display.Write(data, 1, std::uint8_t(*c));
+  };
+  CharacterDisplay keypad(16, 4, characters::CellMap::KeypadLines);
+  write(keypad, 0x50, "D");
+  write(keypad, 0x10 + 5, "C\xFF");
+  write(keypad, 0x40 + 15, "BX");
+  write(keypad, 0x20, "lost");
+  EXPECT_EQ(keypad.Line(3), "D               ");
+  EXPECT_EQ(keypad.Line(2), "     C#         ");
+  EXPECT_EQ(keypad.Line(1), "               B") << "nothing past the line's last cell";
+  EXPECT_EQ(keypad.Line(0), std::string(16, ' '));
+  EXPECT_EQ(characters::CellAddress(characters::CellMap::KeypadLines, 2, 5), 0x15);
+  CharacterDisplay text(20, 4);
+  write(text, characters::CellAddress(characters::CellMap::LineBits, 3, 1), "T");
+  EXPECT_EQ(text.Line(3), " T                  ");
 }
 
 }  // namespace

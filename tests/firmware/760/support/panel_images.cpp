@@ -73,7 +73,7 @@ void LinkLadder(const Path& folder) {
   Must(build::WriteSourceSet(folder, sources));
   for (const char* name : {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c"}) {
     const std::string object = name == std::string("Ladder.c") ? "ladder.o" : "";
-    ASSERT_EQ(Failures(PanelToolchain().Compile(folder, name, false, object)), "");
+    ASSERT_EQ(Failures(PanelToolchain().Compile(folder, name, {}, object)), "");
   }
   const Path runtime = orvek::test::SourceFolder() / "firmware" / "ladder-runtime";
   for (const char* name : {"ImmediateIO.c", "MonitorFunctions.c"}) {

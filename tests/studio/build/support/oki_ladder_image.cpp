@@ -54,7 +54,8 @@ OkiLadderImage LinkOkiLadderImage(const Toolchain& toolchain,
   for (const char* source :
        {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c", "AnalogIO.c", "MonitorFunctions.c"}) {
     const std::string object = source == std::string("Ladder.c") ? "ladder.o" : "";
-    if (std::string failures = Run(toolchain.Compile(folder, source, false, object));
+    if (std::string failures =
+            Run(toolchain.Compile(folder, source, {.ownSections = true}, object));
         !failures.empty()) {
       return {std::move(failures)};
     }
@@ -68,8 +69,9 @@ OkiLadderImage LinkOkiLadderImage(const Toolchain& toolchain,
       !written) {
     return {written.Why().text};
   }
+  // As the firmware build links the Oki units' ladder images: what the entry reaches.
   for (const os::Command& step : {toolchain.Link(folder, "ladder_link.txt", "LadderMap.txt",
-                                                 {"ImmediateIO.o", "MonitorFunctions.o"}),
+                                                 {"ImmediateIO.o", "MonitorFunctions.o"}, true),
                                   toolchain.CopyToBinary(folder, "MainLadder.o", "Ladder.bin")}) {
     if (std::string failures = Run(step); !failures.empty()) return {std::move(failures)};
   }
