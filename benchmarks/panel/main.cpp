@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "benchmarks/figure.h"
 #include "benchmarks/panel/oki_stack.h"
@@ -87,13 +89,18 @@ std::optional<Measurement> Line285Figures() {
 /// The other modes' stacks at the top of internal RAM, beside an image's data.
 constexpr unsigned long kModeStacks = 1072;
 
-/// What a linked image takes: the flash of its vectors, code, constants and initial data, and the
-/// RAM of its data with the other modes' stacks.
-std::optional<Measurement> MeasureLinked(const orvek::Path& image) {
+/// A linked image's sections with their sizes and addresses, as the toolchain's size tool gives
+/// them.
+struct Section {
+  std::string name;
+  unsigned long bytes = 0;
+  unsigned long address = 0;
+};
+std::optional<std::vector<Section>> SectionsOf(const orvek::Path& image) {
   const auto outcome =
       orvek::os::RunProgram({.program = "arm-none-eabi-size", .arguments = {"-A", image}});
   if (!outcome || outcome->exitCode != 0) return std::nullopt;
-  Measurement measurement{.ram = kModeStacks};
+  std::vector<Section> sections;
   for (const std::string_view line : orvek::os::Lines(outcome->output)) {
     std::vector<std::string_view> fields;
     for (const std::string_view field : orvek::os::Split(line, ' ')) {
@@ -101,17 +108,30 @@ std::optional<Measurement> MeasureLinked(const orvek::Path& image) {
     }
     if (fields.size() < 3 || !fields[0].starts_with(".")) continue;
     const auto bytes = orvek::os::ParseInteger(fields[1], 10);
-    if (!bytes) continue;
-    const std::string_view section = fields[0];
+    const auto address = orvek::os::ParseInteger(fields[2], 10);
+    if (!bytes || !address) continue;
+    sections.push_back({std::string(fields[0]), static_cast<unsigned long>(*bytes),
+                        static_cast<unsigned long>(*address)});
+  }
+  return sections;
+}
+
+/// What a linked image takes: the flash of its vectors, code, constants and initial data, and the
+/// RAM of its data with the other modes' stacks.
+std::optional<Measurement> MeasureLinked(const orvek::Path& image) {
+  const auto sections = SectionsOf(image);
+  if (!sections) return std::nullopt;
+  Measurement measurement{.ram = kModeStacks};
+  for (const Section& section : *sections) {
     for (const char* kind :
          {".vectors", ".iwram", ".text", ".rodata", ".data", ".init_array", ".fini_array"}) {
-      if (section.starts_with(kind)) {
-        measurement.rom += static_cast<unsigned long>(*bytes);
+      if (section.name.starts_with(kind)) {
+        measurement.rom += section.bytes;
         break;
       }
     }
-    if (section.starts_with(".data") || section.starts_with(".bss")) {
-      measurement.ram += static_cast<unsigned long>(*bytes);
+    if (section.name.starts_with(".data") || section.name.starts_with(".bss")) {
+      measurement.ram += section.bytes;
     }
   }
   return measurement;
@@ -157,20 +177,13 @@ std::optional<Measurement> SampleImageFigures() {
 
 /// Where a linked image's data end in internal RAM, the shared block and what follows it.
 std::optional<unsigned long> DataEnd(const orvek::Path& image) {
-  const auto outcome =
-      orvek::os::RunProgram({.program = "arm-none-eabi-size", .arguments = {"-A", image}});
-  if (!outcome || outcome->exitCode != 0) return std::nullopt;
+  const auto sections = SectionsOf(image);
+  if (!sections) return std::nullopt;
   unsigned long end = 0;
-  for (const std::string_view line : orvek::os::Lines(outcome->output)) {
-    std::vector<std::string_view> fields;
-    for (const std::string_view field : orvek::os::Split(line, ' ')) {
-      if (!field.empty()) fields.push_back(field);
+  for (const Section& section : *sections) {
+    if (section.address >= 0x50001000 && section.address < 0x50008000) {
+      end = std::max(end, section.address + section.bytes);
     }
-    if (fields.size() < 3 || !fields[0].starts_with(".")) continue;
-    const auto bytes = orvek::os::ParseInteger(fields[1], 10);
-    const auto address = orvek::os::ParseInteger(fields[2], 10);
-    if (!bytes || !address || *address < 0x50001000 || *address >= 0x50008000) continue;
-    end = std::max(end, static_cast<unsigned long>(*address + *bytes));
   }
   return end;
 }
