@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -177,8 +178,10 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
 /// The built images on a board of the product's kind, run past their start.
 class RunningProduct {
  public:
+  /// `wired` may change the board's flash, its pin tables among them, before the firmware starts.
   RunningProduct(const BuiltProduct& images, const char* board,
-                 PanelTime start = Milliseconds(4000))
+                 PanelTime start = Milliseconds(4000),
+                 const std::function<void(BoardOki&)>& wired = {})
       : images_(images), model_(*FindOkiModel(board)), panel_(model_, StateFolder(state_.Get())) {
     panel_.SetHost(&host_);
     panel_.PowerUp();
@@ -186,6 +189,7 @@ class RunningProduct {
     InstallImage(panel_.Flash(), model_.flash->firmware, images.firmware);
     InstallImage(panel_.Flash(), model_.flash->ladder, images.ladder);
     InstallImage(panel_.Flash(), model_.flash->application, images.application);
+    if (wired) wired(panel_);
     panel_.StartProcessor(model_.flash->firmware.start);
     Run(start);
   }
@@ -321,6 +325,54 @@ TEST(UnitOutputs, AnAnalogH05ReachesSixOutputsAndNoneBeyond) {
     const auto [address, off] = line(entry);
     EXPECT_EQ(board.Bus().Read32(address) & off, off) << "the line of output " << entry;
   }
+}
+
+// A 230 board without the output latch: output 2's entry names a port line, so outputs 2 to 9
+// go through their entries as 0, 1, 10 and 11 do, active low, and nothing reaches the latch.
+TEST(UnitOutputs, A230WithoutTheLatchDrivesEachOutputThroughItsEntry) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images =
+      Build(home, Product{601, {}, "230c"},
+            {.rungs = {"X0000 OUT(Y0000)", "X0000 OUT(Y0002)", "X0000 OUT(Y0009)",
+                       "X0001 OUT(Y0005)", "X0001 OUT(Y0011)", "/B99 ADD-W(D50,K1,D50)"},
+             .firstScreen = true});
+  ASSERT_FALSE(images.firmware.empty());
+  ASSERT_FALSE(images.ladder.empty());
+  // Outputs 2 to 9 on port C lines 2 to 7, 12 and 13.
+  const std::uint32_t portC = board::gpio::Address(board::gpio::Port::C, board::gpio::kOutput);
+  const auto unlatched = [&](BoardOki& board) {
+    for (unsigned n = board::kFirstLatchedEntry; n <= board::kLastLatchedEntry; ++n) {
+      const unsigned line = n < 8 ? n : n + 4;
+      const board::OutputPin pin = {portC, 1u << line, ~(1u << line)};
+      std::memcpy(&board.Flash().Contents()[board::board_data::kOutputTable + n * sizeof pin], &pin,
+                  sizeof pin);
+    }
+  };
+  RunningProduct unit(images, "230c", Milliseconds(4000), unlatched);
+  BoardOki& board = unit.Panel();
+  ASSERT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the screen runs the block";
+  // Each output as its entry's line shows it: on where the line is low.
+  const auto outputs = [&] {
+    std::string on;
+    for (unsigned n = 0; n < board::board_data::kOutputs; ++n) {
+      board::OutputPin pin;
+      std::memcpy(&pin, &board.Flash().Contents()[board::board_data::kOutputTable + n * sizeof pin],
+                  sizeof pin);
+      on += (board.Bus().Read32(pin.address) & pin.off) == 0 ? '1' : '0';
+    }
+    return on;
+  };
+  EXPECT_EQ(outputs(), "000000000000");
+  board.SetDigitalInput(0, true);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "101000000100");
+  board.SetDigitalInput(1, true);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "101001000101");
+  board.SetDigitalInput(0, false);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "000001000001");
+  EXPECT_EQ(board.OutputLatch(), 0xFF) << "the latch is never written";
 }
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
