@@ -59,11 +59,7 @@ void ForgetDrawnObjects() {
 /// A wrong password told at a place of its own lies over the password screen's objects: it is
 /// drawn after them, again when one of them has drawn over it, and taken off with what lay under
 /// it drawn again.
-struct ToldWrongPassword {
-  bool drawn = false;
-  formats::StoredRect area = {};
-};
-ToldWrongPassword toldWrongPassword;
+bool wrongPasswordDrawn = false;
 
 /// The screen's own objects draw around an open popup.
 raster::Canvas MainCanvas() {
@@ -116,7 +112,7 @@ void EnterScreen() {
   state.printType = state.screen->Printing();
   state.newScreen = false;
   ForgetDrawnObjects();
-  toldWrongPassword.drawn = false;
+  wrongPasswordDrawn = false;
 
   if (state.screen->password != 0 && !PasswordGivenFor(number)) {
     state.passwordScreenUp = true;
@@ -190,23 +186,26 @@ bool RedrawnForNeighbours(const formats::ObjectRecord& object) {
 }
 
 unsigned ShowWrongPassword(const formats::ScreenRecord& screen) {
-  ToldWrongPassword& told = toldWrongPassword;
   const bool wanted = CurrentScreen() == formats::kPasswordScreen && passwordState.wrongShown;
-  if (!wanted && !told.drawn) return 0;
+  if (!wanted && !wrongPasswordDrawn) return 0;
   const WrongPasswordMessage message = WrongPasswordMessageHere();
   if (message.place != WrongPasswordMessage::Place::Fixed) return 0;
   const raster::Canvas canvas = MainCanvas();
-  const raster::Rect area{told.area.left, told.area.top, told.area.right, told.area.bottom};
-  if (!wanted) {
-    told.drawn = false;
-    canvas.Fill(area, screenState.background);
-    ForgetDrawnObjects();
-    return ShowScreenObjects(screen);
-  }
-  if (told.drawn && !written.Overlaps(told.area)) return 0;
   const std::optional<raster::Size> cells = canvas.CharacterCell();
   const raster::Font font = FontOf(message.font);
   const raster::Size cell = cells ? *cells : raster::Size{font.Width(), font.Height()};
+  const int last = message.at.x + message.advance * (int(kWrongPassword.size()) - 1);
+  const auto edge = [](int v) { return static_cast<std::int16_t>(v); };
+  const formats::StoredRect area = {edge(message.at.x), edge(message.at.y),
+                                    edge(last + cell.width - 1),
+                                    edge(message.at.y + cell.height - 1)};
+  if (!wanted) {
+    wrongPasswordDrawn = false;
+    canvas.Fill({area.left, area.top, area.right, area.bottom}, screenState.background);
+    ForgetDrawnObjects();
+    return ShowScreenObjects(screen);
+  }
+  if (wrongPasswordDrawn && !written.Overlaps(area)) return 0;
   raster::Point at = message.at;
   for (const char c : kWrongPassword) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -217,10 +216,7 @@ unsigned ShowWrongPassword(const formats::ScreenRecord& screen) {
     }
     at.x += message.advance;
   }
-  const auto edge = [](int v) { return static_cast<std::int16_t>(v); };
-  told.area = {edge(message.at.x), edge(message.at.y),
-               edge(at.x - message.advance + cell.width - 1), edge(message.at.y + cell.height - 1)};
-  told.drawn = true;
+  wrongPasswordDrawn = true;
   return 1;
 }
 
