@@ -245,6 +245,7 @@ TEST_F(RunSample, BesideOrvek32ThePanelRunsTheSampleUntilOrvek32Ends) {
     run.Ended(60000);
     EXPECT_FALSE(fs::exists(fs::symlink_status(com1)));
     EXPECT_FALSE(fs::exists(fs::symlink_status(com2)));
+    EXPECT_FALSE(fs::exists(samples::SamplePanelClock(home))) << "nor its time file";
   }
 
   // The next run takes the board as it was left: nothing is flashed again.

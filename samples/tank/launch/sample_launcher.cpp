@@ -152,6 +152,7 @@ int RunBesideOrvek32(const os::Installation& installation, const LaunchFolders& 
   }
   orvek32.waitForFinished(-1);
   (void)panel.Stop();
+  std::filesystem::remove(SamplePanelClock(installation), error);
   return outcome();
 }
 
