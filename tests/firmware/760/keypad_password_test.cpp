@@ -1,5 +1,5 @@
-// The password screen of the 524, the large keypad panel, on its emulated board: the keys of the
-// screen that Orvek32 builds, and the panel's answer to a wrong password.
+// The password screen of the keypad panels on their emulated boards, through their own keys: the
+// panel's answer to a wrong password, at the place and in the steps of its model.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,20 +33,41 @@ namespace {
 
 using emulator::Board760;
 using emulator::Milliseconds;
-using formats::kLargeFlashMap;
 using orvek::test::Must;
 
-constexpr model::ProductId kProduct = 524;
-/// The keys of its password screen: 1, 2 and accept.
-constexpr int kDigit1 = 2, kDigit2 = 14, kAccept = 24;
+struct KeypadPanel {
+  model::ProductId product;
+  const char* board;
+  const formats::FlashMap* flash;
+  /// Power-up to the password screen.
+  int startMs;
+  /// The keys that type 1 and 2 and accept the password.
+  int digit1, digit2, accept;
+  /// Where the message starts, its font, and the step from one character to the next.
+  raster::Point at;
+  formats::FontSize font;
+  int advance;
+};
 
-class KeypadPassword : public testing::Test {
+class KeypadPassword : public testing::TestWithParam<KeypadPanel> {
  protected:
   void SetUp() override {
-    app_ = model::NewApplication(kProduct, formats::Orientation::Horizontal,
+    const KeypadPanel& panel = GetParam();
+    app_ = model::NewApplication(panel.product, formats::Orientation::Horizontal,
                                  {2026, 12, 30, 9, 0, 0}, "English (United States)");
-    pictures::PictureLibrary library(home_.WorkingFolder(), objects::LibraryKindOf(kProduct));
+    pictures::PictureLibrary library(home_.WorkingFolder(), objects::LibraryKindOf(panel.product));
     Must(objects::CreateNewApplicationScreens(app_, library, {}));
+    // The 722's password screen comes without keys of its own: its digits are global keys, and
+    // the engineer gives it an accept key.
+    model::KeyList& keys = app_.screens.FindScreenByNumber(0)->keys;
+    if (keys.empty()) {
+      model::KeyTaskLists accept{.keyCode = static_cast<std::uint8_t>(panel.accept)};
+      accept.List(model::KeyPhase::Press)
+          .push_back(
+              model::Task::Of(formats::TaskCode::KeyFunction,
+                              static_cast<std::uint8_t>(formats::KeyFunction::AcceptPassword)));
+      keys.push_back(std::move(accept));
+    }
     model::Screen secret;
     secret.number = 3;
     secret.name = "Secret";
@@ -61,15 +82,14 @@ class KeypadPassword : public testing::Test {
     Must(appfile::CompileApplication(app_, appfile::OutputKind::Download, services));
     const Bytes image =
         Must(appfile::WriteApplicationImage(app_, appfile::OutputKind::Download, services));
-    board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760"),
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(panel.board),
                                         emulator::StateFolder(state_.Get()));
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, images.firmware);
-    emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images.ladder);
-    emulator::InstallImage(board_->Flash(), kLargeFlashMap.application, image);
+    emulator::InstallImage(board_->Flash(), panel.flash->firmware, images.firmware);
+    emulator::InstallImage(board_->Flash(), panel.flash->ladder, images.ladder);
+    emulator::InstallImage(board_->Flash(), panel.flash->application, image);
     board_->PowerUp();
-    // The Ethernet start-up without a cable, the power-up message, then the first screen.
-    Run(20000);
+    Run(panel.startMs);
   }
 
   void Run(int milliseconds) {
@@ -125,17 +145,19 @@ class KeypadPassword : public testing::Test {
   std::unique_ptr<emulator::BootLoader> loader_;
 };
 
-TEST_F(KeypadPassword, AWrongPasswordShowsItsMessageAtItsPlaceACharacterEach24Pixels) {
-  const raster::Colour paper = raster::ColourCodeOf(objects::ColoursOf(kProduct),
+TEST_P(KeypadPassword, AWrongPasswordShowsItsMessageAtItsPlaceInItsStepsUntilTheNextDigit) {
+  const KeypadPanel& panel = GetParam();
+  const raster::Colour paper = raster::ColourCodeOf(objects::ColoursOf(panel.product),
                                                     app_.screens.FindScreenByNumber(0)->background);
-  const raster::Font font = raster::Font::FromImage(
-      &board_->Flash().Contents()[kLargeFlashMap.fonts.start], formats::FontSize::Font10x14);
+  const raster::Font font =
+      raster::Font::FromImage(&board_->Flash().Contents()[panel.flash->fonts.start], panel.font);
   constexpr std::string_view kMessage = "Wrong Password";
-  const raster::Rect line{250, 350, 250 + 24 * int(kMessage.size()) - 1, 350 + font.Height() - 1};
-  // Each character's cell from (250 + 24 i, 350), in ink 0 on the screen's paper; the paper
-  // between the cells.
+  const int size = static_cast<int>(kMessage.size());
+  const raster::Rect line{panel.at.x, panel.at.y, panel.at.x + panel.advance * size - 1,
+                          panel.at.y + font.Height() - 1};
+  // Each character's cell, in ink 0 on the screen's paper, and the paper between the cells.
   const auto message = [&](int x, int y) -> raster::Colour {
-    const int cell = (x - line.left) / 24, column = (x - line.left) % 24;
+    const int cell = (x - line.left) / panel.advance, column = (x - line.left) % panel.advance;
     if (column >= font.Width()) return paper;
     const auto code = static_cast<std::uint8_t>(kMessage[static_cast<std::size_t>(cell)]);
     return (font.Column(code, column) >> (y - line.top) & 1) != 0 ? raster::Colour{0} : paper;
@@ -143,21 +165,49 @@ TEST_F(KeypadPassword, AWrongPasswordShowsItsMessageAtItsPlaceACharacterEach24Pi
   const auto blank = [&](int, int) { return paper; };
 
   ASSERT_EQ(ScreenRegister(), 0) << "the password screen";
-  Press(kDigit1);
-  Press(kDigit2);
-  Press(kDigit2);
+  Press(panel.digit1);
+  Press(panel.digit2);
+  Press(panel.digit2);
   EXPECT_EQ(Differences(line, blank), 0) << "nothing is told before the password is accepted";
-  Press(kAccept);
-  SavePicture("keypad_wrong_password_524");
+  Press(panel.accept);
+  SavePicture("keypad_wrong_password_" + std::to_string(panel.product));
   EXPECT_EQ(Differences(line, message), 0);
 
   // The next digit takes it off again, and the right password opens the screen.
-  Press(kDigit1);
+  Press(panel.digit1);
   EXPECT_EQ(Differences(line, blank), 0);
-  Press(kDigit2);
-  Press(kAccept);
+  Press(panel.digit2);
+  Press(panel.accept);
   EXPECT_EQ(ScreenRegister(), 3);
 }
+
+// The 524 as its model gives it; the 722 in the small font's cells from its line 2, where a step
+// of one pixel a character would lay the letters over each other. The 524 starts its Ethernet
+// without a cable first.
+INSTANTIATE_TEST_SUITE_P(Panels, KeypadPassword,
+                         testing::Values(KeypadPanel{524,
+                                                     "760",
+                                                     &formats::kLargeFlashMap,
+                                                     20000,
+                                                     2,
+                                                     14,
+                                                     24,
+                                                     {250, 350},
+                                                     formats::FontSize::Font10x14,
+                                                     24},
+                                         KeypadPanel{722,
+                                                     "760k",
+                                                     &formats::kSmallFlashMap,
+                                                     6000,
+                                                     11,
+                                                     14,
+                                                     23,
+                                                     {0, 16},
+                                                     formats::FontSize::Font5x7,
+                                                     6}),
+                         [](const testing::TestParamInfo<KeypadPanel>& info) {
+                           return std::to_string(info.param.product);
+                         });
 
 }  // namespace
 }  // namespace orvek::firmware
