@@ -628,7 +628,8 @@ void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
         area.Centred(raster::TextSize(size, static_cast<int>(caption.size())));
     raster::DrawTextOver(canvas.Within(area), place.TopLeft(), caption, font, part.keyText);
   }
-  if (passwordState.wrongShown) {
+  const bool toldHere = WrongPasswordMessageHere().place == WrongPasswordMessage::Place::AtEntry;
+  if (passwordState.wrongShown && toldHere) {
     // In the small font, so that the whole message fits the field.
     std::string_view message = kIncorrectPassword;
     while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
@@ -679,17 +680,19 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       const std::array<char, kPasswordDigits> marks = PasswordShown();
       // The message runs on from the entry's place, below its top, over the entry. Blanks erase
       // it again, and the entry is drawn over them whole.
+      // A message of its own place is the screen engine's to draw.
       const formats::ObjectRecord& record = *state.record;
+      const WrongPasswordMessage told = WrongPasswordMessageHere();
+      const bool toldHere = told.place == WrongPasswordMessage::Place::AtEntry;
       constexpr std::string_view kBlanks = "                     ";
       static_assert(kBlanks.size() == kIncorrectPassword.size());
-      const raster::Font messageFont = FontOf(IncorrectPasswordFont(ReadProductID()));
       const auto message = [&](std::string_view text) {
-        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text, messageFont,
-                         0, target.screenBackground);
+        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text,
+                         FontOf(told.font), 0, target.screenBackground);
       };
-      if (!passwordState.wrongShown) message(kBlanks);
+      if (toldHere && !passwordState.wrongShown) message(kBlanks);
       DrawText(state, target, {marks.data(), marks.size()});
-      if (passwordState.wrongShown) message(kIncorrectPassword);
+      if (toldHere && passwordState.wrongShown) message(kIncorrectPassword);
       break;
     }
     case ObjectTypeCode::Keypad:
