@@ -768,6 +768,7 @@ TEST_P(UnitDownloads, InARowCompleteOnABlankAndOnARunningUnit) {
     std::memcpy(&d50, &panel.InternalRam()[*address + 100 - board::kInternalRamBase], 2);
     EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
   }
+  SaveGlass(panel, "unit_third_download_" + std::to_string(GetParam().id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
