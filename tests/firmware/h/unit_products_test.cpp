@@ -756,6 +756,22 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
 
+/// The four parts of a download of the built images; the caller chooses which go.
+transfer::DownloadRequest PartsOf(const BuiltProduct& images,
+                                  const std::vector<std::uint8_t>& fonts) {
+  formats::ApplicationHeader header;
+  std::memcpy(&header, images.application.data(), sizeof header);
+  transfer::DownloadRequest request;
+  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
+                                            .bytes = images.application,
+                                            .panelLength = header.common.panelPartLength};
+  request.firmware =
+      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
+  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
+  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  return request;
+}
+
 // Orvek32 sends all four parts over port 1 to a blank board, which waits in its boot loader;
 // the firmware then starts and runs the project's ladder.
 class UnitDownload : public ::testing::TestWithParam<Product> {};
@@ -778,16 +794,9 @@ TEST_P(UnitDownload, AllFourPartsGoOverSerialToABlankBoardAndTheUnitRuns) {
 
   formats::ApplicationHeader header;
   std::memcpy(&header, images.application.data(), sizeof header);
-  transfer::DownloadRequest request{.options = transfer::kApplicationPart |
-                                               transfer::kFirmwarePart | transfer::kFontsPart |
-                                               transfer::kLadderPart};
-  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
-                                            .bytes = images.application,
-                                            .panelLength = header.common.panelPartLength};
-  request.firmware =
-      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
-  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
-  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  transfer::DownloadRequest request = PartsOf(images, fonts);
+  request.options = transfer::kApplicationPart | transfer::kFirmwarePart | transfer::kFontsPart |
+                    transfer::kLadderPart;
   orvek::test::RecordingView view;
   transfer::TransferSession session(link, link, view);
   ASSERT_OK(transfer::DownloadParts(
@@ -834,16 +843,9 @@ TEST_P(UnitDownloads, InARowCompleteOnABlankAndOnARunningUnit) {
 
   formats::ApplicationHeader header;
   std::memcpy(&header, images.application.data(), sizeof header);
-  transfer::DownloadRequest request;
-  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
-                                            .bytes = images.application,
-                                            .panelLength = header.common.panelPartLength};
-  request.firmware =
-      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
-  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
   orvek::test::Must(pictures::BuildPanelFontFile(home.WorkingFolder(), false));
   const std::vector<std::uint8_t> fonts = ReadBytes(home.WorkingFolder() / "OrvekFont.bin");
-  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  transfer::DownloadRequest request = PartsOf(images, fonts);
   const transfer::DownloadTarget target{
       .product = GetParam().id, .memoryCode = formats::MemoryCode(header.unit.memorySizeIndex)};
   const auto address = build::test::SymbolAddress(images.elf, "Data_Reg_Arry");
