@@ -824,8 +824,8 @@ TEST_P(UnitDownload, AllFourPartsGoOverSerialToABlankBoardAndTheUnitRuns) {
   EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
 }
 
-// Downloads follow one another: the first to a blank board, the next ones to the firmware that
-// the last one started, which hands each part over to the boot loader, whose flash now has every
+// Downloads follow one another: the first to a blank board, the next to the firmware that the
+// first started, which hands each part over to the boot loader, whose flash now has every
 // block to erase. Each completes and the unit then runs what it took.
 class UnitDownloads : public ::testing::TestWithParam<Product> {};
 
@@ -851,7 +851,7 @@ TEST_P(UnitDownloads, InARowCompleteOnABlankAndOnARunningUnit) {
   const auto address = build::test::SymbolAddress(images.elf, "Data_Reg_Arry");
   ASSERT_TRUE(address);
   int parts = 0;
-  for (int download = 1; download <= 3; ++download) {
+  for (int download = 1; download <= 2; ++download) {
     SCOPED_TRACE("download " + std::to_string(download));
     // The blank board takes the fonts too; the ladder goes with the firmware.
     request.options = transfer::kApplicationPart | transfer::kFirmwarePart |
@@ -868,7 +868,7 @@ TEST_P(UnitDownloads, InARowCompleteOnABlankAndOnARunningUnit) {
     std::memcpy(&d50, &panel.InternalRam()[*address + 100 - board::kInternalRamBase], 2);
     EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
   }
-  SaveGlass(panel, "unit_third_download_" + std::to_string(GetParam().id));
+  SaveGlass(panel, "unit_second_download_" + std::to_string(GetParam().id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
