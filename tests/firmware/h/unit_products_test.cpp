@@ -970,6 +970,22 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
 
+/// The four parts of a download of the built images; the caller chooses which go.
+transfer::DownloadRequest PartsOf(const BuiltProduct& images,
+                                  const std::vector<std::uint8_t>& fonts) {
+  formats::ApplicationHeader header;
+  std::memcpy(&header, images.application.data(), sizeof header);
+  transfer::DownloadRequest request;
+  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
+                                            .bytes = images.application,
+                                            .panelLength = header.common.panelPartLength};
+  request.firmware =
+      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
+  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
+  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  return request;
+}
+
 // Orvek32 sends all four parts over port 1 to a blank board, which waits in its boot loader;
 // the firmware then starts and runs the project's ladder.
 class UnitDownload : public ::testing::TestWithParam<Product> {};
@@ -992,16 +1008,9 @@ TEST_P(UnitDownload, AllFourPartsGoOverSerialToABlankBoardAndTheUnitRuns) {
 
   formats::ApplicationHeader header;
   std::memcpy(&header, images.application.data(), sizeof header);
-  transfer::DownloadRequest request{.options = transfer::kApplicationPart |
-                                               transfer::kFirmwarePart | transfer::kFontsPart |
-                                               transfer::kLadderPart};
-  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
-                                            .bytes = images.application,
-                                            .panelLength = header.common.panelPartLength};
-  request.firmware =
-      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
-  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
-  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  transfer::DownloadRequest request = PartsOf(images, fonts);
+  request.options = transfer::kApplicationPart | transfer::kFirmwarePart | transfer::kFontsPart |
+                    transfer::kLadderPart;
   orvek::test::RecordingView view;
   transfer::TransferSession session(link, link, view);
   ASSERT_OK(transfer::DownloadParts(
@@ -1029,11 +1038,68 @@ TEST_P(UnitDownload, AllFourPartsGoOverSerialToABlankBoardAndTheUnitRuns) {
   EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
 }
 
+// Downloads follow one another: the first to a blank board, the next to the firmware that the
+// first started, which hands each part over to the boot loader, whose flash now has every
+// block to erase. Each completes and the unit then runs what it took.
+class UnitDownloads : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitDownloads, InARowCompleteOnABlankAndOnARunningUnit) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam());
+  ASSERT_FALSE(images.firmware.empty());
+  orvek::test::TemporaryFolder state;
+  const OkiModel& model = *FindOkiModel(GetParam().board);
+  BoardOki panel(model, StateFolder(state.Get()));
+  BootLoader loader(panel);
+  transfer::test::BoardLink link(panel);
+  panel.PowerUp();
+  link.Run(std::chrono::milliseconds(200));
+
+  formats::ApplicationHeader header;
+  std::memcpy(&header, images.application.data(), sizeof header);
+  orvek::test::Must(pictures::BuildPanelFontFile(home.WorkingFolder(), false));
+  const std::vector<std::uint8_t> fonts = ReadBytes(home.WorkingFolder() / "OrvekFont.bin");
+  transfer::DownloadRequest request = PartsOf(images, fonts);
+  const transfer::DownloadTarget target{
+      .product = GetParam().id, .memoryCode = formats::MemoryCode(header.unit.memorySizeIndex)};
+  const auto address = build::test::SymbolAddress(images.elf, "Data_Reg_Arry");
+  ASSERT_TRUE(address);
+  int parts = 0;
+  for (int download = 1; download <= 2; ++download) {
+    SCOPED_TRACE("download " + std::to_string(download));
+    // The blank board takes the fonts too; the ladder goes with the firmware.
+    request.options = transfer::kApplicationPart | transfer::kFirmwarePart |
+                      (download == 1 ? transfer::kFontsPart : 0);
+    parts += download == 1 ? 4 : 3;
+    orvek::test::RecordingView view;
+    transfer::TransferSession session(link, link, view);
+    ASSERT_OK(transfer::DownloadParts(session, target, request));
+    EXPECT_EQ(loader.PartsReceived(), parts) << "application, firmware, ladder";
+    // Without the fonts' trailer the boot loader starts the firmware after its silence.
+    link.Run(std::chrono::seconds(8));
+    ASSERT_FALSE(panel.ProcessorHeld()) << "the firmware runs";
+    std::uint16_t d50 = 0;
+    std::memcpy(&d50, &panel.InternalRam()[*address + 100 - board::kInternalRamBase], 2);
+    EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
+  }
+  SaveGlass(panel, "unit_second_download_" + std::to_string(GetParam().id));
+}
+
 INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
                          ::testing::Values(Product{512, {}, "230c"}, Product{508, {}, "h05"},
                                            Product{509}),
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);
+                         });
+
+// A touch 230, an h unit and a character unit: three boards and three firmware sizes.
+INSTANTIATE_TEST_SUITE_P(Products, UnitDownloads,
+                         ::testing::Values(Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{509}, Product{505, {}, "h50"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           const bool upright =
+                               info.param.orientation == formats::Orientation::Vertical;
+                           return std::to_string(info.param.id) + (upright ? "upright" : "");
                          });
 
 INSTANTIATE_TEST_SUITE_P(
