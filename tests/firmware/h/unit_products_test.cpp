@@ -652,10 +652,10 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(info.param.id) + (upright ? "upright" : "");
     });
 
-// The upright 230 as an engineer tries it: a finger on the bit button, where the window's mouse
-// puts it through the board's touch controller, runs the button's press task, which toggles the
-// beeper's coil s0009, and the button shows the picture of the coil's new state; a second touch
-// turns it back.
+// The upright 230 as an engineer tries it: a finger on the bit button of a new board, where the
+// window's mouse puts it through the touch controller, runs the button's press task, which
+// toggles the beeper's coil s0009, set at the start, and the button shows the picture of the
+// coil's new state; a second touch turns it back.
 TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFollows) {
   const orvek::test::TemporaryHome home;
   const Product product{512, formats::Orientation::Vertical, "230"};
@@ -679,32 +679,23 @@ TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFoll
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   images.application = build::test::WriteDownloadImage(app, home);
 
-  RunningProduct unit(images, product.board, Milliseconds(1000));
-  // Calibrated, as the boot loader keeps the record, and started again to read it: a reading
-  // r of X or Y stands for the pixel 125 r / 857 - 2 or 24 r / 54 - 7.
+  // A new board, with the calibration that it leaves its factory with.
+  RunningProduct unit(images, product.board, Milliseconds(5000));
   BoardOki& panel = unit.Panel();
-  const std::uint16_t calibration[] = {857, 2, 54, 7};
-  std::memcpy(&panel.Flash().Contents()[board::touch::kCalibration], calibration,
-              sizeof calibration);
-  panel.PowerDown();
-  panel.PowerUp();
-  unit.Run(Milliseconds(1));
-  panel.StartProcessor(panel.Model().flash->firmware.start);
-  unit.Run(Milliseconds(5000));
   const BandDisplay& display = *panel.Display();
   auto ram = panel.InternalRam();
   const std::size_t coils = board::kLadderMemory - board::kInternalRamBase +
                             offsetof(formats::LadderMemoryMap, SystemCoil);
   const auto beeperOn = [&] { return (ram[coils + 9 / 8] >> 9 % 8 & 1) != 0; };
-  const raster::PixelImage off = EditorDrawing(unit.Panel(), app, false);
-  const raster::PixelImage on = EditorDrawing(unit.Panel(), app, true);
-  const bool first = beeperOn();
-  EXPECT_EQ(Differences(display, first ? on : off), 0) << "before the touch";
-  for (const bool expected : {!first, first}) {
-    ASSERT_TRUE(unit.Panel().TouchAt(button.left + button.Width() / 2,
-                                     button.top + 3 * button.Height() / 4));
+  const raster::PixelImage off = EditorDrawing(panel, app, false);
+  const raster::PixelImage on = EditorDrawing(panel, app, true);
+  ASSERT_TRUE(beeperOn()) << "set at the start";
+  EXPECT_EQ(Differences(display, on), 0) << "before the touch";
+  for (const bool expected : {false, true}) {
+    ASSERT_TRUE(
+        panel.TouchAt(button.left + button.Width() / 2, button.top + 3 * button.Height() / 4));
     unit.Run(Milliseconds(300));
-    unit.Panel().LiftTouch();
+    panel.LiftTouch();
     unit.Run(Milliseconds(300));
     EXPECT_EQ(beeperOn(), expected) << "the press task toggled s0009";
     EXPECT_EQ(Differences(display, expected ? on : off), 0) << "the picture of the new state";
