@@ -21,11 +21,13 @@
 #include "firmware/common/tag_values.h"
 #include "firmware/common/variant.h"
 #include "formats/object_parts.h"
+#include "formats/picture_entry.h"
 #include "formats/picture_section.h"
 #include "formats/system_tags.h"
 #include "raster/bar.h"
 #include "raster/cell_surface.h"
 #include "raster/dial.h"
+#include "raster/palette.h"
 #include "raster/picture.h"
 #include "raster/shapes.h"
 #include "raster/text.h"
@@ -289,14 +291,37 @@ std::span<const std::uint8_t> PictureRuns(std::uint32_t address) {
   return {runs, picture->dataLength.Get()};
 }
 
+/// The columns of a 1-bit panel's picture at `address` of the image, which gives them without a
+/// head: the picture is `area`'s size, eight rows a byte with the top in bit 0, a set bit light.
+/// None where the image is shorter.
+std::span<const std::uint8_t> PictureColumns(std::uint32_t address, const raster::Rect& area) {
+  if (address == 0 || area.IsEmpty()) return {};
+  const auto length = static_cast<std::uint32_t>(area.Width()) *
+                      static_cast<std::uint32_t>(formats::BytesForPixels(area.Height()));
+  const std::uint8_t* columns = ImageAt(address, length);
+  if (columns == nullptr) return {};
+  return {columns, length};
+}
+
+/// Draws the picture at `address` of the image over `area`: runs on the colour and grey panels,
+/// columns on the 1-bit ones. False, drawing nothing, where the image holds none there.
+bool DrawPictureAt(const raster::Canvas& canvas, const raster::Rect& area, std::uint32_t address) {
+  if (ThisBuild().display.format == PixelFormat::Mono1) {
+    const std::span<const std::uint8_t> columns = PictureColumns(address, area);
+    if (columns.empty()) return false;
+    raster::DrawColumnPicture(canvas, area, columns,
+                              raster::WhiteOf(raster::ColourModel::Monochrome), raster::kBlack);
+    return true;
+  }
+  const std::span<const std::uint8_t> runs = PictureRuns(address);
+  if (runs.empty()) return false;
+  raster::DrawRunPicture(canvas, area, runs);
+  return true;
+}
+
 void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint32_t address) {
   const raster::Rect rect = RectOf(*state.record);
-  const std::span<const std::uint8_t> runs = PictureRuns(address);
-  if (runs.empty()) {
-    raster::DrawOutline(target.canvas, rect, 0);
-    return;
-  }
-  raster::DrawRunPicture(target.canvas, rect, runs);
+  if (!DrawPictureAt(target.canvas, rect, address)) raster::DrawOutline(target.canvas, rect, 0);
 }
 
 /// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each, or
@@ -859,15 +884,10 @@ void DrawLanguagePicture(const formats::ObjectRecord& record,
                          std::span<const formats::PictureAddress> languages,
                          const raster::Canvas& canvas, raster::Colour paper) {
   const raster::Rect rect = RectOf(record);
-  const std::span<const std::uint8_t> runs =
-      languages.empty()
-          ? std::span<const std::uint8_t>()
-          : PictureRuns(languages[Language(static_cast<unsigned>(languages.size())) - 1]);
-  if (runs.empty()) {
-    canvas.Fill(rect, paper);
-    return;
-  }
-  raster::DrawRunPicture(canvas, rect, runs);
+  const std::uint32_t address =
+      languages.empty() ? 0
+                        : languages[Language(static_cast<unsigned>(languages.size())) - 1].Get();
+  if (!DrawPictureAt(canvas, rect, address)) canvas.Fill(rect, paper);
 }
 
 bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,
