@@ -14,7 +14,7 @@
 extern "C" [[noreturn]] void Firm_FIQ_Handler() {
   using namespace orvek::firmware;
   board::ArmPowerFail(false);
-  PowerDownSave();
+  PowerFailSave();
   boardh::StopWdi();
   for (;;) {
   }

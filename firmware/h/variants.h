@@ -411,8 +411,13 @@ inline constexpr Variant kFwh10b = H10Build("fwh10b", rule::kRuleB, kEightColumn
 inline constexpr Variant kFwh10c = H10Build("fwh10c", rule::kRuleB, kFourColumns);
 inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE, kThreeColumns);
 inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumns);
-inline constexpr Variant kFwh10f =
-    WithTick(H10Build("fwh10f", rule::kRuleE, kFourColumns), kImageTick);
+/// The h10 build with the older revision of the port engine, which copies the clock to the PLC in
+/// packed BCD as the h140 image does.
+inline constexpr Variant kFwh10f = [] {
+  Variant build = WithTick(H10Build("fwh10f", rule::kRuleE, kFourColumns), kImageTick);
+  build.plc.clockInBcd = true;
+  return build;
+}();
 
 inline constexpr UnitVariant kTouch230 = {.hardware = kTouch230Hardware,
                                           .tick = k230TickSteps,
