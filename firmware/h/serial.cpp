@@ -11,6 +11,7 @@
 #include "firmware/common/time_base.h"
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
+#include "firmware/h/units.h"
 
 namespace orvek::firmware::boardh {
 namespace {
@@ -25,12 +26,17 @@ constexpr std::uint8_t kLineControl[2][2][3] = {{{0x02, 0x1A, 0x0A}, {0x06, 0x1E
                                                 {{0x03, 0x1B, 0x0B}, {0x07, 0x1F, 0x0F}}};
 constexpr std::uint8_t kPort2Control[2][2][3] = {{{0x09, 0x0F, 0x0B}, {0x01, 0x07, 0x03}},
                                                  {{0x08, 0x0E, 0x0A}, {0x00, 0x06, 0x02}}};
-/// The status bits that a received byte clears, and of them those that count it as damaged: the
-/// linked image counts only an overrun.
+/// The status bits that a received byte clears, and of them those that count it as damaged: an
+/// overrun, and a parity or framing error on the units whose row says so.
 constexpr std::uint32_t kPort2Errors =
     serial::kFramingError | serial::kOverrun | serial::kParityError;
-constexpr std::uint32_t kPort1Damaged = uart::kOverrun;
-constexpr std::uint32_t kPort2Damaged = serial::kOverrun;
+std::uint32_t Port1Damaged() {
+  return ThisUnit().flagsLineErrors ? uart::kOverrun | uart::kParityError | uart::kFramingError
+                                    : uart::kOverrun;
+}
+std::uint32_t Port2Damaged() {
+  return ThisUnit().flagsLineErrors ? kPort2Errors : serial::kOverrun;
+}
 constexpr std::uint8_t kPlcIdReadsItself = 77;
 
 SerialPort& State(int port) { return serialPorts[port == 2 ? 1 : 0]; }
@@ -116,7 +122,7 @@ void ServePort1() {
   if (cause == uart::kTransmitterEmpty) {
     Transmitted(1);
   } else if (cause == uart::kDataReceived) {
-    const bool damaged = (Port1(uart::kLineStatus) & kPort1Damaged) != 0;
+    const bool damaged = (Port1(uart::kLineStatus) & Port1Damaged()) != 0;
     const auto byte = static_cast<std::uint8_t>(Port1(uart::kData));
     if (State(1).mode == PortMode::PcLink) {
       PcLinkByte(1, byte);
@@ -141,7 +147,7 @@ void ServePort2() {
     if (State(2).mode == PortMode::PcLink) {
       PcLinkByte(2, byte);
     } else {
-      DeviceByte(2, byte, (status & kPort2Damaged) != 0);
+      DeviceByte(2, byte, (status & Port2Damaged()) != 0);
     }
   } else if (status & serial::kTransmitReady) {
     Port2(serial::kStatus) = serial::kTransmitReady | kPort2Errors;

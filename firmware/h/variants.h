@@ -83,7 +83,8 @@ inline constexpr UnitVariant kH140Image = {
     .hardware = kH140Hardware,
     .tick = {.passThroughSilence = false, .sampleAnalogInputs = false, .timeInSlots = false}};
 /// The h140 firmware objects' unit, which has the graphic display.
-inline constexpr UnitVariant kH140 = {.hardware = kH140ObjectsHardware, .bandDisplay = true};
+inline constexpr UnitVariant kH140 = {
+    .hardware = kH140ObjectsHardware, .bandDisplay = true, .flagsLineErrors = true};
 
 /// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us. The 230 line, the
 /// h05 and the h50 start it with the other control value; the older h10 build has the image's.
@@ -436,10 +437,13 @@ inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware,
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
                                      .tick = {.restartsTimer = false},
                                      .retentiveSystemRegisters = true,
-                                     .bandDisplay = true};
-inline constexpr UnitVariant kHeadlessH140 = {
-    .hardware = kH140ObjectsHardware, .headless = true, .bandDisplay = true};
-inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
+                                     .bandDisplay = true,
+                                     .flagsLineErrors = true};
+inline constexpr UnitVariant kHeadlessH140 = {.hardware = kH140ObjectsHardware,
+                                              .headless = true,
+                                              .bandDisplay = true,
+                                              .flagsLineErrors = true};
+inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware, .flagsLineErrors = true};
 inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware, .tick = kQuietPassThrough};
 using formats::oki::LedWiring;
 inline constexpr UnitVariant kH10b = {.hardware = WithLeds(kH10Hardware, LedWiring::TwoRowsHigh),

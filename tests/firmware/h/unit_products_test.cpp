@@ -88,7 +88,11 @@ struct Project {
   bool sampleScreen = false;
   /// A popup screen, `kSamplePopup`, with a black box over the sample's top left.
   bool popup = false;
+  /// The unit a Modbus RTU slave at address `kSlaveAddress` on this port (1 or 2); 0 for none.
+  int slaveOnPort = 0;
 };
+
+constexpr std::uint8_t kSlaveAddress = 5;
 
 constexpr std::uint16_t kSamplePopup = formats::kFirstPopupScreen + 1;
 constexpr raster::Rect kSamplePopupArea{0, 0, 63, 31};
@@ -105,6 +109,14 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     model::sample::AddPlcNode(app, model::Port::Com1, static_cast<std::uint8_t>(node),
                               formats::kPlcModbusRtuMaster, "Pump" + std::to_string(node));
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  }
+  if (project.slaveOnPort != 0) {
+    const auto port = project.slaveOnPort == 1 ? model::Port::Com1 : model::Port::Com2;
+    model::sample::AddPlcNode(app, port, 1, formats::kPlcModbusRtuSlave, "Master");
+    app.unit.portFunctions[project.slaveOnPort - 1] = formats::PortFunction::Plc;
+    // The own node holds the address on port 1, and in its first special byte on port 2.
+    model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+    (project.slaveOnPort == 1 ? own.address : own.special[0]) = kSlaveAddress;
   }
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
@@ -334,6 +346,63 @@ TEST(UnitOutputs, A230WithoutTheLatchDrivesEachOutputThroughItsEntry) {
   unit.Run(Milliseconds(300));
   EXPECT_EQ(outputs(), "000001000001");
   EXPECT_EQ(board.OutputLatch(), 0xFF) << "the latch is never written";
+}
+
+// The h05, the h140's firmware objects and the h50 count a byte that came with a parity or a
+// framing error as damaged, as they do an overrun, so that a Modbus request with one goes
+// unanswered; the other units count only an overrun.
+TEST(UnitLineErrors, AByteWithAParityOrFramingErrorSpoilsItsRequestWhereTheUnitSaysSo) {
+  struct Row {
+    Product product;
+    int port;
+    std::uint32_t error;
+    bool flagged;
+  };
+  for (const Row& row : {Row{{901}, 1, board::uart::kParityError, true},
+                         Row{{901}, 1, board::uart::kFramingError, true},
+                         Row{{901}, 2, board::serial::kParityError, true},
+                         Row{{901}, 2, board::serial::kFramingError, true},
+                         Row{{881, {}, "h50"}, 1, board::uart::kParityError, true},
+                         Row{{822, {}, "h10"}, 1, board::uart::kParityError, false},
+                         Row{{822, {}, "h10"}, 2, board::serial::kFramingError, false}}) {
+    SCOPED_TRACE(std::to_string(row.product.id) + " port " + std::to_string(row.port) + " error " +
+                 std::to_string(row.error));
+    const orvek::test::TemporaryHome home;
+    const BuiltProduct images = Build(home, row.product, {.slaveOnPort = row.port});
+    ASSERT_FALSE(images.firmware.empty());
+    RunningProduct unit(images, row.product.board);
+    BoardOki& board = unit.Panel();
+    std::vector<std::uint8_t> answer;
+    struct Master : SerialPeer {
+      explicit Master(std::vector<std::uint8_t>& bytes) : bytes(bytes) {}
+      void Transmitted(std::uint8_t byte, const SerialFrame&) override { bytes.push_back(byte); }
+      std::vector<std::uint8_t>& bytes;
+    } master(answer);
+    if (row.port == 1) {
+      board.Port1().Connect(&master);
+    } else {
+      board.Port2().Connect(&master);
+    }
+    std::vector<std::uint8_t> request = {kSlaveAddress, 3, 0, 0, 0, 1};
+    const std::uint16_t crc = formats::ModbusCrc(request);
+    request.insert(request.end(), {std::uint8_t(crc), std::uint8_t(crc >> 8)});
+    const auto send = [&](std::uint32_t errorOfThirdByte) {
+      answer.clear();
+      for (std::size_t i = 0; i < request.size(); ++i) {
+        const std::uint32_t errors = i == 2 ? errorOfThirdByte : 0;
+        if (row.port == 1) {
+          board.Port1().Receive(request[i], errors);
+        } else {
+          board.Port2().Receive(request[i], errors);
+        }
+      }
+      unit.Run(Milliseconds(100));
+      return !answer.empty();
+    };
+    EXPECT_TRUE(send(0)) << "a sound request is answered";
+    EXPECT_EQ(send(row.error), !row.flagged);
+    EXPECT_TRUE(send(0)) << "and the next sound one";
+  }
 }
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
