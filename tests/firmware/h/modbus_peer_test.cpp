@@ -115,7 +115,7 @@ TEST(H140ModbusPeers, ThePortTakesTheLastNodesSettingsAndReadsANodeAgainWhenItIs
   PanelTime from = panel.Now();
   run(Milliseconds(300));
   const std::vector<PanelTime> sends = lines.To(1, from);
-  ASSERT_GE(sends.size(), 3u);
+  ASSERT_EQ(sends.size(), 3u) << "the request and its two retries, then the node is given up";
   for (std::size_t n = 1; n < 3; ++n) {
     EXPECT_GT(sends[n] - sends[n - 1], Milliseconds(10)) << n;
     EXPECT_LT(sends[n] - sends[n - 1], Milliseconds(30)) << n;

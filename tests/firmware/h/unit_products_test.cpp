@@ -90,6 +90,9 @@ struct Project {
   bool popup = false;
   /// The unit a Modbus RTU slave at address `kSlaveAddress` on this port (1 or 2); 0 for none.
   int slaveOnPort = 0;
+  /// A printer on this port (1 or 2) at this baud code, which prints screen 1 when it is entered.
+  int printerOnPort = 0;
+  std::uint8_t printerBaud = 0;
 };
 
 constexpr std::uint8_t kSlaveAddress = 5;
@@ -138,7 +141,17 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     // The block runs on every pass while the screen shows.
     first.List(model::ScreenPhase::WhileShowing)
         .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+    if (project.printerOnPort != 0) {
+      first.printMode = formats::PrintMode::PrintOnceThenDisplay;
+      first.printColumns = 4;
+      first.printCharacters = 4;
+    }
     app.screens.InsertScreenSorted(std::move(first));
+  }
+  if (project.printerOnPort != 0) {
+    app.unit.portFunctions[project.printerOnPort - 1] = formats::PortFunction::Printer;
+    (project.printerOnPort == 1 ? app.unit.printer1 : app.unit.printer2) = {
+        .baudRate = project.printerBaud, .dataBits = 1, .parity = 0, .columns = 80};
   }
   std::vector<os::Notice> notices;
   const Status built =
@@ -402,6 +415,45 @@ TEST(UnitLineErrors, AByteWithAParityOrFramingErrorSpoilsItsRequestWhereTheUnitS
     EXPECT_TRUE(send(0)) << "a sound request is answered";
     EXPECT_EQ(send(row.error), !row.flagged);
     EXPECT_TRUE(send(0)) << "and the next sound one";
+  }
+}
+
+// A printer that prints runs at its baud code's rate on the 230 line, two steps below another
+// device's at that code (code 2: 4800 baud, from 1200 at code 0); the I/O units take the code as
+// their other devices do.
+TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
+  struct Row {
+    Product product;
+    int port;
+    std::uint8_t code;
+    std::uint32_t baud;
+  };
+  for (const Row& row : {Row{{601, {}, "230c"}, 1, 2, 4800}, Row{{601, {}, "230c"}, 2, 2, 4800},
+                         Row{{601, {}, "230c"}, 1, 4, 19200}, Row{{901}, 1, 2, 19200}}) {
+    SCOPED_TRACE(std::to_string(row.product.id) + " port " + std::to_string(row.port));
+    const orvek::test::TemporaryHome home;
+    const BuiltProduct images =
+        Build(home, row.product,
+              {.firstScreen = true, .printerOnPort = row.port, .printerBaud = row.code});
+    ASSERT_FALSE(images.firmware.empty());
+    struct Printer : SerialPeer {
+      void Transmitted(std::uint8_t, const SerialFrame& frame) override {
+        ++bytes;
+        baud = frame.baud;
+      }
+      int bytes = 0;
+      std::uint32_t baud = 0;
+    } printer;
+    RunningProduct unit(images, row.product.board, Milliseconds(1), [&](BoardOki& board) {
+      if (row.port == 1) {
+        board.Port1().Connect(&printer);
+      } else {
+        board.Port2().Connect(&printer);
+      }
+    });
+    for (int step = 0; step < 100 && printer.bytes < 4; ++step) unit.Run(Milliseconds(100));
+    EXPECT_GE(printer.bytes, 4) << "the screen's four characters";
+    EXPECT_EQ(printer.baud, row.baud);
   }
 }
 
