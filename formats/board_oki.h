@@ -171,6 +171,8 @@ inline constexpr std::uint32_t kCalibration = 0x7F800;
 /// 24 for y.
 inline constexpr unsigned kSpanX = 125;
 inline constexpr unsigned kSpanY = 24;
+/// Follows the four values in the record that a calibration leaves for the boot loader.
+inline constexpr std::uint16_t kRecordMarker = 4;
 
 /// The first controller of the boards with the earlier boot loader, on the processor's
 /// synchronous serial unit: a byte written to `kBuffer` is exchanged with the controller, and

@@ -3,37 +3,16 @@
 #include <cstdio>
 
 #include "benchmarks/figure.h"
-#include "ladder/block/block_file.h"
-#include "ladder/compiler/compiler.h"
 #include "studio/build/unit_build.h"
+#include "tests/firmware/h/support/unit_sample.h"
 #include "tests/support/folders.h"
 
 int main() {
   using namespace orvek;
   constexpr int kRuns = 5;
   const test::TemporaryHome home;
-  // A contact that drives an output, stored as the ladder editor stores it.
-  ladder::LadderBlockStore block;
-  block.PutElement(ladder::Code::NormallyOpen, 1, 0);
-  block.EditCell(1, 0).operand = "X0003";
-  for (int column = 1; column < ladder::kOutputColumn; ++column) {
-    if (column > 1) block.PutElement(ladder::Code::HorizontalLink, column, 0);
-    block.PutElement(ladder::Code::HorizontalLink, column, 1);
-  }
-  block.PutElement(ladder::Code::Output, ladder::kOutputColumn, 0);
-  block.EditCell(ladder::kOutputColumn, 0).operand = "Y0001";
-  block.PutElement(ladder::Code::End, ladder::kOutputColumn, 1);
-  const ladder::CompiledBlock compiled = ladder::CompileLadderBlock(
-      block, ladder::StandardRangeProfile(ladder::ProfileProduct::Family760));
-  if (!compiled.report.CompileSucceeded()) {
-    std::fprintf(stderr, "The block does not compile.\n");
-    return 1;
-  }
-  ladder::LadderLibraryEntry entry{.name = "Pump"};
-  entry.block.blockFile = ladder::WriteBlockFile(block);
-  entry.block.capture.code = compiled.code;
-  if (!ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
-           .SaveBlockToLibrary(entry)) {
+  if (const Status stored = firmware::test::StoreSampleBlock(home, "Pump"); !stored) {
+    std::fprintf(stderr, "%s\n", stored.Why().text.c_str());
     return 1;
   }
   model::Application app;

@@ -99,7 +99,7 @@ class LoaderOki final : public LoaderBoard {
     std::copy_n(record, recordBytes, flash.begin() + board::touch::kCalibration);
     record[marker] = 0;
   }
-  static constexpr std::uint8_t kCalibrationMarker = 4;
+  static constexpr std::uint8_t kCalibrationMarker = board::touch::kRecordMarker;
 
   std::uint8_t& Ram(std::uint32_t address) {
     return board_.InternalRam()[address - board::kInternalRamBase];

@@ -88,7 +88,7 @@ void Evaluate() {
 constexpr std::uint32_t kCrossSlots = 644;
 constexpr std::uint32_t kPressSlots = 15;
 constexpr int kReleaseTries = 30;
-constexpr std::uint16_t kRecordMarker = 4;
+using pins::kRecordMarker;
 
 /// Waits up to `slots` slots of the tick for `seen`, keeping the watchdog fed.
 template <typename Seen>

@@ -304,6 +304,7 @@ ToolPlan FirmwareToolPlan(const FirmwareBuildSettings& settings, const Toolchain
         step.tooLarge =
             "The ladder image is %u bytes larger than the unit's ladder area. Use fewer or "
             "smaller ladder blocks.";
+        step.map = link.map;
       }
       links.push_back(std::move(step));
       copies.push_back(

@@ -234,9 +234,8 @@ class ScriptText {
     Lines({".data _bend : AT(end)", "{", "_data = . ;", data, "_edata = . ;"});
     Line(os::Format("}>%s", dataRegion));
     // Between output sections the linker takes no semicolon after an `ASSERT`.
-    Line(
-        "ASSERT(end + SIZEOF(.data) <= ORIGIN(rom) + LENGTH(rom), \"the initialised data pass the "
-        "end of the image's area\")");
+    Line(os::Format("ASSERT(end + SIZEOF(.data) <= ORIGIN(rom) + LENGTH(rom), \"%s\")",
+                    kDataPastAreaMessage));
     Lines({". = (end + SIZEOF(.data)) ;", ".rodata . :", "{", "*(.rodata*);", "}>rom", "}"});
   }
   std::string Take() { return std::move(text_); }

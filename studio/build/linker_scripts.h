@@ -30,6 +30,11 @@ enum class ScriptForm { Lh7a400, Later };
 
 enum class LinkedImage { Firmware, Ladder };
 
+/// What the linker says, from the scripts' own check, when the copy of an image's initialised
+/// data, which lies behind its code, passes the end of the image's area.
+inline constexpr const char* kDataPastAreaMessage =
+    "the initialised data pass the end of the image's area";
+
 struct LinkerScriptInputs {
   std::string modelCode;
   /// Orientation-aware maps then name the vertical firmware objects.

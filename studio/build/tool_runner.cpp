@@ -7,17 +7,64 @@
 #include <optional>
 #include <thread>
 
+#include "platform/os/files.h"
 #include "platform/os/text.h"
+#include "studio/build/linker_scripts.h"
 
 namespace orvek::build {
 namespace {
 
-/// How many bytes the linker says an image passes the end of its "rom" region by, if it says so.
-std::optional<unsigned> Overflow(const std::string& output) {
+/// A number of the map, in hexadecimal with its "0x".
+std::optional<std::uint64_t> MapNumber(std::string_view field) {
+  if (!field.starts_with("0x")) return std::nullopt;
+  const auto number = os::ParseInteger(field.substr(2), 16);
+  if (!number || *number < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(*number);
+}
+
+/// The blank-separated fields of a line of the map.
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (const std::string_view field : os::Split(line, ' ')) {
+    if (!field.empty()) fields.push_back(field);
+  }
+  return fields;
+}
+
+/// How far the copy of the initialised data passes the end of the "rom" region, by the linker's
+/// map: the region's line under the memory configuration, and the line of the ".data" section
+/// with its size and load address.
+std::optional<unsigned> DataPastArea(const Path& map) {
+  const auto text = os::ReadTextFile(map);
+  if (!text) return std::nullopt;
+  std::optional<std::uint64_t> areaEnd, dataEnd;
+  for (const std::string_view line : os::Lines(*text)) {
+    const std::vector<std::string_view> fields = Fields(line);
+    if (!areaEnd && fields.size() >= 3 && fields[0] == "rom") {
+      const auto origin = MapNumber(fields[1]), length = MapNumber(fields[2]);
+      if (origin && length) areaEnd = *origin + *length;
+    } else if (!dataEnd && fields.size() == 6 && fields[0] == ".data" && fields[3] == "load" &&
+               fields[4] == "address") {
+      const auto size = MapNumber(fields[2]), load = MapNumber(fields[5]);
+      if (size && load) dataEnd = *load + *size;
+    }
+  }
+  if (!areaEnd || !dataEnd || *dataEnd <= *areaEnd) return std::nullopt;
+  return static_cast<unsigned>(*dataEnd - *areaEnd);
+}
+
+/// How many bytes an image passes the end of its "rom" region by, if the link says so: the
+/// linker itself for the code and constants, its map where the script's check stopped it at the
+/// initialised data.
+std::optional<unsigned> Overflow(const ToolStep& step, const std::string& output) {
   const std::string_view marker = "region `rom' overflowed by ";
-  const std::size_t at = output.find(marker);
-  if (at == std::string::npos) return std::nullopt;
-  return static_cast<unsigned>(std::strtoul(output.c_str() + at + marker.size(), nullptr, 10));
+  if (const std::size_t at = output.find(marker); at != std::string::npos) {
+    return static_cast<unsigned>(std::strtoul(output.c_str() + at + marker.size(), nullptr, 10));
+  }
+  if (step.map.empty() || output.find(kDataPastAreaMessage) == std::string::npos) {
+    return std::nullopt;
+  }
+  return DataPastArea(step.command.workingFolder / step.map);
 }
 
 /// Null for a step that succeeded, else why it failed, with the tool's messages.
@@ -31,7 +78,7 @@ std::optional<Refusal> RunStep(const ToolStep& step) {
   }
   if (outcome->exitCode == 0) return std::nullopt;
   const std::string output(os::Trim(outcome->output));
-  if (const auto excess = Overflow(output); excess && step.tooLarge) {
+  if (const auto excess = Overflow(step, output); excess && step.tooLarge) {
     return Failure(os::Format(step.tooLarge, *excess) + "\n\n" + output);
   }
   return Failure(os::Format("%s failed:\n%s", step.title.c_str(), output.c_str()));

@@ -18,6 +18,9 @@ struct ToolStep {
   /// For a link: what the user is told, before the linker's lines, when the image passes the end
   /// of its area; a format that takes the bytes too many. Null for none.
   const char* tooLarge = nullptr;
+  /// For a link: the map that the linker writes, which tells how far an image's initialised
+  /// data pass its area when the script's own check stops the link.
+  Path map;
 };
 
 /// The steps of a stage need nothing of each other; each stage needs all before it.

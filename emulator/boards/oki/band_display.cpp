@@ -28,24 +28,6 @@ bool BandDisplay::Dark(int x, int y) const {
   return (memory_[std::size_t(x + y / kBandRows * columns_)] >> (y % kBandRows) & 1) != 0;
 }
 
-bool BandDisplay::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
-  // The status reads never busy.
-  value = 0;
-  return offset == display::kCommand - display::kCommand ||
-         offset == display::kData - display::kCommand;
-}
-
-bool BandDisplay::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
-  if (offset == display::kCommand - display::kCommand) {
-    Command(std::uint8_t(value));
-  } else if (offset == display::kData - display::kCommand) {
-    Data(std::uint8_t(value));
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void BandDisplay::Command(std::uint8_t byte) {
   if (commands_.size() < kKeptCommands) commands_.push_back(byte);
   if (contrastNext_) {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "emulator/cpu/address_space.h"
+#include "emulator/boards/oki/display_controller.h"
 
 namespace orvek::emulator::oki {
 
-class BandDisplay : public BusDevice {
+class BandDisplay : public DisplayController {
  public:
   /// A display of `columns` × `rows` pixels; `rows` a multiple of 8.
   BandDisplay(int columns, int rows);
@@ -24,12 +24,9 @@ class BandDisplay : public BusDevice {
   const std::vector<std::uint8_t>& Commands() const { return commands_; }
   void Reset();
 
-  bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
-  bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
-
  private:
-  void Command(std::uint8_t byte);
-  void Data(std::uint8_t byte);
+  void Command(std::uint8_t byte) override;
+  void Data(std::uint8_t byte) override;
 
   int columns_;
   int rows_;

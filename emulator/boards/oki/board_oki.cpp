@@ -57,6 +57,33 @@ constexpr std::uint16_t kH50Products[] = {505, 881, 882, 883, 884, 885, 886, 887
 /// The 10 family.
 constexpr std::uint16_t kH10Products[] = {501, 821, 822, 823, 824, 825};
 
+/// The 230's glass: its controller's readings, in the top 9 of their 12 bits that the firmware
+/// takes, run evenly from the first column and row of the display to the last.
+constexpr unsigned kGlassFirstReading = 16, kGlassLastReading = 448;
+
+// The calibration that a new touch board leaves its factory with, as the boot loader keeps one:
+// the spans and offsets that map the glass's readings onto the display's pixels, the record's
+// marker, and the readings at the first and last pixels as its two points.
+void PutTouchCalibration(std::span<std::uint8_t> flash, int columns, int rows) {
+  constexpr unsigned kGlassReadings = kGlassLastReading - kGlassFirstReading;
+  const auto span = [](unsigned scale, int pixels) {
+    return static_cast<std::uint16_t>(scale * kGlassReadings / unsigned(pixels - 1));
+  };
+  const std::uint16_t xSpan = span(board::touch::kSpanX, columns);
+  const std::uint16_t ySpan = span(board::touch::kSpanY, rows);
+  const std::uint16_t record[] = {
+      xSpan,
+      static_cast<std::uint16_t>(board::touch::kSpanX * kGlassFirstReading / xSpan),
+      ySpan,
+      static_cast<std::uint16_t>(board::touch::kSpanY * kGlassFirstReading / ySpan),
+      board::touch::kRecordMarker,
+      kGlassFirstReading,
+      kGlassFirstReading,
+      kGlassLastReading,
+      kGlassLastReading};
+  std::memcpy(&flash[board::touch::kCalibration], record, sizeof record);
+}
+
 // The graphic units: the 230's glass of 192 × 64, which the upright build fills as 64 columns of
 // 24 bands, and the I/O units' 128 × 64.
 constexpr OkiModel kModels[] = {
@@ -291,9 +318,11 @@ void BoardOki::MakeNewBoard() {
   PutWord(flash, kIrqVector, kIrqForward);
   PutWord(flash, kFiqVector, kFiqForward);
   PutFactoryFonts(flash, model_.flash->fonts);
-  // The touch boards carry the later boot loader, which marks itself.
-  if (model_.touch)
+  // The touch boards carry the later boot loader, which marks itself, and their calibration.
+  if (model_.touch) {
     PutWord(flash, board::board_data::kBootMarker, board::board_data::kBootMarkerSet);
+    PutTouchCalibration(flash, model_.displayColumns, model_.displayRows);
+  }
 
   namespace data = board::board_data;
   const std::uint32_t portA = board::gpio::Address(Port::A, board::gpio::kInput);

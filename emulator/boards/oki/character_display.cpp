@@ -31,24 +31,6 @@ std::string CharacterDisplay::Line(int line) const {
   return text;
 }
 
-bool CharacterDisplay::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
-  // The status reads never busy.
-  value = 0;
-  return offset == display::kCommand - display::kCommand ||
-         offset == display::kData - display::kCommand;
-}
-
-bool CharacterDisplay::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
-  if (offset == display::kCommand - display::kCommand) {
-    Command(std::uint8_t(value));
-  } else if (offset == display::kData - display::kCommand) {
-    Data(std::uint8_t(value));
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void CharacterDisplay::Command(std::uint8_t byte) {
   if ((byte & characters::kSetCell) != 0) {
     const std::uint8_t address = byte & ~characters::kSetCell;

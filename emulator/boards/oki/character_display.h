@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "emulator/cpu/address_space.h"
+#include "emulator/boards/oki/display_controller.h"
 #include "formats/board_oki.h"
 
 namespace orvek::emulator::oki {
 
-class CharacterDisplay : public BusDevice {
+class CharacterDisplay : public DisplayController {
  public:
   CharacterDisplay(
       int columns, int lines,
@@ -28,12 +28,9 @@ class CharacterDisplay : public BusDevice {
   std::uint8_t Code(int line, int column) const;
   void Reset();
 
-  bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
-  bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
-
  private:
-  void Command(std::uint8_t byte);
-  void Data(std::uint8_t byte);
+  void Command(std::uint8_t byte) override;
+  void Data(std::uint8_t byte) override;
 
   int columns_;
   int lines_;

@@ -597,6 +597,32 @@ TEST(Unit230Touch, APressPlacedOnAPixelIsPostedThereWhateverTheCalibration) {
   }
 }
 
+// A new board leaves its factory calibrated: without a calibration of the user's, a press on
+// any pixel of its glass, the corners among them, is posted at that pixel, on the 230 of either
+// orientation.
+TEST(Unit230Touch, ANewBoardsGlassReachesEveryCornerOfItsScreen) {
+  for (const Build& build : {kBuilds[0], kBuilds[1]}) {
+    AnyUnit unit(build);
+    const BandDisplay& display = *unit.panel_->Display();
+    unit.Install(build.refused == 0 ? 1 : 0);
+    unit.StartRunning();
+    const std::uint32_t buffer = BuildSymbol(build.name, "orvek::firmware::KeyBuffer");
+    ASSERT_NE(buffer, 0u);
+    const int right = display.Columns() - 1, bottom = display.Rows() - 1;
+    std::uint32_t entry = buffer;
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{right, 0}, std::pair{0, bottom}, std::pair{right, bottom}}) {
+      ASSERT_TRUE(unit.panel_->TouchAt(x, y));
+      unit.Run(Milliseconds(100));
+      EXPECT_EQ(unit.RamWord(entry), std::uint32_t(x) << 16 | std::uint32_t(y))
+          << build.name << " at " << x << ", " << y;
+      unit.panel_->LiftTouch();
+      unit.Run(Milliseconds(100));
+      entry += 4;
+    }
+  }
+}
+
 TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
   struct Case {
     std::uint16_t ax, ay, bx, by;

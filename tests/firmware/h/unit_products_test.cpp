@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -93,9 +94,38 @@ struct Project {
   /// A printer on this port (1 or 2) at this baud code, which prints screen 1 when it is entered.
   int printerOnPort = 0;
   std::uint8_t printerBaud = 0;
+  /// All 256 alarms, each recorded in the history every time it comes: alarm n is bit n % 16 of
+  /// D(`kFirstAlarmRegister` + n / 16).
+  bool alarms = false;
 };
 
 constexpr std::uint8_t kSlaveAddress = 5;
+
+constexpr int kFirstAlarmRegister = 100;
+
+void AddAlarms(model::Application& app) {
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const std::string first = "D0" + std::to_string(kFirstAlarmRegister);
+  const model::BlockId block =
+      own.blocks.Append({.start = first, .size = 16, .registerPrefix = "D"}).id;
+  model::AlarmTable& alarms = app.alarms.emplace(model::AlarmTable::For(app.productId));
+  for (unsigned group = 0; group < formats::kAlarmGroups; ++group) {
+    const std::string address = "D0" + std::to_string(kFirstAlarmRegister + group);
+    alarms.groupTags[group] =
+        app.tags
+            .InsertTagSorted(
+                model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                                     address, 0, "Alarms " + address, 2, 0, own, "D", block),
+                app.nodes)
+            .id;
+  }
+  for (int n = 0; n < model::kAlarms; ++n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "A%03d", n);
+    alarms.texts[n] = text;
+    alarms.options[n] = 3;  // into the history every time it comes
+  }
+}
 
 constexpr std::uint16_t kSamplePopup = formats::kFirstPopupScreen + 1;
 constexpr raster::Rect kSamplePopupArea{0, 0, 63, 31};
@@ -126,6 +156,7 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
   if (project.sampleScreen) {
     EXPECT_TRUE(firmware::test::AddSampleScreen(app, home));
   }
+  if (project.alarms) AddAlarms(app);
   if (project.popup) {
     model::Screen popup = orvek::test::PopupScreen(kSamplePopup, kSamplePopupArea);
     pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
@@ -198,6 +229,14 @@ class RunningProduct {
     std::memcpy(&word,
                 &panel_.InternalRam()[address.value_or(0) + offset - board::kInternalRamBase], 4);
     return word;
+  }
+  void SetHalfword(const char* symbol, std::uint32_t offset, std::uint16_t value) {
+    const auto address = build::test::SymbolAddress(images_.elf, symbol);
+    ASSERT_TRUE(address) << symbol;
+    auto ram = panel_.InternalRam();
+    const std::size_t at = *address + offset - board::kInternalRamBase;
+    ram[at] = std::uint8_t(value);
+    ram[at + 1] = std::uint8_t(value >> 8);
   }
   BoardOki& Panel() { return panel_; }
 
@@ -654,6 +693,65 @@ TEST_P(UnitPopup, OpensByCoil20AndRegister23AndClosesWhenTheCoilClears) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitPopup,
+                         ::testing::Values(Product{512, {}, "230c"}, Product{509}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
+
+// The history keeps the units' 30 records in the RAM that their power-down save keeps: 30 alarms
+// fill it and system register 4 counts them, the 31st overwrites the oldest record, and the last
+// of 256 alarms finds its own record again when it goes off.
+class UnitHistory : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitHistory, HoldsThirtyRecordsAndTheLastOfTwoHundredFiftySixAlarmsFindsItsOwn) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam(), {.firstScreen = true, .alarms = true});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, GetParam().board);
+  const char* ring = "_ZN5orvek8firmware12savedHistoryE";
+  constexpr std::uint32_t kRecordBytes = 18, kNumber = 5, kOffTime = 9;
+  constexpr std::uint32_t kUnstamped = '?';
+  const auto count = [&] { return unit.Word(ring) >> 16; };
+  const auto next = [&] { return unit.Word(ring) & 0xFFFF; };
+  const auto number = [&](unsigned record) {
+    return unit.Word(ring, 4 + record * kRecordBytes + kNumber) & 0xFF;
+  };
+  const auto offHour = [&](unsigned record) {
+    return unit.Word(ring, 4 + record * kRecordBytes + kOffTime) & 0xFF;
+  };
+  const auto s0004 = [&] { return unit.Word("Sys_Reg_Arry", 2 * 4) & 0xFFFF; };
+  const auto raise = [&](unsigned group, std::uint16_t bits) {
+    unit.SetHalfword("Data_Reg_Arry", 2 * (kFirstAlarmRegister + group), bits);
+  };
+  ASSERT_EQ(count(), 0u);
+
+  raise(0, 0xFFFF);
+  raise(1, 0x3FFF);
+  unit.Run(Milliseconds(1000));
+  EXPECT_EQ(count(), 30u);
+  EXPECT_EQ(s0004(), 30u) << "system register 4";
+  EXPECT_EQ(next(), 0u) << "full: the oldest is next";
+  EXPECT_EQ(number(0), 0u);
+  EXPECT_EQ(number(29), 29u);
+
+  raise(1, 0x7FFF);
+  unit.Run(Milliseconds(1000));
+  EXPECT_EQ(count(), 30u);
+  EXPECT_EQ(s0004(), 30u);
+  EXPECT_EQ(number(0), 30u) << "the 31st alarm in record 0";
+  EXPECT_EQ(number(1), 1u);
+
+  raise(15, 0x8000);
+  unit.Run(Milliseconds(1000));
+  ASSERT_EQ(number(1), 255u) << "alarm 255 in record 1";
+  EXPECT_EQ(offHour(1), kUnstamped) << "still on";
+  raise(15, 0);
+  unit.Run(Milliseconds(1000));
+  EXPECT_NE(offHour(1), kUnstamped) << "its off time, in its own record";
+  EXPECT_EQ(offHour(0), kUnstamped) << "alarm 30 is still on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitHistory,
                          ::testing::Values(Product{512, {}, "230c"}, Product{509}),
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);

@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
+#include "platform/os/text.h"
 #include "studio/build/ladder_sources.h"
+#include "studio/build/tool_runner.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/fblocks/analog_source.h"
 #include "tests/studio/build/support/oki_ladder_image.h"
@@ -208,6 +212,39 @@ TEST_F(LinkerScripts, AnOkiImageThatPassesItsAreaFailsToLinkWithTheLinkersMessag
   EXPECT_EQ(linkLadder(h140, nullptr), "");
   EXPECT_EQ(SymbolAddress(folder / "ladder.elf", "ExecuteLogic"), 0x7D800U);
   EXPECT_THAT(linkLadder(h140, "Code.o"), testing::HasSubstr("region `rom'"));
+}
+
+// A ladder whose code fits but whose initialised data's copy behind it does not is told by how
+// many bytes, as one whose code passes the area is.
+TEST_F(LinkerScripts, ALadderWhoseInitialisedDataPassItsAreaIsRefusedWithTheBytesTooMany) {
+  CompileLogicFreeSources(ProcessorFamily::Oki);
+  const LinkerScriptInputs inputs{
+      .modelCode = "U", .productId = 901, .libraryFolders = PanelToolchain().libraryFolders};
+  ASSERT_OK(os::ReplaceFile(
+      folder / "ladder_link.txt",
+      LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Ladder, inputs)));
+  const auto refusal = [&](unsigned data) {
+    const std::string source = os::Format(".text\n.space 60600\n.data\n.space %u\n", data);
+    EXPECT_EQ(CompileSource(folder.Get(), "Loaded.s", source), "");
+    ToolStep step{"Linking the ladder",
+                  PanelToolchain().Link(folder.Get(), "ladder_link.txt", "ladder_map.txt",
+                                        {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o",
+                                         "LadderDatareg.o", "LadderTukcoil.o", "ImmediateIO.o",
+                                         "MonitorFunctions.o", "Loaded.o", "-o", "ladder.elf"}),
+                  "The ladder image is %u bytes larger than its area."};
+    step.map = "ladder_map.txt";
+    const Status linked = RunToolPlan({.stages = {{step}}}, nullptr, 1);
+    EXPECT_FALSE(linked);
+    return linked ? std::string() : linked.Why().text;
+  };
+  const std::string over600 = refusal(600), over700 = refusal(700);
+  EXPECT_THAT(over600, testing::StartsWith("The ladder image is "));
+  EXPECT_THAT(over600, testing::HasSubstr(kDataPastAreaMessage)) << "and the linker's lines";
+  const auto excess = [](const std::string& text) {
+    return os::LeadingInteger(std::string_view(text).substr(std::strlen("The ladder image is ")));
+  };
+  EXPECT_GT(excess(over600), 0);
+  EXPECT_EQ(excess(over700) - excess(over600), 100) << over600 << "\n" << over700;
 }
 
 TEST(OkiLadderImage, LinksItsAnalogSourceWithTheAnalogBoardOfItsModelFolder) {

@@ -65,8 +65,7 @@ Status AddSampleScreen(model::Application& app, const os::Installation& home) {
   return {};
 }
 
-Result<model::Application> MakeUnitSample(const os::Installation& home, model::ProductId id,
-                                          formats::Orientation orientation, bool plc) {
+Status StoreSampleBlock(const os::Installation& home, const std::string& name) {
   // A contact that drives an output, stored as the ladder editor stores it.
   ladder::LadderBlockStore block;
   block.PutElement(ladder::Code::NormallyOpen, 1, 0);
@@ -81,13 +80,19 @@ Result<model::Application> MakeUnitSample(const os::Installation& home, model::P
   const ladder::CompiledBlock compiled = ladder::CompileLadderBlock(
       block, ladder::StandardRangeProfile(ladder::ProfileProduct::Family760));
   if (!compiled.report.CompileSucceeded()) return Failure("The sample's block does not compile.");
-  ladder::LadderLibraryEntry entry{.name = "Count"};
+  ladder::LadderLibraryEntry entry{.name = name};
   entry.block.blockFile = ladder::WriteBlockFile(block);
   entry.block.capture.code = compiled.code;
   if (!ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
            .SaveBlockToLibrary(entry)) {
     return Failure("The sample's block can not be stored.");
   }
+  return {};
+}
+
+Result<model::Application> MakeUnitSample(const os::Installation& home, model::ProductId id,
+                                          formats::Orientation orientation, bool plc) {
+  ORVEK_TRY(StoreSampleBlock(home, "Count"));
   model::Application app = model::NewApplication(id, orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});

@@ -4,11 +4,17 @@
 // port 1. Each part is made as the editor and the dialogs make it.
 #pragma once
 
+#include <string>
+
 #include "platform/os/installation.h"
 #include "platform/os/status.h"
 #include "studio/model/application.h"
 
 namespace orvek::firmware::test {
+
+/// Stores the sample's block, X0003 driving Y0001, in the installation's library under `name`,
+/// as the ladder editor stores a block.
+Status StoreSampleBlock(const os::Installation& home, const std::string& name);
 
 /// Puts the sample's screen into the project as screen 1 and shows it at power-on.
 Status AddSampleScreen(model::Application& app, const os::Installation& home);
