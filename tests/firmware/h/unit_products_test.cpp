@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 
@@ -94,6 +95,8 @@ struct Project {
   /// A printer on this port (1 or 2) at this baud code, which prints screen 1 when it is entered.
   int printerOnPort = 0;
   std::uint8_t printerBaud = 0;
+  /// The pulse outputs, where not the new project's.
+  std::optional<model::PulseOutputConfig> pulseOutputs;
   /// All 256 alarms, each recorded in the history every time it comes: alarm n is bit n % 16 of
   /// D(`kFirstAlarmRegister` + n / 16).
   bool alarms = false;
@@ -137,6 +140,7 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = project.counters;
   app.functionBlocks.totalizers = project.totalizers;
+  if (project.pulseOutputs) app.functionBlocks.pulseOutputs = *project.pulseOutputs;
   const bool firstScreen = project.firstScreen;
   for (int node = 1; node <= (project.plcOnPort1 ? project.plcNodesOnPort1 : 0); ++node) {
     model::sample::AddPlcNode(app, model::Port::Com1, static_cast<std::uint8_t>(node),
@@ -494,6 +498,58 @@ TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
     EXPECT_GE(printer.bytes, 4) << "the screen's four characters";
     EXPECT_EQ(printer.baud, row.baud);
   }
+}
+
+// Pulse output 1 of an h140 project, its frequency and duty in D0010 and D0011, runs while B0020
+// is on: 1000 Hz at 25 % start the counter at 54536 with its compare at 57285; below 168 Hz the
+// period holds 168 Hz's; a duty above 100 counts as 100; the channel stops with its bit.
+TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
+  const orvek::test::TemporaryHome home;
+  model::PulseOutputConfig pulses = {.pwmSelectors = {0, 1}, .trainSelectors = {1, 1}};
+  pulses.pwmEnableBits[0] = {0, 20};
+  pulses.pwmFrequencies[0] = {0, 10};
+  pulses.pwmDutyCycles[0] = {0, 11};
+  const BuiltProduct images =
+      Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  BoardOki& board = unit.Panel();
+  const std::uint32_t memory = board::kLadderMemory;
+  const auto set = [&](unsigned reg, std::uint16_t value) {
+    board.Bus().Write16(memory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * reg,
+                        value);
+  };
+  const auto enable = [&](bool on) {
+    const std::uint32_t coils = memory + offsetof(formats::LadderMemoryMap, InternalCoil) + 20 / 8;
+    const std::uint8_t bit = 1u << (20 % 8);
+    board.Bus().Write8(coils,
+                       on ? board.Bus().Read8(coils) | bit : board.Bus().Read8(coils) & ~bit);
+  };
+  const PulseOutputs& outputs = board.Pulses();
+  set(10, 1000);
+  set(11, 25);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1)) << "not before its bit";
+  enable(true);
+  unit.Run(Milliseconds(100));
+  ASSERT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Compare(1), 57285);
+  std::uint64_t periods = outputs.Periods(1);
+  unit.Run(Milliseconds(1000));
+  EXPECT_NEAR(double(outputs.Periods(1) - periods), 1000, 3) << "1000 Hz";
+  // 100 Hz would need more counts than the counter holds: the period holds 168 Hz's.
+  set(10, 100);
+  unit.Run(Milliseconds(100));
+  periods = outputs.Periods(1);
+  unit.Run(Milliseconds(1000));
+  EXPECT_NEAR(double(outputs.Periods(1) - periods), 168, 2) << "168 Hz";
+  EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 * 25 / 100 - 1));
+  set(11, 150);
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 - 1)) << "a duty above 100 counts as 100";
+  enable(false);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1)) << "the channel stops with its bit";
 }
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
