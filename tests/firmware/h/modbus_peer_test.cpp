@@ -96,7 +96,7 @@ TEST(H140ModbusPeers, ThePortTakesTheLastNodesSettingsAndReadsANodeAgainWhenItIs
   PtyLink link1(lines.Of(1), folder / "node1");
   PtyLink link2(lines.Of(2), folder / "node2");
   orvek::test::ModbusServer node1(folder / "node1", 1), node2(folder / "node2", 2);
-  node1.Holding(0, 101);
+  node1.Holding(4, 101);
   node2.Holding(0, 201);
   // Panel time waits for each server's answer, so that a busy machine changes nothing.
   PanelRunner runner(panel, {&link1, &link2}, false);
