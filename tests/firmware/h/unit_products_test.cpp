@@ -574,21 +574,24 @@ TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
   EXPECT_FALSE(outputs.Running(1)) << "the channel stops with its bit";
 }
 
-// A counted pulse train on output 1 of an h140 project, run while B0020 is on: its count in
-// D0030 and D0031 (low word first), ramping up from 1000 Hz to 2000 Hz over 2 s of the ramp
-// timer, holding for 2 s, then down to 500 Hz. The output sends exactly its count and stops; the
-// ladder's bit stays on and its registers as they were, and the train does not start again until
-// the bit goes off and on, when it sends its count afresh from the bottom of its ramp.
+// Counted pulse trains on both outputs of an h140 project, each run while its bit is on (B0020,
+// B0021), its count in two registers from D0030 and D0032 (low word first), ramping up from
+// 1000 Hz to 2000 Hz over 2 s of the ramp timer, holding for 2 s, then down to 500 Hz. Each output
+// sends exactly its count and stops; the ladder's bit stays on and its registers as they were,
+// and the train does not start again until the bit goes off and on, when it sends its count
+// afresh from the bottom of its ramp.
 TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain) {
   const orvek::test::TemporaryHome home;
-  model::PulseOutputConfig pulses = {.pwmSelectors = {1, 1}, .trainSelectors = {0, 1}};
-  pulses.trainEnableBits[0] = {0, 20};
-  pulses.accelerationTimes[0] = {1, 2};
-  pulses.maximumFrequencyTimes[0] = {1, 2};
-  pulses.decelerationTimes[0] = {1, 2};
-  pulses.maximumFrequencies[0] = {1, 2000};
-  pulses.minimumFrequencies[0] = {1, 500};
-  pulses.pulseCounts[0] = {0, 30};
+  model::PulseOutputConfig pulses = {.pwmSelectors = {1, 1}, .trainSelectors = {0, 0}};
+  for (unsigned n = 0; n < 2; ++n) {
+    pulses.trainEnableBits[n] = {0, std::int32_t(20 + n)};
+    pulses.accelerationTimes[n] = {1, 2};
+    pulses.maximumFrequencyTimes[n] = {1, 2};
+    pulses.decelerationTimes[n] = {1, 2};
+    pulses.maximumFrequencies[n] = {1, 2000};
+    pulses.minimumFrequencies[n] = {1, 500};
+    pulses.pulseCounts[n] = {0, std::int32_t(30 + 2 * n)};
+  }
   const BuiltProduct images =
       Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
   ASSERT_FALSE(images.firmware.empty());
@@ -597,27 +600,34 @@ TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain)
   namespace pulse = board::pulse;
   const pulse::Setting rampStart = pulse::SettingFor(1000, 50);
   const pulse::Setting plateau = pulse::SettingFor(2000, 50);
-  const auto runUntilStopped = [&](PanelTime limit) {
-    for (PanelTime ran = 0; ran < limit && outputs.Running(1); ran += Milliseconds(50)) {
+  const auto runUntilStopped = [&](unsigned channel, PanelTime limit) {
+    for (PanelTime ran = 0; ran < limit && outputs.Running(channel); ran += Milliseconds(50)) {
       unit.Run(Milliseconds(50));
     }
   };
 
+  unit.SetRegister(32, 3000);
+  unit.SetCoil(21, true);
   unit.SetRegister(30, 6000);
   unit.SetCoil(20, true);
   unit.Run(Milliseconds(100));
   ASSERT_TRUE(outputs.Running(1));
+  ASSERT_TRUE(outputs.Running(2));
   EXPECT_EQ(outputs.Counter(1), rampStart.counter) << "the ramp starts at 2000 / 2 Hz";
   EXPECT_EQ(outputs.Compare(1), rampStart.compare) << "half of each period on";
-  unit.Run(Milliseconds(2500));
+  runUntilStopped(2, Seconds(3));
+  EXPECT_EQ(outputs.Sent(2), 3000u) << "output 2's count";
+  EXPECT_TRUE(outputs.Running(1)) << "output 1 runs on to its own";
+  unit.Run(Milliseconds(500));
   EXPECT_TRUE(outputs.Running(1));
   EXPECT_EQ(outputs.Counter(1), plateau.counter) << "up the ramp to 2000 Hz";
-  runUntilStopped(Seconds(2));
+  runUntilStopped(1, Seconds(3));
   EXPECT_FALSE(outputs.Running(1));
   EXPECT_EQ(outputs.Sent(1), 6000u) << "the train's count, not one period more or less";
   unit.Run(Seconds(2));
   EXPECT_EQ(outputs.Sent(1), 6000u) << "it stays stopped";
-  EXPECT_TRUE(unit.Coil(20)) << "the ladder's bit is as the ladder left it";
+  EXPECT_EQ(outputs.Sent(2), 3000u);
+  EXPECT_TRUE(unit.Coil(20) && unit.Coil(21)) << "the ladder's bits are as the ladder left them";
   EXPECT_EQ(unit.Register(30), 6000);
   EXPECT_EQ(unit.Register(31), 0);
 
@@ -630,7 +640,7 @@ TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain)
   unit.Run(Milliseconds(100));
   ASSERT_TRUE(outputs.Running(1));
   EXPECT_EQ(outputs.Counter(1), rampStart.counter) << "from the bottom of its ramp";
-  runUntilStopped(Seconds(3));
+  runUntilStopped(1, Seconds(3));
   EXPECT_FALSE(outputs.Running(1));
   EXPECT_EQ(outputs.Sent(1) - 6000, 1200u);
 
