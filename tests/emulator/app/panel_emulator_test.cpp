@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <QProcess>
@@ -11,6 +13,8 @@
 #include "emulator/app/emulated_panel.h"
 #include "emulator/app/options.h"
 #include "emulator/app/script.h"
+#include "emulator/boards/oki/band_display.h"
+#include "formats/board_oki.h"
 #include "tests/support/folders.h"
 
 namespace orvek::emulator {
@@ -503,6 +507,89 @@ TEST(EmulatedUnit, AClickOnThe230sGlassTouchesItsScreen) {
     } else {
       EXPECT_EQ(unit.Unit()->TouchScreen()->X(), 0x800);
     }
+  }
+}
+
+// --calibrate by mouse on a 230 of the later controller: each cross stands where the
+// calibration maps its point, A at the top left and B right of and below it, so that a click on
+// each leaves a calibration that the boot loader keeps and that puts a click on its own pixel.
+TEST(EmulatedUnit, CalibratesByMouseOnTheCrossesThatItShows) {
+  orvek::test::TemporaryFolder folder;
+  // A ladder that returns at once, and an application of a horizontal screen.
+  std::ofstream(folder / "ladder.bin", std::ios::binary) << std::string("\x1E\xFF\x2F\xE1", 4);
+  std::ofstream(folder / "application.bin", std::ios::binary) << std::string(256, '\0');
+  EmulatedPanel unit(Parse({"--model", "230c", "--state", (folder / "s").string(), "--firmware",
+                            std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin", "--ladder",
+                            (folder / "ladder.bin").string(), "--application",
+                            (folder / "application.bin").string(), "--calibrate"}),
+                     false);
+  oki::BoardOki& board = *unit.Unit();
+  const oki::BandDisplay& display = *board.Display();
+  const auto flash = board.Flash().Contents();
+  const auto record = [&] {
+    std::array<std::uint16_t, 9> words{};
+    std::memcpy(words.data(), &flash[formats::oki::touch::kCalibration], sizeof words);
+    return words;
+  };
+  const std::array<std::uint16_t, 9> factory = record();
+  // The middle of the one cross on the glass: dark, with its four arms 4 pixels long.
+  const auto cross = [&]() -> std::optional<QPoint> {
+    for (int y = 4; y + 4 < display.Rows(); ++y) {
+      for (int x = 4; x + 4 < display.Columns(); ++x) {
+        bool arms = true;
+        for (int d = -4; d <= 4 && arms; ++d)
+          arms = display.Dark(x + d, y) && display.Dark(x, y + d);
+        if (arms && !display.Dark(x + 1, y + 1) && !display.Dark(x - 1, y - 1)) return QPoint(x, y);
+      }
+    }
+    return std::nullopt;
+  };
+  const auto waitForCross = [&](std::optional<QPoint> other) -> std::optional<QPoint> {
+    for (int step = 0; step < 100; ++step) {
+      board.Run(Milliseconds(50));
+      if (const auto found = cross(); found && found != other) return found;
+    }
+    return std::nullopt;
+  };
+  const auto click = [&](QPoint glass) {
+    const int scale = EmulatedPanel::Face::kDisplayScale;
+    const int left = (unit.ViewWidth() - display.Columns() * scale) / 2;
+    ASSERT_TRUE(
+        unit.Touch(left + glass.x() * scale, EmulatedPanel::Face::kHeight + glass.y() * scale));
+    board.Run(Milliseconds(20));
+    unit.Release();
+  };
+  board.Run(Milliseconds(300));
+  unit.Release();  // The held finger that asked for the calibration.
+  const std::optional<QPoint> a = waitForCross(std::nullopt);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(*a, QPoint(38, 21));
+  unit.Picture().save(Q(orvek::test::PicturePath("unit_230c_calibration_cross_a")));
+  click(*a);
+  const std::optional<QPoint> b = waitForCross(a);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(*b, QPoint(163, 45));
+  unit.Picture().save(Q(orvek::test::PicturePath("unit_230c_calibration_cross_b")));
+  click(*b);
+  for (int step = 0; step < 100 && record() == factory; ++step) board.Run(Milliseconds(50));
+  const std::array<std::uint16_t, 9> kept = record();
+  ASSERT_NE(kept, factory) << "the boot loader keeps the new calibration";
+  EXPECT_EQ(kept[4], formats::oki::touch::kRecordMarker);
+  EXPECT_LT(kept[5], kept[7]) << "B right of A in the readings";
+  EXPECT_LT(kept[6], kept[8]) << "and beyond it in Y";
+  // The readings that the factory's calibration gives a pixel, scaled as the firmware scales
+  // them with the calibration by mouse, land on that pixel again.
+  const auto scaled = [](unsigned reading, unsigned span, std::uint16_t diff,
+                         std::uint16_t offset) {
+    return static_cast<int>(span * reading / diff) - static_cast<std::int16_t>(offset);
+  };
+  namespace touch = formats::oki::touch;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{100, 33}, std::pair{191, 63}}) {
+    unsigned rx = 0, ry = 0;
+    while (scaled(rx, touch::kSpanX, factory[0], factory[1]) < x) ++rx;
+    while (scaled(ry, touch::kSpanY, factory[2], factory[3]) < y) ++ry;
+    EXPECT_NEAR(scaled(rx, touch::kSpanX, kept[0], kept[1]), x, 1) << x << ", " << y;
+    EXPECT_NEAR(scaled(ry, touch::kSpanY, kept[2], kept[3]), y, 1) << x << ", " << y;
   }
 }
 
