@@ -30,7 +30,7 @@ model::Screen KeyScreen(std::uint16_t number, std::uint8_t key, std::uint16_t to
 
 // Key 5 on screen 1 goes to screen 2, where key 5 goes on to screen 3. Held across the change it
 // asked for, the key runs nothing on screen 2; let go and pressed again, it runs screen 2's task.
-TEST(KeypadKeys, AKeyHeldAcrossTheScreenChangeItAskedForRunsNothingOnTheNewScreen) {
+TEST(KeypadPanelKeys, AKeyHeldAcrossTheScreenChangeItAskedForRunsNothingOnTheNewScreen) {
   const orvek::test::TemporaryHome home;
   model::Application app = model::NewApplication(
       722, formats::Orientation::Horizontal, {2026, 12, 30, 9, 0, 0}, "English (United States)");
