@@ -320,6 +320,7 @@ constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
   build.startDelay = startDelay;
   build.plc = kUnitPlc;
   build.keys = keys;
+  // The image only beeps at a wrong password; the firmware objects' keypad units tell it.
   build.keypadsTellWrongPassword = true;
   // The h140's graphic units have its PLC start screens; the others set their own.
   if (display.format == PixelFormat::Mono1 && display.screen.width == 128)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <QImage>
 
@@ -38,6 +42,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
+#include "studio/objects/touch_kinds.h"
 #include "studio/objects/word_button_objects.h"
 #include "studio/pictures/panel_fonts.h"
 #include "studio/pictures/picture_library.h"
@@ -1044,6 +1049,190 @@ TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFoll
                std::string("unit_picture_512_upright_touched_") + (expected ? "on" : "off"));
   }
 }
+
+// Touches on a 230 as its scan posts them into the key buffer, each held 300 ms and lifted: the
+// button's press, held and release lists count in D0001 to D0003, and a button on a popup opened
+// over it counts its presses in D0004. A touch outside every key beeps and leaves the buffer, so
+// that the next touch finds its key.
+struct TouchCase {
+  const char* name;
+  Product product;
+  std::vector<raster::Point> touches;
+  bool popup = false;
+  std::uint16_t presses = 0, releases = 0, popupPresses = 0;
+};
+
+const raster::Rect kTouchedButton = raster::Rect::At({8, 16}, kButtonSize);
+const raster::Point kOnButton = {kTouchedButton.left + 24, kTouchedButton.top + 30};
+const raster::Point kBesideButton = {kTouchedButton.right + 4, kTouchedButton.bottom + 4};
+const Product kUpright230{512, formats::Orientation::Vertical, "230"};
+/// A popup of the test's own, past those that File New makes for the touch units' entries.
+constexpr std::uint16_t kButtonPopup = formats::kFirstPopupScreen + 50;
+
+const TouchCase kTouchCases[] = {
+    {"once", kUpright230, {kOnButton}, false, 1, 1, 0},
+    {"twice", kUpright230, {kOnButton, kOnButton}, false, 2, 2, 0},
+    {"beside_then_on", kUpright230, {kBesideButton, kOnButton}, false, 1, 1, 0},
+    {"on_the_popup", kUpright230, {kOnButton}, true, 0, 0, 1},
+    {"once_230c", Product{512, {}, "230c"}, {kOnButton}, false, 1, 1, 0},
+};
+
+/// Adds 1 to `tag`.
+model::Task Count(const model::Application& app, model::TagId tag) {
+  const auto task =
+      editing::BuildTagOperationTask(app, editing::TagOperation::AddNumber, tag, {}, "1", 0);
+  EXPECT_TRUE(task);
+  return task ? *task : model::Task{};
+}
+
+class UnitTouchKeys : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(UnitTouchKeys, RunTheListsOfTheKeyTouchedOnceForEachPressAndRelease) {
+  const TouchCase& c = GetParam();
+  const orvek::test::TemporaryHome home;
+  BuiltProduct images = Build(home, c.product);
+  ASSERT_FALSE(images.firmware.empty());
+  model::Application app =
+      model::NewApplication(c.product.id, c.product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
+  app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0001", .size = 4, .registerPrefix = "D"}).id;
+  std::array<model::TagId, 4> counts;
+  for (int n = 0; n < 4; ++n) {
+    counts[n] = firmware::test::AddDataTag(app, block, 1 + n, "Count" + std::to_string(1 + n));
+  }
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  samples::ScreenBuilder builder(app, screen, library);
+  ASSERT_TRUE(builder.Button(kTouchedButton, kButtonLook, {Count(app, counts[0])}));
+  screen.objects.back()->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
+    if (phase == model::KeyPhase::Pressed) list = {Count(app, counts[1])};
+    if (phase == model::KeyPhase::Release) list = {Count(app, counts[2])};
+  });
+  model::Screen popup = orvek::test::PopupScreen(kButtonPopup, {0, 0, 63, 63});
+  samples::ScreenBuilder onPopup(app, popup, library);
+  ASSERT_TRUE(onPopup.Button(kTouchedButton, kButtonLook, {Count(app, counts[3])}));
+  app.screens.InsertScreenSorted(std::move(popup));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  images.application = build::test::WriteDownloadImage(app, home);
+
+  RunningProduct unit(images, c.product.board, Milliseconds(5000));
+  BoardOki& panel = unit.Panel();
+  if (c.popup) {
+    auto ram = panel.InternalRam();
+    const std::uint32_t memory = board::kLadderMemory - board::kInternalRamBase;
+    const std::size_t registers = memory + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry);
+    ram[registers + 2 * 23] = std::uint8_t(kButtonPopup);
+    ram[registers + 2 * 23 + 1] = std::uint8_t(kButtonPopup >> 8);
+    ram[memory + offsetof(formats::LadderMemoryMap, SystemCoil) + 20 / 8] |= 1u << 20 % 8;
+    unit.Run(Milliseconds(500));
+    SaveDisplay(*panel.Display(), std::string("unit_touch_popup_") + c.name);
+  }
+  const auto count = [&](int n) {
+    return static_cast<std::uint16_t>(unit.Word("Data_Reg_Arry", 2 * (1 + n)) & 0xFFFF);
+  };
+  for (const raster::Point& touch : c.touches) {
+    const std::uint16_t held = count(1);
+    ASSERT_TRUE(panel.TouchAt(touch.x, touch.y));
+    unit.Run(Milliseconds(300));
+    if (touch == kOnButton && !c.popup) {
+      EXPECT_GT(count(1), held + 1) << "the held list runs on every pass while it is held";
+    }
+    panel.LiftTouch();
+    unit.Run(Milliseconds(300));
+  }
+  EXPECT_EQ(count(0), c.presses) << "press";
+  EXPECT_EQ(count(2), c.releases) << "release";
+  EXPECT_EQ(count(3), c.popupPresses) << "the popup's button";
+  if (c.popup) {
+    EXPECT_EQ(count(1), 0) << "the screen's button under the popup is not held";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitTouchKeys, ::testing::ValuesIn(kTouchCases),
+                         [](const ::testing::TestParamInfo<TouchCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A wrong password on a 230, typed and accepted on the password screen's keypad: "Wrong Password"
+// stands from pixel row 2, a cell of the small font a letter, as far as the glass reaches (the
+// upright one shows "Wrong Pass"); the next digit takes it off and what lay under it comes back.
+class UnitWrongPassword : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitWrongPassword, StandsFromPixelRowTwoInTheSmallFontsCellsUntilTheNextDigit) {
+  const Product& product = GetParam();
+  const orvek::test::TemporaryHome home;
+  BuiltProduct images = Build(home, product);
+  ASSERT_FALSE(images.firmware.empty());
+  model::Application app =
+      model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
+  model::Screen secret;
+  secret.number = 3;
+  secret.name = "Secret";
+  secret.password = 12;
+  app.screens.InsertScreenSorted(std::move(secret));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(3));
+  images.application = build::test::WriteDownloadImage(app, home);
+  const objects::PasswordKeypadObject* keypad = nullptr;
+  for (const auto& object : app.screens.FindScreenByNumber(0)->objects) {
+    if (const auto* found = dynamic_cast<const objects::PasswordKeypadObject*>(object.get())) {
+      keypad = found;
+    }
+  }
+  ASSERT_NE(keypad, nullptr);
+  const objects::PasswordKeypadObject laid = keypad->LaidOut();
+
+  RunningProduct unit(images, product.board, Milliseconds(5000));
+  BoardOki& panel = unit.Panel();
+  const BandDisplay& display = *panel.Display();
+  const auto touch = [&](formats::KeyFunction function) {
+    for (const objects::PasswordKeyCell& cell : laid.keys) {
+      if (cell.function != function) continue;
+      ASSERT_TRUE(panel.TouchAt((cell.rect.left + cell.rect.right) / 2,
+                                (cell.rect.top + cell.rect.bottom) / 2));
+      unit.Run(Milliseconds(300));
+      panel.LiftTouch();
+      unit.Run(Milliseconds(300));
+      return;
+    }
+    ADD_FAILURE() << "no key " << int(function);
+  };
+  const raster::Font font = raster::Font::FromImage(
+      &panel.Flash().Contents()[panel.Model().flash->fonts.start], formats::FontSize::Font5x7);
+  constexpr std::string_view kMessage = "Wrong Password";
+  const int right = std::min(display.Columns(), 6 * int(kMessage.size())) - 1;
+  const raster::Rect line{0, 2, right, 2 + font.Height() - 1};
+  const auto lineOf = [&](auto dark) {
+    std::vector<bool> pixels;
+    for (int y = line.top; y <= line.bottom; ++y) {
+      for (int x = line.left; x <= line.right; ++x) pixels.push_back(dark(x, y));
+    }
+    return pixels;
+  };
+  const auto shown = [&] { return lineOf([&](int x, int y) { return display.Dark(x, y); }); };
+
+  touch(formats::DigitKey(1));
+  const std::vector<bool> before = shown();
+  touch(formats::KeyFunction::AcceptPassword);
+  SaveDisplay(display, "unit_wrong_password_" + std::string(product.board));
+  EXPECT_EQ(shown(), lineOf([&](int x, int y) {
+              const int column = x % 6;
+              const auto code = static_cast<std::uint8_t>(kMessage[std::size_t(x / 6)]);
+              return column < font.Width() && (font.Column(code, column) >> (y - 2) & 1) != 0;
+            }));
+  touch(formats::DigitKey(1));
+  EXPECT_EQ(shown(), before) << "taken off with the next digit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitWrongPassword,
+                         ::testing::Values(Product{512, {}, "230c"}, kUpright230),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::string(info.param.board);
+                         });
 
 // System register 23 names a popup and system coil 20 opens it; the popup closes when the coil
 // clears, on the 230 and on an h unit alike, and what lay under it is drawn again.
