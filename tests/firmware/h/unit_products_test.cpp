@@ -580,13 +580,15 @@ TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
   EXPECT_FALSE(outputs.Running(1)) << "the channel stops with its bit";
 }
 
-// Counted pulse trains on both outputs of an h140 project, each run while its bit is on (B0020,
-// B0021), its count in two registers from D0030 and D0032 (low word first), ramping up from
+// Counted pulse trains on both outputs of an h140 and a 230 project, each run while its bit is on
+// (B0020, B0021), its count in two registers from D0030 and D0032 (low word first), ramping up from
 // 1000 Hz to 2000 Hz over 2 s of the ramp timer, holding for 2 s, then down to 500 Hz. Each output
 // sends exactly its count and stops; the ladder's bit stays on and its registers as they were,
 // and the train does not start again until the bit goes off and on, when it sends its count
 // afresh from the bottom of its ramp.
-TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain) {
+class UnitPulseTrains : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPulseTrains, SendTheirCountsThenStopUntilTheirBitsAreSetAgain) {
   const orvek::test::TemporaryHome home;
   model::PulseOutputConfig pulses = {.pwmSelectors = {1, 1}, .trainSelectors = {0, 0}};
   for (unsigned n = 0; n < 2; ++n) {
@@ -599,9 +601,9 @@ TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain)
     pulses.pulseCounts[n] = {0, std::int32_t(30 + 2 * n)};
   }
   const BuiltProduct images =
-      Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
+      Build(home, GetParam(), {.firstScreen = true, .pulseOutputs = pulses});
   ASSERT_FALSE(images.firmware.empty());
-  RunningProduct unit(images, "h140b");
+  RunningProduct unit(images, GetParam().board);
   const PulseOutputs& outputs = unit.Panel().Pulses();
   namespace pulse = board::pulse;
   const pulse::Setting rampStart = pulse::SettingFor(1000, 50);
@@ -662,6 +664,12 @@ TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain)
   EXPECT_FALSE(outputs.Running(1));
   EXPECT_LT(outputs.Sent(1) - 7200, 1000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPulseTrains,
+                         ::testing::Values(Product{901}, Product{601, {}, "230c"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
 // on the 230 line, the h05 and the h140's firmware objects, 6 on the h50 and the h10.
