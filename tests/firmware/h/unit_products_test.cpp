@@ -976,8 +976,8 @@ TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFoll
 
 // Touches on a 230 as its scan posts them into the key buffer, each held 300 ms and lifted: the
 // button's press, held and release lists count in D0001 to D0003, and a button on a popup opened
-// over it counts its presses in D0004. A touch outside every key beeps and leaves the buffer, so
-// that the next touch finds its key.
+// over it counts its presses in D0004. A touch outside every key runs nothing and leaves the
+// buffer, so that the next touch finds its key.
 struct TouchCase {
   const char* name;
   Product product;
@@ -1002,11 +1002,36 @@ const TouchCase kTouchCases[] = {
 };
 
 /// Adds 1 to `tag`.
-model::Task Count(const model::Application& app, model::TagId tag) {
-  const auto task =
-      editing::BuildTagOperationTask(app, editing::TagOperation::AddNumber, tag, {}, "1", 0);
-  EXPECT_TRUE(task);
-  return task ? *task : model::Task{};
+Result<model::Task> Count(const model::Application& app, model::TagId tag) {
+  return editing::BuildTagOperationTask(app, editing::TagOperation::AddNumber, tag, {}, "1", 0);
+}
+
+/// The button at `at` whose press, held and release lists count in D0001 to D0003, and a popup
+/// whose button at the same place counts its presses in D0004.
+Status PlaceCountingButtons(model::Application& app, model::Screen& screen,
+                            pictures::PictureLibrary& library, raster::Point at) {
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0001", .size = 4, .registerPrefix = "D"}).id;
+  std::array<model::Task, 4> counts;
+  for (int n = 0; n < 4; ++n) {
+    const auto count =
+        Count(app, firmware::test::AddDataTag(app, block, 1 + n, "Count" + std::to_string(1 + n)));
+    ORVEK_TRY(count);
+    counts[n] = *count;
+  }
+  const raster::Rect rect = raster::Rect::At(at, kButtonSize);
+  samples::ScreenBuilder builder(app, screen, library);
+  ORVEK_TRY(builder.Button(rect, kButtonLook, {counts[0]}));
+  screen.objects.back()->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
+    if (phase == model::KeyPhase::Pressed) list = {counts[1]};
+    if (phase == model::KeyPhase::Release) list = {counts[2]};
+  });
+  model::Screen popup = orvek::test::PopupScreen(kButtonPopup, {0, 0, 63, 63});
+  samples::ScreenBuilder onPopup(app, popup, library);
+  ORVEK_TRY(onPopup.Button(rect, kButtonLook, {counts[3]}));
+  app.screens.InsertScreenSorted(std::move(popup));
+  return {};
 }
 
 class UnitTouchKeys : public ::testing::TestWithParam<TouchCase> {};
@@ -1016,31 +1041,10 @@ TEST_P(UnitTouchKeys, RunTheListsOfTheKeyTouchedOnceForEachPressAndRelease) {
   const orvek::test::TemporaryHome home;
   BuiltProduct images = Build(home, c.product);
   ASSERT_FALSE(images.firmware.empty());
-  model::Application app =
-      model::NewApplication(c.product.id, c.product.orientation, {2026, 12, 29, 9, 0, 0}, "");
-  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
-  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
-  app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
-  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
-  const model::BlockId block =
-      own.blocks.Append({.start = "D0001", .size = 4, .registerPrefix = "D"}).id;
-  std::array<model::TagId, 4> counts;
-  for (int n = 0; n < 4; ++n) {
-    counts[n] = firmware::test::AddDataTag(app, block, 1 + n, "Count" + std::to_string(1 + n));
-  }
-  model::Screen& screen = *app.screens.FindScreenByNumber(1);
-  samples::ScreenBuilder builder(app, screen, library);
-  ASSERT_TRUE(builder.Button(kTouchedButton, kButtonLook, {Count(app, counts[0])}));
-  screen.objects.back()->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
-    if (phase == model::KeyPhase::Pressed) list = {Count(app, counts[1])};
-    if (phase == model::KeyPhase::Release) list = {Count(app, counts[2])};
-  });
-  model::Screen popup = orvek::test::PopupScreen(kButtonPopup, {0, 0, 63, 63});
-  samples::ScreenBuilder onPopup(app, popup, library);
-  ASSERT_TRUE(onPopup.Button(kTouchedButton, kButtonLook, {Count(app, counts[3])}));
-  app.screens.InsertScreenSorted(std::move(popup));
-  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-  images.application = build::test::WriteDownloadImage(app, home);
+  Result<model::Application> app =
+      TankProject(home, c.product, &PlaceCountingButtons, kTouchedButton.TopLeft());
+  ASSERT_TRUE(app);
+  images.application = build::test::WriteDownloadImage(*app, home);
 
   RunningProduct unit(images, c.product.board, Milliseconds(5000));
   BoardOki& panel = unit.Panel();
