@@ -356,6 +356,9 @@ TEST(WrongPassword, AKeypadPanelsMessageStandsInCellsOverTheScreenAndGoesWithThe
   DataEntryKey(formats::DigitKey(2));
   DisplayScreen();
   EXPECT_EQ(test::Board().frame, typed) << "the message went and the box is whole again";
+  EXPECT_EQ(std::string(map.begin(), map.begin() + kWrongPassword.size()),
+            std::string(kWrongPassword.size(), ' '))
+      << "and from the print map";
   EXPECT_EQ(pixel(20, 20), raster::Color16Bit[40]);
   test::ResetBoard();
 }
