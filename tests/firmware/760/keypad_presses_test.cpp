@@ -10,21 +10,16 @@
 
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
-#include "emulator/bootloader/image_install.h"
 #include "formats/board_760.h"
-#include "formats/flash_map.h"
-#include "studio/appfile/application_image.h"
-#include "studio/appfile/compile.h"
-#include "studio/appfile/panel_object_records.h"
 #include "studio/model/application.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
-#include "tests/support/same_answer_prompts.h"
 
 namespace orvek::firmware {
 namespace {
@@ -73,20 +68,11 @@ class KeypadPresses : public testing::Test {
     app_.screens.InsertScreenSorted(std::move(screen));
     app_.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
 
-    images_ = test::BuildPanelImages(home_, app_);
-    appfile::PanelObjectRecords records;
-    orvek::test::SameAnswerPrompts answers(os::Answer::No);
-    const appfile::ImageServices services{home_, records, answers};
-    Must(appfile::CompileApplication(app_, appfile::OutputKind::Download, services));
-    const Bytes image =
-        Must(appfile::WriteApplicationImage(app_, appfile::OutputKind::Download, services));
-    board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760k"),
+    images_ = test::BuildApplicationImages(home_, app_);
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(images_.board),
                                         emulator::StateFolder(state_.Get()));
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    const formats::FlashMap& flash = formats::kSmallFlashMap;
-    emulator::InstallImage(board_->Flash(), flash.firmware, images_.firmware);
-    emulator::InstallImage(board_->Flash(), flash.ladder, images_.ladder);
-    emulator::InstallImage(board_->Flash(), flash.application, image);
+    test::InstallApplicationImages(*board_, images_);
     ticksToStep_ = Symbol(kTicksToStep);
     keyTask_ = Symbol(kKeyTask);
     registers_ = Symbol("Data_Reg_Arry");
@@ -95,7 +81,7 @@ class KeypadPresses : public testing::Test {
   }
 
   std::uint32_t Symbol(const char* name) const {
-    const auto address = test::SymbolAddress(images_.firmwareElf, name);
+    const auto address = test::SymbolAddress(images_.panel.firmwareElf, name);
     EXPECT_TRUE(address) << name;
     return address.value_or(0);
   }
@@ -169,7 +155,7 @@ class KeypadPresses : public testing::Test {
   orvek::test::TemporaryHome home_;
   orvek::test::TemporaryFolder state_;
   model::Application app_;
-  test::PanelImages images_;
+  test::ApplicationImages images_;
   std::unique_ptr<Board760> board_;
   std::unique_ptr<emulator::BootLoader> loader_;
   std::uint32_t ticksToStep_ = 0, keyTask_ = 0, registers_ = 0;
