@@ -427,19 +427,16 @@ inline constexpr UnitVariant kTouch230 = {.hardware = kTouch230Hardware,
                                           .tick = k230TickSteps,
                                           .touch = true,
                                           .calibrationTexts = true,
-                                          .bandDisplay = true,
-                                          .printerRates = true};
+                                          .bandDisplay = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = kTouch230Hardware,
                                             .tick = k230TickSteps,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true,
-                                            .bandDisplay = true,
-                                            .printerRates = true};
+                                            .bandDisplay = true};
 inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware,
                                          .tick = kKeys230TickSteps,
-                                         .cellMap = formats::oki::characters::CellMap::KeypadLines,
-                                         .printerRates = true};
+                                         .cellMap = formats::oki::characters::CellMap::KeypadLines};
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
                                      .tick = {.restartsTimer = false},
                                      .retentiveSystemRegisters = true,

@@ -257,8 +257,26 @@ class RunningProduct {
     ram[at + 1] = std::uint8_t(value >> 8);
   }
   BoardOki& Panel() { return panel_; }
+  /// The ladder's data registers and internal coils, in the block that both images share.
+  std::uint16_t Register(unsigned n) { return panel_.Bus().Read16(RegisterAddress(n)); }
+  void SetRegister(unsigned n, std::uint16_t value) {
+    panel_.Bus().Write16(RegisterAddress(n), value);
+  }
+  bool Coil(unsigned n) { return panel_.Bus().Read8(CoilAddress(n)) >> (n % 8) & 1; }
+  void SetCoil(unsigned n, bool on) {
+    const std::uint8_t bit = std::uint8_t(1u << (n % 8));
+    const std::uint8_t byte = panel_.Bus().Read8(CoilAddress(n));
+    panel_.Bus().Write8(CoilAddress(n), on ? byte | bit : byte & ~bit);
+  }
 
  private:
+  static std::uint32_t RegisterAddress(unsigned n) {
+    return board::kLadderMemory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * n;
+  }
+  static std::uint32_t CoilAddress(unsigned n) {
+    return board::kLadderMemory + offsetof(formats::LadderMemoryMap, InternalCoil) + n / 8;
+  }
+
   const BuiltProduct& images_;
   const OkiModel& model_;
   orvek::test::TemporaryFolder state_;
@@ -475,9 +493,9 @@ TEST(UnitLineErrors, AByteWithAParityOrFramingErrorSpoilsItsRequestWhereTheUnitS
   }
 }
 
-// A printer that prints runs at its baud code's rate on the 230 line, two steps below another
-// device's at that code (code 2: 4800 baud, from 1200 at code 0); the I/O units take the code as
-// their other devices do.
+// A printer that prints runs at the rate of its code in Orvek32's printer list, which counts from
+// 1200 baud, two steps below another device's at that code (code 2: 4800 baud), on the 230 line
+// and on the I/O units alike. Code 0's divisor, 573, gives 1206 baud of the serial clock.
 TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
   struct Row {
     Product product;
@@ -485,8 +503,10 @@ TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
     std::uint8_t code;
     std::uint32_t baud;
   };
-  for (const Row& row : {Row{{601, {}, "230c"}, 1, 2, 4800}, Row{{601, {}, "230c"}, 2, 2, 4800},
-                         Row{{601, {}, "230c"}, 1, 4, 19200}, Row{{901}, 1, 2, 19200}}) {
+  for (const Row& row :
+       {Row{{601, {}, "230c"}, 1, 2, 4800}, Row{{601, {}, "230c"}, 2, 2, 4800},
+        Row{{601, {}, "230c"}, 1, 4, 19200}, Row{{901}, 1, 2, 4800}, Row{{901}, 1, 0, 1206},
+        Row{{508, {}, "h05"}, 2, 2, 4800}, Row{{822, {}, "h10"}, 1, 3, 9600}}) {
     SCOPED_TRACE(std::to_string(row.product.id) + " port " + std::to_string(row.port));
     const orvek::test::TemporaryHome home;
     const BuiltProduct images =
@@ -515,8 +535,10 @@ TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
 }
 
 // Pulse output 1 of an h140 project, its frequency and duty in D0010 and D0011, runs while B0020
-// is on: 1000 Hz at 25 % start the counter at 54536 with its compare at 57285; below 168 Hz the
-// period holds 168 Hz's; a duty above 100 counts as 100; the channel stops with its bit.
+// is on: 1000 Hz at 25 % start the counter at 54536 with its compare at 57285; the main loop gives
+// the same settings on every pass, and the channel runs on without a reload, losing no period;
+// below 168 Hz the period holds 168 Hz's; a duty above 100 counts as 100; the channel stops with
+// its bit.
 TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
   const orvek::test::TemporaryHome home;
   model::PulseOutputConfig pulses = {.pwmSelectors = {0, 1}, .trainSelectors = {1, 1}};
@@ -527,43 +549,119 @@ TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
       Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "h140b");
-  BoardOki& board = unit.Panel();
-  const std::uint32_t memory = board::kLadderMemory;
-  const auto set = [&](unsigned reg, std::uint16_t value) {
-    board.Bus().Write16(memory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * reg,
-                        value);
-  };
-  const auto enable = [&](bool on) {
-    const std::uint32_t coils = memory + offsetof(formats::LadderMemoryMap, InternalCoil) + 20 / 8;
-    const std::uint8_t bit = 1u << (20 % 8);
-    board.Bus().Write8(coils,
-                       on ? board.Bus().Read8(coils) | bit : board.Bus().Read8(coils) & ~bit);
-  };
-  const PulseOutputs& outputs = board.Pulses();
-  set(10, 1000);
-  set(11, 25);
+  const PulseOutputs& outputs = unit.Panel().Pulses();
+  unit.SetRegister(10, 1000);
+  unit.SetRegister(11, 25);
   unit.Run(Milliseconds(100));
   EXPECT_FALSE(outputs.Running(1)) << "not before its bit";
-  enable(true);
+  unit.SetCoil(20, true);
   unit.Run(Milliseconds(100));
   ASSERT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Counter(1), 54536);
   EXPECT_EQ(outputs.Compare(1), 57285);
   std::uint64_t periods = outputs.Periods(1);
   unit.Run(Milliseconds(1000));
   EXPECT_NEAR(double(outputs.Periods(1) - periods), 1000, 3) << "1000 Hz";
+  EXPECT_EQ(outputs.Starts(1), 1u) << "the same settings, pass after pass, do not reload it";
+  EXPECT_EQ(outputs.Periods(1), outputs.Sent(1)) << "so no period was cut";
   // 100 Hz would need more counts than the counter holds: the period holds 168 Hz's.
-  set(10, 100);
+  unit.SetRegister(10, 100);
   unit.Run(Milliseconds(100));
+  EXPECT_EQ(outputs.Starts(1), 2u) << "a new frequency reloads it once";
   periods = outputs.Periods(1);
   unit.Run(Milliseconds(1000));
   EXPECT_NEAR(double(outputs.Periods(1) - periods), 168, 2) << "168 Hz";
   EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 * 25 / 100 - 1));
-  set(11, 150);
+  unit.SetRegister(11, 150);
   unit.Run(Milliseconds(100));
   EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 - 1)) << "a duty above 100 counts as 100";
-  enable(false);
+  EXPECT_EQ(outputs.Starts(1), 3u) << "a new duty reloads it once";
+  unit.SetCoil(20, false);
   unit.Run(Milliseconds(100));
   EXPECT_FALSE(outputs.Running(1)) << "the channel stops with its bit";
+}
+
+// Counted pulse trains on both outputs of an h140 project, each run while its bit is on (B0020,
+// B0021), its count in two registers from D0030 and D0032 (low word first), ramping up from
+// 1000 Hz to 2000 Hz over 2 s of the ramp timer, holding for 2 s, then down to 500 Hz. Each output
+// sends exactly its count and stops; the ladder's bit stays on and its registers as they were,
+// and the train does not start again until the bit goes off and on, when it sends its count
+// afresh from the bottom of its ramp.
+TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain) {
+  const orvek::test::TemporaryHome home;
+  model::PulseOutputConfig pulses = {.pwmSelectors = {1, 1}, .trainSelectors = {0, 0}};
+  for (unsigned n = 0; n < 2; ++n) {
+    pulses.trainEnableBits[n] = {0, std::int32_t(20 + n)};
+    pulses.accelerationTimes[n] = {1, 2};
+    pulses.maximumFrequencyTimes[n] = {1, 2};
+    pulses.decelerationTimes[n] = {1, 2};
+    pulses.maximumFrequencies[n] = {1, 2000};
+    pulses.minimumFrequencies[n] = {1, 500};
+    pulses.pulseCounts[n] = {0, std::int32_t(30 + 2 * n)};
+  }
+  const BuiltProduct images =
+      Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  const PulseOutputs& outputs = unit.Panel().Pulses();
+  namespace pulse = board::pulse;
+  const pulse::Setting rampStart = pulse::SettingFor(1000, 50);
+  const pulse::Setting plateau = pulse::SettingFor(2000, 50);
+  const auto runUntilStopped = [&](unsigned channel, PanelTime limit) {
+    for (PanelTime ran = 0; ran < limit && outputs.Running(channel); ran += Milliseconds(50)) {
+      unit.Run(Milliseconds(50));
+    }
+  };
+
+  unit.SetRegister(32, 3000);
+  unit.SetCoil(21, true);
+  unit.SetRegister(30, 6000);
+  unit.SetCoil(20, true);
+  unit.Run(Milliseconds(100));
+  ASSERT_TRUE(outputs.Running(1));
+  ASSERT_TRUE(outputs.Running(2));
+  EXPECT_EQ(outputs.Counter(1), rampStart.counter) << "the ramp starts at 2000 / 2 Hz";
+  EXPECT_EQ(outputs.Compare(1), rampStart.compare) << "half of each period on";
+  runUntilStopped(2, Seconds(3));
+  EXPECT_EQ(outputs.Sent(2), 3000u) << "output 2's count";
+  EXPECT_TRUE(outputs.Running(1)) << "output 1 runs on to its own";
+  unit.Run(Milliseconds(500));
+  EXPECT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Counter(1), plateau.counter) << "up the ramp to 2000 Hz";
+  runUntilStopped(1, Seconds(3));
+  EXPECT_FALSE(outputs.Running(1));
+  EXPECT_EQ(outputs.Sent(1), 6000u) << "the train's count, not one period more or less";
+  unit.Run(Seconds(2));
+  EXPECT_EQ(outputs.Sent(1), 6000u) << "it stays stopped";
+  EXPECT_EQ(outputs.Sent(2), 3000u);
+  EXPECT_TRUE(unit.Coil(20) && unit.Coil(21)) << "the ladder's bits are as the ladder left them";
+  EXPECT_EQ(unit.Register(30), 6000);
+  EXPECT_EQ(unit.Register(31), 0);
+
+  // The bit off for a pass and on again starts the train afresh.
+  unit.SetRegister(30, 1200);
+  unit.SetCoil(20, false);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1));
+  unit.SetCoil(20, true);
+  unit.Run(Milliseconds(100));
+  ASSERT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Counter(1), rampStart.counter) << "from the bottom of its ramp";
+  runUntilStopped(1, Seconds(3));
+  EXPECT_FALSE(outputs.Running(1));
+  EXPECT_EQ(outputs.Sent(1) - 6000, 1200u);
+
+  // The bit going off halfway stops the train at the end of its period.
+  unit.SetCoil(20, false);
+  unit.Run(Milliseconds(100));
+  unit.SetRegister(30, 5000);
+  unit.SetCoil(20, true);
+  unit.Run(Milliseconds(500));
+  ASSERT_TRUE(outputs.Running(1));
+  unit.SetCoil(20, false);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1));
+  EXPECT_LT(outputs.Sent(1) - 7200, 1000u);
 }
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
