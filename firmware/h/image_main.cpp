@@ -126,6 +126,9 @@ void Pass() {
 }  // namespace orvek::firmware::boardh
 
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFwh140img; }
+std::span<std::uint8_t> orvek::firmware::board::PrintMemory() {
+  return boardh::PrintMapOf<boardh::kFwh140img>();
+}
 const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() {
   return kH140Image;
 }

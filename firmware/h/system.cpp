@@ -200,11 +200,6 @@ formats::HandOverPort PcLinkPort() {
 
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 
-std::span<std::uint8_t> PrintMemory() {
-  static std::uint8_t memory[21 * 8];
-  return memory;
-}
-
 std::uint8_t* LoggerRam() { return nullptr; }
 
 // The history of these units lies in the RAM that their power-down save keeps.

@@ -3,6 +3,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/plc_comm.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
@@ -149,6 +150,7 @@ void TimerDelayHandler() {
   if (steps.restartsTimer) SetBits(timer::Address(0, timer::kControl), timer::kRun);
   if (!steps.timeInSlots) NewTime = NewTime + 1;
   PlcPortsTick();
+  if (Print != 0 && timeBase.printPace != 0) timeBase.printPace = timeBase.printPace - 1;
   std::int32_t& settling = LadderMemory().ANA_DLY_FLAG;
   if (settling != -1) settling = settling + 1;
   RefreshLed();
@@ -161,6 +163,11 @@ void TimerDelayHandler() {
 }  // namespace orvek::firmware::boardh
 
 namespace orvek::firmware::board {
+
+void WaitPrintPace() {
+  boardh::timeBase.printPace = boardh::ThisUnit().tick.printPace;
+  while (boardh::timeBase.printPace != 0) ToggleWdi();
+}
 
 void Beep(std::uint16_t steps) {
   boardh::Beeper(true);

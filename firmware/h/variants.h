@@ -2,6 +2,10 @@
 // objects of each unit, each a row of data over the one library.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
+#include "firmware/common/board.h"
 #include "firmware/common/variant.h"
 #include "firmware/h/units.h"
 #include "formats/board_oki.h"
@@ -450,10 +454,20 @@ inline constexpr UnitVariant kH10e = {
     .hardware =
         WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchOnly, 7),
     .tick = kQuietPassThrough};
+/// The older h10 gives its printer twice the time for a character.
 inline constexpr UnitVariant kOlderH10 = {
     .hardware =
         WithWiring(WithLeds(kLateH10Hardware, LedWiring::None), IoWiring::SmallLatchAndPortC),
-    .tick = kQuietPassThrough,
+    .tick = {.passThroughSilence = false, .printPace = 100},
     .olderLoop = true};
+
+/// A build's print map, its print buffer's cells and no more, which the build's row gives the
+/// board as `board::PrintMemory`.
+template <const Variant& kBuild>
+std::span<std::uint8_t> PrintMapOf() {
+  static std::uint8_t
+      map[std::size_t(kBuild.printBuffer.width) * std::size_t(kBuild.printBuffer.height)];
+  return map;
+}
 
 }  // namespace orvek::firmware::boardh

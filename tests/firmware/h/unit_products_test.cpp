@@ -91,6 +91,9 @@ struct Project {
   /// All 256 alarms, each recorded in the history every time it comes: alarm n is bit n % 16 of
   /// D(`kFirstAlarmRegister` + n / 16).
   bool alarms = false;
+  /// Port 1 is a printer at 19,200 baud, and screen 1 is printed once when it is shown, with a
+  /// "Z" in the last cell of the print map beside the sample's texts.
+  bool printedScreen = false;
 };
 
 constexpr int kFirstAlarmRegister = 100;
@@ -141,6 +144,23 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     EXPECT_TRUE(firmware::test::AddSampleScreen(app, home));
   }
   if (project.alarms) AddAlarms(app);
+  if (project.printedScreen) {
+    app.unit.portFunctions[0] = formats::PortFunction::Printer;
+    app.unit.printer1 = {.baudRate = 4, .dataBits = 1, .parity = 0, .columns = 80, .lineEnd = 3};
+    model::Screen* printed = app.screens.FindScreenByNumber(1);
+    EXPECT_NE(printed, nullptr) << "the sample's screen";
+    if (printed) {
+      printed->printMode = formats::PrintMode::PrintOnceThenDisplay;
+      // A cell of 6 by 8 pixels a character: the last of 8 rows and of the screen's columns.
+      const int columns = model::GeometryOf(app.productId, product.orientation)->width / 6;
+      pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+      samples::ScreenBuilder builder(app, *printed, library);
+      EXPECT_TRUE(builder.Text({(columns - 1) * 6, 7 * 8}, "Z", {.font = samples::Font::Small}));
+      // As the screen's dialog sets them: the map's columns a row, and all its cells.
+      printed->printColumns = columns;
+      printed->printCharacters = columns * 8;
+    }
+  }
   if (project.popup) {
     model::Screen popup = orvek::test::PopupScreen(kSamplePopup, kSamplePopupArea);
     pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
@@ -178,9 +198,10 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
 class RunningProduct {
  public:
   RunningProduct(const BuiltProduct& images, const char* board,
-                 PanelTime start = Milliseconds(4000))
+                 PanelTime start = Milliseconds(4000), SerialPeer* port1 = nullptr)
       : images_(images), model_(*FindOkiModel(board)), panel_(model_, StateFolder(state_.Get())) {
     panel_.SetHost(&host_);
+    if (port1 != nullptr) panel_.Port1().Connect(port1);
     panel_.PowerUp();
     Run(Milliseconds(1));
     InstallImage(panel_.Flash(), model_.flash->firmware, images.firmware);
@@ -579,6 +600,52 @@ TEST_P(UnitHistory, HoldsThirtyRecordsAndTheLastOfTwoHundredFiftySixAlarmsFindsI
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitHistory,
+                         ::testing::Values(Product{512, {}, "230c"}, Product{509}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
+
+/// What a printer receives, and when each character has arrived on the board's clock.
+struct TimedPrinter : SerialPeer {
+  void Transmitted(std::uint8_t byte, const SerialFrame& frame) override {
+    got += char(byte);
+    arrived.push_back(board != nullptr ? board->Now() : 0);
+    characterTime = Microseconds(1'000'000ull * frame.Bits() / frame.baud);
+  }
+  const BoardOki* board = nullptr;
+  std::string got;
+  std::vector<PanelTime> arrived;
+  PanelTime characterTime = 0;
+};
+
+// A printed screen goes out a character at a time, each given 5 ms of the tick after it has left;
+// the whole of the build's print map, and nothing past it, is the screen's.
+class UnitPrinting : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPrinting, GivesThePrinterFiveMillisecondsForEachCharacter) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images =
+      Build(home, GetParam(), {.sampleScreen = true, .printedScreen = true});
+  ASSERT_FALSE(images.firmware.empty());
+  TimedPrinter printer;
+  RunningProduct unit(images, GetParam().board, Milliseconds(1), &printer);
+  printer.board = &unit.Panel();
+  unit.Run(Milliseconds(6000));
+  ASSERT_GE(printer.arrived.size(), 10u) << printer.got;
+  EXPECT_NE(printer.got.find("TANK 1"), std::string::npos) << printer.got;
+  // The map's last cell is printed, and what lies behind the map keeps its value: the count of
+  // the interrupt holds.
+  EXPECT_EQ(printer.got.back(), 'Z') << printer.got;
+  EXPECT_EQ(unit.Word("_ZN5orvek8firmware6boardh12_GLOBAL__N_15holdsE"), 0u);
+  for (std::size_t i = 1; i < 10; ++i) {
+    const PanelTime pause = printer.arrived[i] - printer.arrived[i - 1] - printer.characterTime;
+    // 50 ticks of 100 us, the first of them begun before the wait.
+    EXPECT_GT(pause, Milliseconds(4) + Microseconds(900)) << i;
+    EXPECT_LT(pause, Milliseconds(5) + Microseconds(200)) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPrinting,
                          ::testing::Values(Product{512, {}, "230c"}, Product{509}),
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);
