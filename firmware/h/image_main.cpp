@@ -63,23 +63,7 @@ void StartUp() {
   if (ApplicationHeader().extension.orientation == formats::Orientation::Vertical) {
     ShowOrientationMismatch();
   }
-  CacheEnable();
-  if (ModelTuk == 0xFF) {
-    IOInit();
-    InitTotaliser();
-    InitHiSpeedCntrs();
-  }
-  if (AnaModel == 0xFF) RunLadder(formats::ExecuteLogicCommand::InitialiseAnalog);
-  Read_HW_Specs();
-  for (int port = 0; port < 2; ++port) {
-    serialPorts[port].protocol = static_cast<std::uint8_t>(hardwareSettings.ports[port]);
-  }
-  InitPortTables();
-  FillAlarmTables();
-  PlcStart start;
-  for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
-  }
+  PlcStart start = StartApplicationTables();
   DispCheckPLCMsg(start.ports);
   StartPLCComm(start);
   for (const unsigned coil : kStartCoils) SetSystemCoil(coil, true);

@@ -19,6 +19,8 @@ extern "C" {
 extern unsigned int NewTime;
 /// The LED row that the refresh drives next.
 unsigned char LedRow = 0;
+/// Set by the MPI driver while it runs: the 230 board then runs on that driver's clock.
+extern unsigned char MPIonComm1;
 }
 
 namespace orvek::firmware::boardh {
@@ -29,11 +31,16 @@ namespace {
 
 constexpr std::uint8_t kTicksPerStep = 100;
 constexpr std::uint16_t kStepsPerSecond = 100;
+/// On the MPI driver's clock the tick's compare value is its own, and a 10-ms step 25 ticks.
+constexpr std::uint16_t kMpiTickReload = 4423;
+constexpr std::uint8_t kMpiTicksPerStep = 25;
 
 std::uint8_t ticksToStep = kTicksPerStep;
 std::uint16_t stepsToSecond = kStepsPerSecond;
 std::uint8_t toMediumFlash = 50;
 std::uint8_t toFastFlash = 22;
+
+bool OnMpiClock() { return ThisUnit().hardware.line230 && MPIonComm1 != 0; }
 
 /// The I/O units' beeper on port B, the 230 line's buzzer on port C: each sounds while its line
 /// is low.
@@ -136,7 +143,7 @@ void TenMilliseconds() {
 void InitTimerInt() {
   const TickVariant& tick = ThisBuild().tick;
   SetLevel(interrupts::Tick, kTickLevel);
-  Reg(timer::Address(0, timer::kReload)) = tick.reload;
+  Reg(timer::Address(0, timer::kReload)) = OnMpiClock() ? kMpiTickReload : tick.reload;
   Reg(timer::Address(0, timer::kControl)) = tick.control;
 }
 
@@ -156,7 +163,7 @@ void TimerDelayHandler() {
   RefreshLed();
   if (steps.togglesWatchdog) board::ToggleWdi();
   if (--ticksToStep != 0) return;
-  ticksToStep = kTicksPerStep;
+  ticksToStep = OnMpiClock() ? kMpiTicksPerStep : kTicksPerStep;
   TenMilliseconds();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/plc_comm.h"
 #include "formats/ladder_memory_map.h"
 
 extern "C" {
@@ -31,5 +32,9 @@ void DigitalIo();
 void ReadInputs();
 /// The ladder's output coils onto the outputs.
 void UpdateOutputs();
+/// Once the application is there: the cache on; the digital I/O, totaliser and counters of a
+/// product that has them, and its analog inputs; the board's hardware description, the ports'
+/// protocols and tag tables, and the alarm table. Gives the ports whose engine is a master.
+PlcStart StartApplicationTables();
 
 }  // namespace orvek::firmware::boardh

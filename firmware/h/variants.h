@@ -45,9 +45,10 @@ inline constexpr MessageLayout kH05Messages = [] {
 /// The character displays use their first two lines.
 inline constexpr MessageLayout kTextMessages = WaitScreens(kLine0, kLine1);
 
-/// 32 nodes a port at addresses 0 to 31, 256 registers and 128 blocks of a poll list.
-inline constexpr TableSizes kTables = {
-    .nodesPerPort = 32, .tagsPerPort = 256, .blocksPerPort = 128};
+/// The port engine's tables on each port.
+inline constexpr TableSizes kTables = {.nodesPerPort = formats::oki::port_tables::kNodes,
+                                       .tagsPerPort = formats::oki::port_tables::kTags,
+                                       .blocksPerPort = formats::oki::port_tables::kBlocks};
 
 /// The tick's reload of the linked image, one count short of the firmware objects' 276.
 inline constexpr TickVariant kImageTick = {.reload = 275, .control = 0x59};

@@ -569,9 +569,58 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
   EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 300u);
 }
 
-// A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
-// that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
-// them at 0x7F800 for the next start. Two points that give no span change nothing.
+// While the MPI driver runs, the 230's tick takes its 10-ms step every 25 ticks, as that driver's
+// clock asks; an I/O unit keeps its 100.
+TEST(UnitTick, TakesItsStepEvery25TicksOnThe230WhileTheMpiDriverRuns) {
+  for (const auto& [build, mpiSteps] : {std::pair{kBuilds[0], 80u}, std::pair{kBuilds[4], 20u}}) {
+    AnyUnit unit(build);
+    unit.Install(0);
+    unit.StartRunning();
+    // The 10-ms steps follow the tick's two counters in the time base.
+    const std::uint32_t steps = BuildSymbol(build.name, "orvek::firmware::boardh::timeBase") + 8;
+    const std::uint32_t mpi = BuildSymbol(build.name, "MPIonComm1");
+    ASSERT_NE(mpi, 0u) << build.name;
+    const auto stepsIn200ms = [&] {
+      const std::uint32_t before = unit.RamWord(steps);
+      unit.Run(Milliseconds(200));
+      return unit.RamWord(steps) - before;
+    };
+    EXPECT_NEAR(stepsIn200ms(), 20u, 1u) << build.name;
+    unit.panel_->InternalRam()[mpi - board::kInternalRamBase] = 1;
+    EXPECT_NEAR(stepsIn200ms(), mpiSteps, 1u) << build.name;
+  }
+}
+
+// The later controller's X reading counts once the one before it lies within 2 of it: readings
+// that step by 2 follow the finger, readings that step by 3 leave the last one that counted. X is
+// read every other slot, so a reading held for 20 ms is read once.
+TEST(Unit230Touch, AReadingCountsOnlyWhenTheOneBeforeItAgreesWithinTwo) {
+  AnyUnit unit(kBuilds[0]);
+  const std::uint16_t calibration[] = {125, 0, 24, 0, 4};
+  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
+              sizeof calibration);
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t accepted =
+      BuildSymbol("fw230c", "orvek::firmware::boardh::(anonymous namespace)::xAccepted");
+  ASSERT_NE(accepted, 0u);
+  const auto acceptedX = [&] { return unit.RamWord(accepted) & 0xFFFF; };
+  BitTouchController& touch = *unit.panel_->TouchScreen();
+  for (const auto& [step, follows] : {std::pair{2, true}, std::pair{3, false}}) {
+    touch.Press(100 * 8, 150 * 8);
+    unit.Run(Milliseconds(100));
+    ASSERT_EQ(acceptedX(), 100u);
+    // 100 + step, 100, 100 + step, ...: each reading a step from the one before, the last stepped.
+    for (int i = 1; i <= 5; ++i) {
+      touch.Press(std::uint16_t((100 + step * (i % 2)) * 8), 150 * 8);
+      unit.Run(Milliseconds(20));
+    }
+    EXPECT_EQ(acceptedX() != 100u, follows) << "readings " << 100 << " and " << 100 + step;
+    touch.Release();
+    unit.Run(Milliseconds(100));
+  }
+}
+
 // What the window's mouse does on a 230's glass: with the calibration that a unit's own crosses
 // left, a press placed on a pixel of the screen is posted at that pixel.
 TEST(Unit230Touch, APressPlacedOnAPixelIsPostedThereWhateverTheCalibration) {
@@ -623,13 +672,20 @@ TEST(Unit230Touch, ANewBoardsGlassReachesEveryCornerOfItsScreen) {
   }
 }
 
+// A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
+// that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
+// them at 0x7F800 for the next start. Points that give no span, or a
+// reversed one, change nothing and restart nothing.
 TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
   struct Case {
     std::uint16_t ax, ay, bx, by;
     std::uint16_t kept[4];
   };
+  constexpr std::uint16_t kBefore[] = {125, 0, 24, 0};
   for (const Case c : {Case{100, 100, 400, 300, {300, 3, 200, 0xFFF7}},
-                       Case{100, 100, 100, 300, {125, 0, 24, 0}}}) {
+                       Case{100, 100, 100, 300, {125, 0, 24, 0}},     // XB = XA
+                       Case{100, 300, 400, 300, {125, 0, 24, 0}},     // YB = YA
+                       Case{400, 300, 100, 100, {125, 0, 24, 0}}}) {  // B left of and below A
     AnyUnit unit(kBuilds[0]);
     const std::uint16_t before[] = {125, 0, 24, 0, 4};
     auto flash = unit.panel_->Flash().Contents();
@@ -638,6 +694,17 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
                   ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin"));
     unit.Install(0);
     BootLoader loader(*unit.panel_);
+    // Each entry into the boot loader counted on its way there.
+    struct CountingHost : BoardHost {
+      explicit CountingHost(BootLoader& loader) : loader(loader) {}
+      void Enter() override {
+        ++entries;
+        loader.Enter();
+      }
+      BootLoader& loader;
+      int entries = 0;
+    } host(loader);
+    unit.panel_->SetHost(&host);
     BitTouchController& touch = *unit.panel_->TouchScreen();
     const auto hold = [&](std::uint16_t x, std::uint16_t y) {
       touch.Press(std::uint16_t(x * 8), std::uint16_t(y * 8));
@@ -663,11 +730,19 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
     std::memcpy(kept, &flash[board::touch::kCalibration], sizeof kept);
     EXPECT_EQ(std::vector<std::uint16_t>(kept, kept + 4),
               std::vector<std::uint16_t>(c.kept, c.kept + 4));
-    if (c.bx == c.ax) continue;
+    if (std::equal(c.kept, c.kept + 4, kBefore)) {
+      EXPECT_EQ(host.entries, 0) << "no restart for points " << c.ax << ", " << c.bx;
+      continue;
+    }
     const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
     touch.Press(c.ax * 8, c.ay * 8);
     unit.Run(Milliseconds(200));
     EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
+    touch.Release();
+    unit.Run(Milliseconds(200));
+    touch.Press(c.bx * 8, c.by * 8);
+    unit.Run(Milliseconds(200));
+    EXPECT_EQ(unit.RamWord(buffer + 4), 163u << 16 | 45u) << "B after the restart";
   }
 }
 
