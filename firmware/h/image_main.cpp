@@ -91,18 +91,7 @@ void Pass() {
   ForceRefreshFlags();
   PlcStatusBits();
   IbmCommunication();
-  DigitalIo();
-  if (AnaModel != 0 && SystemCoil(kCalibrationCoils[0]) && SystemCoil(kCalibrationCoils[1])) {
-    CALIBRATION();
-  }
-  Linearization();
-  AnalogTotaliser();
-  PWM_Call();
-  PID_Main();
-  HSPWM();
-  GetAsciiInfo();
-  ReadBroadCastInfo();
-  SendModbusSlaveResponses();
+  RunBlocksAndPortServices(kCalibrationCoils);
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }
 

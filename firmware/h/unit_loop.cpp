@@ -3,6 +3,8 @@
 #include "firmware/common/alarms.h"
 #include "firmware/common/application_area.h"
 #include "firmware/common/board.h"
+#include "firmware/common/function_blocks.h"
+#include "firmware/common/ladder.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/port_tables.h"
@@ -17,6 +19,21 @@ namespace {
 constexpr unsigned kPlcStatusByte = 7;
 
 }  // namespace
+
+void RunBlocksAndPortServices(const unsigned (&calibrationCoils)[2]) {
+  DigitalIo();
+  if (AnaModel != 0 && SystemCoil(calibrationCoils[0]) && SystemCoil(calibrationCoils[1])) {
+    CALIBRATION();
+  }
+  Linearization();
+  AnalogTotaliser();
+  PWM_Call();
+  PID_Main();
+  HSPWM();
+  GetAsciiInfo();
+  ReadBroadCastInfo();
+  SendModbusSlaveResponses();
+}
 
 PlcStart StartApplicationTables() {
   CacheEnable();

@@ -215,18 +215,7 @@ void Pass() {
   if (unit.touch) touch::UpdateBatteryStatus(BatVoltage);
   IbmCommunication();
   if (!unit.olderLoop) StartPassThrough();
-  DigitalIo();
-  if (AnaModel != 0 && SystemCoil(kCalibrationCoils[0]) && SystemCoil(kCalibrationCoils[1])) {
-    CALIBRATION();
-  }
-  Linearization();
-  AnalogTotaliser();
-  PWM_Call();
-  PID_Main();
-  HSPWM();
-  GetAsciiInfo();
-  ReadBroadCastInfo();
-  SendModbusSlaveResponses();
+  RunBlocksAndPortServices(kCalibrationCoils);
   LoadNodeStatus();
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }
