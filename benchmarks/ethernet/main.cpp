@@ -7,7 +7,7 @@
 // and one of a full frame for each data frame, as a flood ping measures them: it too sends each
 // request as the answer to the last one comes, so both see the link alike. Between the two, the
 // web server's largest picture (18,120 bytes) fetched by curl five times, in curl's own total
-// time.
+// time. The uploaded files are saved as Orvek32 saves them, each synced to the disk.
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +31,7 @@
 #include "studio/transfer/ethernet_channel.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/support/failing_write.h"
 #include "tests/support/folders.h"
 #include "tests/support/network_namespace.h"
 
@@ -141,16 +142,33 @@ using Clock = std::chrono::steady_clock;
 
 struct NoView : transfer::EthernetView {
   void ShowStatus(std::string_view) override {}
-  void StartProgress(std::uint32_t count) override { frames = count; }
-  void StepProgress() override {}
+  void StartProgress(std::uint32_t count) override {
+    frames = count;
+    announced = lastFrame = Clock::now();
+  }
+  void StepProgress() override { lastFrame = Clock::now(); }
   std::uint32_t frames = 0;
+  Clock::time_point announced, lastFrame;
+};
+
+/// Where a step's time goes, in milliseconds: the connection up to the announcement of what
+/// comes, the data frames, and what follows the last one (the save and the close).
+struct Phases {
+  double announcement = 0;
+  double frames = 0;
+  double end = 0;
 };
 
 struct StepFigures {
   double kilobytesPerSecond = -1;
   double takenSeconds = 0;
   std::uint32_t frames = 0;
+  Phases phases;
 };
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 /// Runs `step` on a thread of its own, the panel beside it, and times it.
 template <typename Step>
@@ -171,10 +189,15 @@ StepFigures Timed(emulator::PanelRunner& runner, std::size_t bytes, Step step) {
   const double taken = std::chrono::duration<double>(end - start).count();
   return {.kilobytesPerSecond = double(bytes) / 1000 / taken,
           .takenSeconds = taken,
-          .frames = view.frames};
+          .frames = view.frames,
+          .phases = {.announcement = Milliseconds(start, view.announced),
+                     .frames = Milliseconds(view.announced, view.lastFrame),
+                     .end = Milliseconds(view.lastFrame, end)}};
 }
 
 constexpr std::uint32_t kPanel = 0xC000020A;  // 192.0.2.10
+constexpr std::uint16_t kDownloadPort = formats::kDefaultDownloadPort;
+constexpr std::uint16_t kUploadPort = formats::kDefaultDownloadPort + 1;
 
 void Figures() {
   test::NetworkNamespace network;
@@ -189,15 +212,16 @@ void Figures() {
   const firmware::test::PanelImages& images = panel.images;
   auto download = [](const std::vector<std::uint8_t>& image, formats::DownUpType type) {
     return [&image, type](NoView& view) {
-      transfer::EthernetChannel channel(kPanel, 5000);
+      transfer::EthernetChannel channel(kPanel, kDownloadPort);
       return channel.Connect() == transfer::TransferResult::Success &&
              channel.Download(view, image, type, 1) == transfer::TransferResult::Success;
     };
   };
   auto upload = [&panel](formats::DownUpType type) {
     return [&panel, type](NoView& view) {
+      const test::DiskWaits waits;
       transfer::UploadFile file;
-      transfer::EthernetChannel channel(kPanel, 5001);
+      transfer::EthernetChannel channel(kPanel, kUploadPort);
       return channel.Connect() == transfer::TransferResult::Success &&
              channel.Upload(view, panel.state.Get() / "uploaded.bin", type, file) ==
                  transfer::TransferResult::Success;
@@ -233,6 +257,7 @@ void Figures() {
   // The figure takes the middle half of the uploads, so that a moment when the machine is busy
   // elsewhere does not move it; the slowest is shown beside it.
   std::vector<double> taken;
+  std::vector<Phases> phases;
   double least = 0;
   for (int i = 0; i < kUploads; ++i) {
     const StepFigures app =
@@ -242,19 +267,28 @@ void Figures() {
       break;
     }
     taken.push_back(app.takenSeconds * 1000);
+    phases.push_back(app.phases);
     least = 3 * small + app.frames * full;
   }
   std::ranges::sort(taken);
   double middle = 0;
   for (std::size_t i = taken.size() / 4; i < taken.size() * 3 / 4; ++i) middle += taken[i];
   if (!taken.empty()) middle /= double(taken.size() * 3 / 4 - taken.size() / 4);
+  auto median = [&phases](double Phases::*phase) {
+    std::vector<double> values;
+    for (const Phases& each : phases) values.push_back(each.*phase);
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+  };
   std::fprintf(
       stderr,
       "download %.2f s, upload %.2f s; %zu uploads of an application of %zu bytes: "
       "%.2f ms each in the middle half, %.2f ms the slowest, least %.2f ms (round trips %.2f ms "
-      "small, %.2f ms full)\n",
+      "small, %.2f ms full); medians: %.2f ms to the announcement, %.2f ms the frames, %.2f ms "
+      "after the last (save and close)\n",
       down.takenSeconds, up.takenSeconds, taken.size(), application.size(), middle,
-      taken.empty() ? 0 : taken.back(), least, small, full);
+      taken.empty() ? 0 : taken.back(), least, small, full, median(&Phases::announcement),
+      median(&Phases::frames), median(&Phases::end));
   PrintFigure("ethernet.efficiency", middle > 0 && small > 0 && full > 0 ? least / middle : -1,
               "ratio");
 }

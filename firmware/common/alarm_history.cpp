@@ -13,8 +13,11 @@ HistoryWindow historyWindow;
 
 namespace {
 
-/// The slot of each alarm's latest record; in ordinary RAM, as it is only valid while listed.
-std::uint16_t HistPtr[kMaxAlarms];
+/// The slot of each alarm's latest record, or `kHistoryRecords` for none: a byte each where the
+/// ring is that small (the units' RAM is scarce). In ordinary RAM, as it is only valid while
+/// listed.
+using HistorySlot = std::conditional_t<(kHistoryRecords < 0xFF), std::uint8_t, std::uint16_t>;
+HistorySlot HistPtr[kMaxAlarms];
 
 void Unstamp(std::uint8_t (&field)[3]) {
   for (std::uint8_t& byte : field) byte = kHistoryUnstamped;
@@ -86,7 +89,7 @@ unsigned HistoryCount() {
 }
 
 void InitAlarmHistory() {
-  for (std::uint16_t& slot : HistPtr) slot = kHistoryRecords;
+  for (HistorySlot& slot : HistPtr) slot = kHistoryRecords;
   HistoryRing* ring = AlarmHistory();
   if (ring == nullptr) return;
   if (ring->writeIndex >= kHistoryRecords || ring->count > kHistoryRecords) Empty(*ring);
@@ -106,7 +109,7 @@ void AddtoHistory(unsigned index) {
   StampDate(record.onDate);
   Unstamp(record.offTime);
   Unstamp(record.offDate);
-  HistPtr[index] = static_cast<std::uint16_t>(slot);
+  HistPtr[index] = static_cast<HistorySlot>(slot);
   ring.writeIndex = static_cast<std::uint16_t>(slot + 1 < kHistoryRecords ? slot + 1 : 0);
   if (ring.count < kHistoryRecords) ring.count = static_cast<std::uint16_t>(ring.count + 1);
   UpdateHistCounter();
@@ -130,7 +133,7 @@ void ChangeOFFtime(unsigned index) {
 
 void ClearHistAlrmRAM() {
   if (HistoryRing* ring = AlarmHistory()) Empty(*ring);
-  for (std::uint16_t& slot : HistPtr) slot = kHistoryRecords;
+  for (HistorySlot& slot : HistPtr) slot = kHistoryRecords;
   UpdateHistCounter();
   historyWindow.histalrmdispptr = 0;
   historyWindow.histalarmchange = true;

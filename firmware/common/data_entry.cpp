@@ -1,12 +1,15 @@
 #include "firmware/common/data_entry.h"
 
+#include "firmware/common/application_reader.h"
 #include "firmware/common/ascii_entry.h"
 #include "firmware/common/beeps.h"
+#include "firmware/common/board.h"
 #include "firmware/common/entry_number.h"
 #include "firmware/common/plc_requests.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
+#include "firmware/common/variant.h"
 #include "formats/object_parts.h"
 
 namespace orvek::firmware {
@@ -223,6 +226,41 @@ bool IsAsciiOnly(KeyFunction function) {
 }  // namespace
 
 bool DataEntryOpen() { return dataEntry.object != nullptr; }
+
+WrongPasswordMessage WrongPasswordMessageFor(std::uint16_t product, bool keypadModel,
+                                             bool keypadsTold,
+                                             std::optional<raster::Size> characterCell) {
+  using Place = WrongPasswordMessage::Place;
+  using formats::FontSize;
+  const bool model230 = product == 512 || (product >= 601 && product <= 605);
+  if (!keypadModel && !model230 && product != 511) {
+    const bool large = product == 522 || product == 523 || product == 525;
+    return {.place = Place::AtEntry, .font = large ? FontSize::Font10x14 : FontSize::Font5x7};
+  }
+  if (!keypadsTold) return {};
+  if (product == 524) {
+    return {.place = Place::Fixed, .font = FontSize::Font10x14, .at = {250, 350}, .advance = 24};
+  }
+  const bool graphicUnit = product == 508 || product == 509 || (product >= 801 && product <= 820) ||
+                           (product >= 901 && product <= 920);
+  // The others tell it in line 2 from column 0, a character a cell. On a graphic screen that is
+  // the small font's line and cell, as the graphic units have it: a step of one pixel a
+  // character would lay the letters over each other.
+  if (characterCell && !graphicUnit) {
+    return {.place = Place::Fixed,
+            .at = {0, 2 * characterCell->height},
+            .advance = characterCell->width};
+  }
+  const formats::FontCell small = formats::CellOf(FontSize::Font5x7);
+  return {.place = Place::Fixed, .at = {0, 2 * small.height}, .advance = small.width};
+}
+
+WrongPasswordMessage WrongPasswordMessageHere() {
+  const Variant& build = ThisBuild();
+  const bool keypadModel = build.input == Input::Keypad || build.input == Input::KeypadWithLeds;
+  return WrongPasswordMessageFor(ReadProductID(), keypadModel, build.keypadsTellWrongPassword,
+                                 board::Screen().CharacterCell());
+}
 
 void TakeKeypadStyle(const formats::ScreenRecord& screen) {
   unsigned left = screen.ObjectCount();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "firmware/common/register_format.h"
@@ -16,6 +17,7 @@
 #include "formats/panel_font.h"
 #include "formats/screen_record.h"
 #include "formats/task_codes.h"
+#include "raster/geometry.h"
 
 namespace orvek::firmware {
 
@@ -24,13 +26,32 @@ inline constexpr std::size_t kAsciiEntryRoom = 255;
 /// Digits of a number typed as text on the ASCII keypad, before and after its point.
 inline constexpr std::size_t kNumericAsciiDigits = 10;
 inline constexpr std::size_t kPasswordDigits = 4;
-/// What the password screen shows after a wrong password, until a digit is typed.
+/// What the password screen of the touch models shows after a wrong password, until a digit is
+/// typed; the keypad models, the 230's and the 210 show `kWrongPassword` at a place of their own.
 inline constexpr std::string_view kIncorrectPassword = "   Incorrect Password";
-/// The font of that message: its 12-pixel cells on the large touch panels, 6 on the others.
-constexpr formats::FontSize IncorrectPasswordFont(std::uint16_t product) {
-  return product == 522 || product == 523 || product == 525 ? formats::FontSize::Font10x14
-                                                            : formats::FontSize::Font5x7;
-}
+inline constexpr std::string_view kWrongPassword = "Wrong Password";
+
+/// How a panel tells that the password typed was wrong, beside the invalid key's beep.
+struct WrongPasswordMessage {
+  enum class Place : std::uint8_t {
+    None,     ///< The beep alone tells.
+    AtEntry,  ///< `kIncorrectPassword` over the password object, from three rows below its top.
+    Fixed,    ///< `kWrongPassword` from `at`, one character each `advance` pixels.
+  };
+  Place place = Place::None;
+  formats::FontSize font = formats::FontSize::Font5x7;
+  raster::Point at = {};
+  int advance = 0;
+};
+
+/// The message of a product. `keypadModel`: the build reads a keypad and no touch screen;
+/// `keypadsTold`: its keypad models show a message at all; `characterCell`: the cell of the
+/// display, where it is a character display.
+WrongPasswordMessage WrongPasswordMessageFor(std::uint16_t product, bool keypadModel,
+                                             bool keypadsTold,
+                                             std::optional<raster::Size> characterCell);
+/// The running build's message.
+WrongPasswordMessage WrongPasswordMessageHere();
 
 struct DataEntryState {
   const formats::ObjectRecord* object = nullptr;  ///< The entry being edited; null for none.

@@ -21,11 +21,13 @@
 #include "firmware/common/tag_values.h"
 #include "firmware/common/variant.h"
 #include "formats/object_parts.h"
+#include "formats/picture_entry.h"
 #include "formats/picture_section.h"
 #include "formats/system_tags.h"
 #include "raster/bar.h"
 #include "raster/cell_surface.h"
 #include "raster/dial.h"
+#include "raster/palette.h"
 #include "raster/picture.h"
 #include "raster/shapes.h"
 #include "raster/text.h"
@@ -289,14 +291,37 @@ std::span<const std::uint8_t> PictureRuns(std::uint32_t address) {
   return {runs, picture->dataLength.Get()};
 }
 
+/// The columns of a 1-bit panel's picture at `address` of the image, which gives them without a
+/// head: the picture is `area`'s size, eight rows a byte with the top in bit 0, a set bit light.
+/// None where the image is shorter.
+std::span<const std::uint8_t> PictureColumns(std::uint32_t address, const raster::Rect& area) {
+  if (address == 0 || area.IsEmpty()) return {};
+  const auto length = static_cast<std::uint32_t>(area.Width()) *
+                      static_cast<std::uint32_t>(formats::BytesForPixels(area.Height()));
+  const std::uint8_t* columns = ImageAt(address, length);
+  if (columns == nullptr) return {};
+  return {columns, length};
+}
+
+/// Draws the picture at `address` of the image over `area`: runs on the colour and grey panels,
+/// columns on the 1-bit ones. False, drawing nothing, where the image holds none there.
+bool DrawPictureAt(const raster::Canvas& canvas, const raster::Rect& area, std::uint32_t address) {
+  if (ThisBuild().display.format == PixelFormat::Mono1) {
+    const std::span<const std::uint8_t> columns = PictureColumns(address, area);
+    if (columns.empty()) return false;
+    raster::DrawColumnPicture(canvas, area, columns,
+                              raster::WhiteOf(raster::ColourModel::Monochrome), raster::kBlack);
+    return true;
+  }
+  const std::span<const std::uint8_t> runs = PictureRuns(address);
+  if (runs.empty()) return false;
+  raster::DrawRunPicture(canvas, area, runs);
+  return true;
+}
+
 void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint32_t address) {
   const raster::Rect rect = RectOf(*state.record);
-  const std::span<const std::uint8_t> runs = PictureRuns(address);
-  if (runs.empty()) {
-    raster::DrawOutline(target.canvas, rect, 0);
-    return;
-  }
-  raster::DrawRunPicture(target.canvas, rect, runs);
+  if (!DrawPictureAt(target.canvas, rect, address)) raster::DrawOutline(target.canvas, rect, 0);
 }
 
 /// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each, or
@@ -603,7 +628,8 @@ void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
         area.Centred(raster::TextSize(size, static_cast<int>(caption.size())));
     raster::DrawTextOver(canvas.Within(area), place.TopLeft(), caption, font, part.keyText);
   }
-  if (passwordState.wrongShown) {
+  const bool toldHere = WrongPasswordMessageHere().place == WrongPasswordMessage::Place::AtEntry;
+  if (passwordState.wrongShown && toldHere) {
     // In the small font, so that the whole message fits the field.
     std::string_view message = kIncorrectPassword;
     while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
@@ -654,17 +680,19 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       const std::array<char, kPasswordDigits> marks = PasswordShown();
       // The message runs on from the entry's place, below its top, over the entry. Blanks erase
       // it again, and the entry is drawn over them whole.
+      // A message of its own place is the screen engine's to draw.
       const formats::ObjectRecord& record = *state.record;
+      const WrongPasswordMessage told = WrongPasswordMessageHere();
+      const bool toldHere = told.place == WrongPasswordMessage::Place::AtEntry;
       constexpr std::string_view kBlanks = "                     ";
       static_assert(kBlanks.size() == kIncorrectPassword.size());
-      const raster::Font messageFont = FontOf(IncorrectPasswordFont(ReadProductID()));
       const auto message = [&](std::string_view text) {
-        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text, messageFont,
-                         0, target.screenBackground);
+        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text,
+                         FontOf(told.font), 0, target.screenBackground);
       };
-      if (!passwordState.wrongShown) message(kBlanks);
+      if (toldHere && !passwordState.wrongShown) message(kBlanks);
       DrawText(state, target, {marks.data(), marks.size()});
-      if (passwordState.wrongShown) message(kIncorrectPassword);
+      if (toldHere && passwordState.wrongShown) message(kIncorrectPassword);
       break;
     }
     case ObjectTypeCode::Keypad:
@@ -856,15 +884,10 @@ void DrawLanguagePicture(const formats::ObjectRecord& record,
                          std::span<const formats::PictureAddress> languages,
                          const raster::Canvas& canvas, raster::Colour paper) {
   const raster::Rect rect = RectOf(record);
-  const std::span<const std::uint8_t> runs =
-      languages.empty()
-          ? std::span<const std::uint8_t>()
-          : PictureRuns(languages[Language(static_cast<unsigned>(languages.size())) - 1]);
-  if (runs.empty()) {
-    canvas.Fill(rect, paper);
-    return;
-  }
-  raster::DrawRunPicture(canvas, rect, runs);
+  const std::uint32_t address =
+      languages.empty() ? 0
+                        : languages[Language(static_cast<unsigned>(languages.size())) - 1].Get();
+  if (!DrawPictureAt(canvas, rect, address)) canvas.Fill(rect, paper);
 }
 
 bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,

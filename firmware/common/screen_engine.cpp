@@ -9,6 +9,7 @@
 #include "firmware/common/data_entry.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/popups.h"
@@ -19,6 +20,7 @@
 #include "firmware/common/variant.h"
 #include "firmware/common/wait.h"
 #include "formats/system_tags.h"
+#include "raster/text.h"
 
 namespace orvek::firmware {
 
@@ -53,6 +55,11 @@ void ForgetDrawnObjects() {
     ReleaseHistoryTrendLooks();
   }
 }
+
+/// A wrong password told at a place of its own lies over the password screen's objects: it is
+/// drawn after them, again when one of them has drawn over it, and taken off with what lay under
+/// it drawn again.
+bool wrongPasswordDrawn = false;
 
 /// The screen's own objects draw around an open popup.
 raster::Canvas MainCanvas() {
@@ -105,6 +112,7 @@ void EnterScreen() {
   state.printType = state.screen->Printing();
   state.newScreen = false;
   ForgetDrawnObjects();
+  wrongPasswordDrawn = false;
 
   if (state.screen->password != 0 && !PasswordGivenFor(number)) {
     state.passwordScreenUp = true;
@@ -175,6 +183,41 @@ RedrawAreas erased;
 bool RedrawnForNeighbours(const formats::ObjectRecord& object) {
   return object.kind != formats::ObjectTypeCode::AlarmWindow &&
          object.kind != formats::ObjectTypeCode::HistoryAlarmWindow;
+}
+
+unsigned ShowWrongPassword(const formats::ScreenRecord& screen) {
+  const bool wanted = CurrentScreen() == formats::kPasswordScreen && passwordState.wrongShown;
+  if (!wanted && !wrongPasswordDrawn) return 0;
+  const WrongPasswordMessage message = WrongPasswordMessageHere();
+  if (message.place != WrongPasswordMessage::Place::Fixed) return 0;
+  const raster::Canvas canvas = MainCanvas();
+  const std::optional<raster::Size> cells = canvas.CharacterCell();
+  const raster::Font font = FontOf(message.font);
+  const raster::Size cell = cells ? *cells : raster::Size{font.Width(), font.Height()};
+  const int last = message.at.x + message.advance * (int(kWrongPassword.size()) - 1);
+  const auto edge = [](int v) { return static_cast<std::int16_t>(v); };
+  const formats::StoredRect area = {edge(message.at.x), edge(message.at.y),
+                                    edge(last + cell.width - 1),
+                                    edge(message.at.y + cell.height - 1)};
+  if (!wanted) {
+    wrongPasswordDrawn = false;
+    canvas.Fill({area.left, area.top, area.right, area.bottom}, screenState.background);
+    ForgetDrawnObjects();
+    return ShowScreenObjects(screen);
+  }
+  if (wrongPasswordDrawn && !written.Overlaps(area)) return 0;
+  raster::Point at = message.at;
+  for (const char c : kWrongPassword) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (cells) {
+      canvas.PutCharacter(at, code);
+    } else {
+      raster::DrawCharacter(canvas, at, code, font, 0, screenState.background);
+    }
+    at.x += message.advance;
+  }
+  wrongPasswordDrawn = true;
+  return 1;
 }
 
 }  // namespace
@@ -261,6 +304,7 @@ unsigned show_screen() {
     erased.Clear();
     wrote += ShowScreenObjects(*state.screen);
   }
+  wrote += ShowWrongPassword(*state.screen);
   wrote += ShowPopup();
   state.updateScr = false;
   alarmState.alarmchange = false;

@@ -282,6 +282,9 @@ struct Variant {
   /// The build runs an application of any orientation byte but the other orientation's, where
   /// the 760's builds run only their own.
   bool refusesOnlyTheOther = false;
+  /// A wrong password on a keypad model, a 230 or the 210 shows its message; else the invalid
+  /// key's beep alone tells it.
+  bool keypadsTellWrongPassword = true;
 };
 
 /// Whether an application's orientation byte suits the build.

@@ -81,6 +81,7 @@ inline constexpr Variant kFwh140img = {
             .probeAllAfterPcLink = true},
     .keptRetentive = {.first = formats::oki::board_data::kCalibrationCopy / 2,
                       .count = formats::oki::board_data::kCalibrationWords},
+    .keypadsTellWrongPassword = false,
 };
 
 /// The linked image's unit: the h140's board start, the vertical byte refused, no display.
@@ -323,6 +324,7 @@ constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
   build.startDelay = startDelay;
   build.plc = kUnitPlc;
   build.keys = keys;
+  build.keypadsTellWrongPassword = true;
   // The h140's graphic units have its PLC start screens; the others set their own.
   if (display.format == PixelFormat::Mono1 && display.screen.width == 128)
     build.status = kH140Status;

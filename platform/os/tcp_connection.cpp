@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 #include "platform/os/text.h"
@@ -33,6 +34,9 @@ Result<TcpConnection> TcpConnection::Connect(std::uint32_t address, std::uint16_
   TcpConnection connection;
   QTcpSocket& socket = *connection.socket_;
   const QHostAddress host(static_cast<quint32>(address));
+  // A panel stands on the machine's own network, where no proxy of the PC's leads; asking the
+  // system for one would also cost a lookup on every connection.
+  socket.setProxy(QNetworkProxy::NoProxy);
   socket.connectToHost(host, port);
   if (!socket.waitForConnected(MillisecondsLeft(DeadlineIn(timeout)))) {
     const Refusal why =

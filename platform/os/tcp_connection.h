@@ -15,7 +15,8 @@ namespace orvek::os {
 /// time allows.
 class TcpConnection {
  public:
-  /// Connects to `address` (its first octet in the most significant byte) and `port`.
+  /// Connects to `address` (its first octet in the most significant byte) and `port` directly,
+  /// whatever proxy the system names.
   static Result<TcpConnection> Connect(std::uint32_t address, std::uint16_t port, Duration timeout);
 
   TcpConnection(TcpConnection&&) noexcept;

@@ -67,14 +67,11 @@ struct MapRow {
 // stack's room below its top, under the other modes' stacks at the top of internal RAM. The
 // ladder image's own data lie below the shared block, over the firmware's internal-RAM routines,
 // which are copied there again before each run; only the interrupt entries stay, below them.
-constexpr unsigned kOkiUserStack = 0x50007BCC;
-constexpr unsigned kOkiUserStackRoom = 0x800;
-constexpr unsigned kOkiStacks = kOkiUserStack - kOkiUserStackRoom;
 constexpr unsigned kOkiSharedBlock = 0x50001000;
 constexpr unsigned kOkiLadderData = 0x50000650;
 constexpr Region kGeneralRom = {"rom", "rx", formats::kOkiFlashMap.firmware.start, "",
                                 formats::kOkiFlashMap.firmware.Capacity()};
-constexpr Region kGeneralRam = {"ram", "wi", 0x50000000, "", kOkiStacks - 0x50000000};
+constexpr Region kGeneralRam = {"ram", "wi", 0x50000000, "", kOkiFirmwareDataEnd - 0x50000000};
 constexpr Region kLadderRom = {"rom", "rx", formats::kOkiFlashMap.ladder.start, "",
                                formats::kOkiFlashMap.ladder.Capacity()};
 /// 909's h140 build has the larger application and the smaller ladder.

@@ -48,6 +48,12 @@ struct LinkerScriptInputs {
 std::string LinkerScript(LinkerMap map, ScriptForm form, LinkedImage image,
                          const LinkerScriptInputs& inputs);
 
+/// On the Oki boards the firmware's data end here, the user stack's room above them and the other
+/// modes' stacks at the top of internal RAM.
+inline constexpr unsigned kOkiUserStack = 0x50007BCC;
+inline constexpr unsigned kOkiUserStackRoom = 0x800;
+inline constexpr unsigned kOkiFirmwareDataEnd = kOkiUserStack - kOkiUserStackRoom;
+
 /// The address at which the firmware's zeroed data and the ladder's shared registers begin; 0 for a
 /// map without a ladder image.
 unsigned SharedRegisterAddress(LinkerMap map);

@@ -77,14 +77,6 @@ bool AnyChannelInUse(const model::HscChannelTable& table) {
   return false;
 }
 
-/// The products whose firmware objects the 230 line and the I/O units install: the 230 family
-/// (both orientations), 504, and the 05, 140 (909 its own build), 50 and 10 families but 826.
-bool HasOkiFirmwareObjects(model::ProductId id) {
-  return model::IsModel230Family(id) || id == 504 || model::IsModel05Family(id) ||
-         model::IsModel140Family(id) || model::IsModel50Family(id) ||
-         (model::IsModel10Family(id) && id != 826);
-}
-
 /// What the tables of the 230 line's and the I/O units' port engine hold on each port.
 namespace tables = formats::oki::port_tables;
 constexpr int kUnitNodes = int{tables::kNodes};
@@ -136,6 +128,12 @@ Status CheckFirmwareCanBeBuilt(const Application& app) {
 constexpr std::string_view kInterruptTemplate = "Ext_Int_Handler";
 
 }  // namespace
+
+bool HasOkiFirmwareObjects(model::ProductId id) {
+  return model::IsModel230Family(id) || id == 504 || model::IsModel05Family(id) ||
+         model::IsModel140Family(id) || model::IsModel50Family(id) ||
+         (model::IsModel10Family(id) && id != 826);
+}
 
 Path LadderObjectDirectory(const os::Installation& installation, const Application& app) {
   return installation.Resolve("..\\Tuk\\Object\\" +

@@ -15,6 +15,10 @@ namespace orvek::build {
 /// The model's folder of firmware objects and build results: "..\Tuk\Object\" and its model code.
 Path LadderObjectDirectory(const os::Installation& installation, const model::Application& app);
 
+/// The products whose firmware objects the 230 line and the I/O units install: the 230 family
+/// (both orientations), 504, and the 05, 140 (909 its own build), 50 and 10 families but 826.
+bool HasOkiFirmwareObjects(model::ProductId id);
+
 /// Which port drivers the firmware links: those of the project's nodes, or the empty ones, with
 /// which every port counts as refreshed and no screen waits for a PLC.
 enum class PortDrivers { OfTheNodes, Empty };

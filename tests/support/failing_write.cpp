@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<bool> armed = false;
 std::atomic<int> stepsLeft = 0;
+std::atomic<bool> waitForTheDisk = false;
 
 bool ThisStepFails() { return armed && stepsLeft-- == 0; }
 
@@ -29,6 +30,8 @@ int DiskFull() {
 extern "C" {
 
 ssize_t __real_write(int fd, const void* data, size_t size);
+int __real_fsync(int fd);
+int __real_fdatasync(int fd);
 int __real_rename(const char* from, const char* to);
 
 ssize_t __wrap_write(int fd, const void* data, size_t size) {
@@ -37,9 +40,11 @@ ssize_t __wrap_write(int fd, const void* data, size_t size) {
   return DiskFull();
 }
 
-// No test outlives a power cut, so none waits for the disk.
-int __wrap_fsync(int) { return ThisStepFails() ? DiskFull() : 0; }
-int __wrap_fdatasync(int) { return 0; }
+int __wrap_fsync(int fd) {
+  if (ThisStepFails()) return DiskFull();
+  return waitForTheDisk ? __real_fsync(fd) : 0;
+}
+int __wrap_fdatasync(int fd) { return waitForTheDisk ? __real_fdatasync(fd) : 0; }
 
 int __wrap_rename(const char* from, const char* to) {
   return ThisStepFails() ? DiskFull() : __real_rename(from, to);
@@ -56,5 +61,9 @@ FailingWrite::FailingWrite(int step) {
 FailingWrite::~FailingWrite() { armed = false; }
 
 bool FailingWrite::HasFailed() const { return stepsLeft < 0; }
+
+DiskWaits::DiskWaits() { waitForTheDisk = true; }
+
+DiskWaits::~DiskWaits() { waitForTheDisk = false; }
 
 }  // namespace orvek::test

@@ -14,4 +14,13 @@ class FailingWrite {
   bool HasFailed() const;
 };
 
+/// While it lives, flushes wait for the disk as they do outside the tests, so that a measurement
+/// takes what a user waits for. Otherwise no test waits for the disk: none outlives a power cut.
+class DiskWaits {
+ public:
+  DiskWaits();
+  DiskWaits(const DiskWaits&) = delete;
+  ~DiskWaits();
+};
+
 }  // namespace orvek::test

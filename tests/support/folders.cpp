@@ -1,6 +1,9 @@
 #include "tests/support/folders.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "tests/support/outcomes.h"
 
@@ -17,7 +20,9 @@ Path PicturePath(std::string_view name) {
 }
 
 TemporaryFolder::TemporaryFolder() {
-  std::string pattern = std::filesystem::temp_directory_path() / "orvek test-XXXXXX";
+  // The process's number tells the check that a folder of a killed run is no one's.
+  std::string pattern = std::filesystem::temp_directory_path() /
+                        ("orvek test-" + std::to_string(::getpid()) + "-XXXXXX");
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("Can not create " + pattern);
   path_ = pattern;
 }

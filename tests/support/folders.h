@@ -13,7 +13,8 @@ Path BuildFolder();
 /// Where a test leaves a picture for a person to look at: build/pictures/NAME.png.
 Path PicturePath(std::string_view name);
 
-/// A new, empty folder that is removed with this object. Its name holds a blank.
+/// A new, empty folder that is removed with this object. Its name holds a blank, and the number
+/// of the process that made it, by which the check finds those that killed runs left.
 class TemporaryFolder {
  public:
   TemporaryFolder();

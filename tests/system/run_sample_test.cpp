@@ -14,8 +14,9 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
-#include "platform/os/clock.h"
+#include "samples/tank/launch/panel_clock.h"
 #include "samples/tank/launch/sample_images.h"
+#include "samples/tank/launch/sample_launcher.h"
 #include "studio/transfer/link.h"
 #include "tests/support/folders.h"
 #include "tests/support/own_processes.h"
@@ -217,7 +218,9 @@ TEST_F(RunSample, BesideOrvek32ThePanelRunsTheSampleUntilOrvek32Ends) {
       application.options = transfer::kApplicationPart;
       auto port = transfer::OpenDownloadPort(com1, sample->Target().product);
       ASSERT_TRUE(port);
-      os::SystemClock clock;
+      // The download waits by the panel's clock, which a busy machine may slow down.
+      samples::PanelClock clock;
+      clock.Follow(samples::SamplePanelClock(home));
       LastStatus view;
       transfer::TransferSession session(**port, clock, view);
       EXPECT_TRUE(transfer::DownloadParts(session, sample->Target(), application));
@@ -242,6 +245,7 @@ TEST_F(RunSample, BesideOrvek32ThePanelRunsTheSampleUntilOrvek32Ends) {
     run.Ended(60000);
     EXPECT_FALSE(fs::exists(fs::symlink_status(com1)));
     EXPECT_FALSE(fs::exists(fs::symlink_status(com2)));
+    EXPECT_FALSE(fs::exists(samples::SamplePanelClock(home))) << "nor its time file";
   }
 
   // The next run takes the board as it was left: nothing is flashed again.

@@ -82,6 +82,10 @@ Path SamplePanelState(const os::Installation& installation) {
   return installation.Home() / "panels" / "sample";
 }
 
+Path SamplePanelClock(const os::Installation& installation) {
+  return installation.Home() / "ports" / "panel time";
+}
+
 std::string LevelPollLine(const os::Installation& installation) {
   return "mbpoll -m rtu -b " + std::to_string(kSlaveBaudRate) + " -d 8 -s 1 -P none -a " +
          std::to_string(kSlaveAddress) + " -0 -t 4 -r " + std::to_string(kDataRegisterBase) +
@@ -139,6 +143,7 @@ int RunBesideOrvek32(const os::Installation& installation, const LaunchFolders& 
   PanelRun panel(folders.programs / "panel-emulator", {.state = state,
                                                        .com1 = PortLink(installation, 1),
                                                        .com2 = PortLink(installation, 2),
+                                                       .clock = SamplePanelClock(installation),
                                                        .owner = orvek32.processId()});
   if (Report(out, panel.Started()) == 0) {
     out << "The emulated panel's port 1 is COM1, the PC link, and its port 2 is COM2, a Modbus "
@@ -147,6 +152,7 @@ int RunBesideOrvek32(const os::Installation& installation, const LaunchFolders& 
   }
   orvek32.waitForFinished(-1);
   (void)panel.Stop();
+  std::filesystem::remove(SamplePanelClock(installation), error);
   return outcome();
 }
 

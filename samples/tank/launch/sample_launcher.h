@@ -22,6 +22,9 @@ Path SampleProject(const os::Installation& installation);
 /// The board that runs the sample beside Orvek32. It is flashed only when it is new, so that
 /// what the user downloads to it stays.
 Path SamplePanelState(const os::Installation& installation);
+/// The time file in which that panel keeps its time while it runs, beside its port links, for a
+/// program that talks to it to wait by (`PanelClock`).
+Path SamplePanelClock(const os::Installation& installation);
 /// The poll program's line that reads the tank's level from port 2, once a second.
 std::string LevelPollLine(const os::Installation& installation);
 

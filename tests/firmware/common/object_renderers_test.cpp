@@ -523,7 +523,7 @@ TEST_F(Renderers, AWrongPasswordIsToldInTheCellsOfItsPanel) {
     std::uint16_t product;
     FontSize font;
   } kCases[] = {{522, FontSize::Font10x14}, {523, FontSize::Font10x14}, {525, FontSize::Font10x14},
-                {524, FontSize::Font5x7},   {721, FontSize::Font5x7},   {681, FontSize::Font5x7}};
+                {687, FontSize::Font5x7},   {721, FontSize::Font5x7},   {681, FontSize::Font5x7}};
   for (const auto& c : kCases) {
     test::ResetRuntime();
     test::LoadImage({.product = c.product});

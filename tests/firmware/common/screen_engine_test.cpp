@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "firmware/760/variants.h"
+#include "firmware/common/data_entry.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
 #include "formats/object_parts.h"
 #include "raster/palette.h"
+#include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
 #include "tests/firmware/common/runtime_state.h"
@@ -237,6 +240,113 @@ TEST(PrintedScreens, AScreenThatIsOnlyPrintedLeavesTheDisplayAlone) {
     EXPECT_EQ(test::Board().AnyInk(), build->display.printOnlyMessage)
         << build->name << ": the printing message";
   }
+  test::ResetBoard();
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+TEST(WrongPassword, EachModelTellsItAtItsOwnPlace) {
+  using Place = WrongPasswordMessage::Place;
+  using formats::FontSize;
+  constexpr std::optional<raster::Size> kGraphic;
+  constexpr std::optional<raster::Size> kCells = raster::Size{12, 16};
+  const struct {
+    std::uint16_t product;
+    bool keypad;
+    bool told;
+    std::optional<raster::Size> cell;
+    Place place;
+    FontSize font;
+    raster::Point at;
+    int advance;
+  } kCases[] = {
+      // The touch models, those with keys beside the screen too, over the password object.
+      {523, false, true, kGraphic, Place::AtEntry, FontSize::Font10x14, {}, 0},
+      {721, false, true, kGraphic, Place::AtEntry, FontSize::Font5x7, {}, 0},
+      {683, false, true, kGraphic, Place::AtEntry, FontSize::Font5x7, {}, 0},
+      {524, true, true, kGraphic, Place::Fixed, FontSize::Font10x14, {250, 350}, 24},
+      // The graphic units.
+      {508, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      {804, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      {909, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      // Line 2 of the others: a character display's cells, or the small font's.
+      {504, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
+      {885, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
+      {722, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      {512, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      {603, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      // A build whose keypad models beep alone.
+      {905, true, false, kGraphic, Place::None, FontSize::Font5x7, {}, 0},
+      {523, false, false, kGraphic, Place::AtEntry, FontSize::Font10x14, {}, 0},
+  };
+  for (const auto& c : kCases) {
+    const WrongPasswordMessage told = WrongPasswordMessageFor(c.product, c.keypad, c.told, c.cell);
+    EXPECT_EQ(told.place, c.place) << c.product;
+    if (told.place == Place::None) continue;
+    EXPECT_EQ(told.font, c.font) << c.product;
+    if (told.place != Place::Fixed) continue;
+    EXPECT_EQ(told.at.x, c.at.x) << c.product;
+    EXPECT_EQ(told.at.y, c.at.y) << c.product;
+    EXPECT_EQ(told.advance, c.advance) << c.product;
+  }
+}
+
+/// A password entry: head, value tag, no part.
+test::Bytes PasswordEntryAt(formats::StoredRect rect) {
+  ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::PasswordEntry;
+  head.rect = rect;
+  head.background = 5;
+  head.foreground = 0;
+  test::Bytes body;
+  test::Append(body, formats::TagReference{});
+  return test::ObjectOf(head, body);
+}
+
+TEST(WrongPassword, AKeypadPanelsMessageStandsInCellsOverTheScreenAndGoesWithTheNextDigit) {
+  test::ResetRuntime();
+  test::Board().variant.input = Input::KeypadWithLeds;
+  // The message's line crosses the box, whose part under it must come back.
+  test::LoadImage({.product = 722,
+                   .screens = test::Concat({
+                       test::Screen({.number = 0,
+                                     .background = 5,
+                                     .objectCount = 2,
+                                     .objects = test::Concat({test::Box({0, 10, 39, 30}, 40),
+                                                              PasswordEntryAt({90, 0, 114, 8})})}),
+                       test::Screen({.number = 3, .password = 77}),
+                   })});
+  SetCurrentScreen(3);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  const auto pixel = [](int x, int y) { return test::Board().frame[y * 800 + x]; };
+  DataEntryKey(formats::DigitKey(2));
+  DisplayScreen();
+  const std::vector<std::uint16_t> typed = test::Board().frame;
+
+  DataEntryKey(formats::KeyFunction::AcceptPassword);
+  DisplayScreen();
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  std::vector<std::uint16_t> wanted = test::Board().frame;
+  EXPECT_NE(wanted, typed);
+  // The letters stand a cell of the small font apart, from line 2: drawing them there again
+  // changes nothing.
+  raster::FrameSurface<std::uint16_t> surface(wanted.data(), {800, 600});
+  raster::DrawText(raster::Canvas(surface, surface.Bounds()), {0, 16}, kWrongPassword,
+                   FontOf(formats::FontSize::Font5x7), 0, 5);
+  EXPECT_EQ(test::Board().frame, wanted);
+  EXPECT_EQ(show_screen(), 0u) << "it is drawn once";
+
+  DataEntryKey(formats::DigitKey(2));
+  DisplayScreen();
+  EXPECT_EQ(test::Board().frame, typed) << "the message went and the box is whole again";
+  EXPECT_EQ(pixel(20, 20), raster::Color16Bit[40]);
   test::ResetBoard();
 }
 

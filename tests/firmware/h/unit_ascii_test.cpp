@@ -15,15 +15,21 @@ using Bytes = std::vector<std::uint8_t>;
 struct Unit {
   model::ProductId product;
   const char* board;
+  formats::Orientation orientation = formats::Orientation::Horizontal;
 };
 
 /// An h140-family unit and a 230 touch unit.
 constexpr Unit kUnits[] = {{901, "h140b"}, {601, "230c"}};
 /// A unit of each board whose builds link a project's port drivers, each with its own RAM.
-constexpr Unit kEveryBoard[] = {{901, "h140b"}, {601, "230c"}, {504, "230k"},
-                                {508, "h05"},   {505, "h50"},  {501, "h10"}};
+constexpr Unit kEveryBoard[] = {
+    {901, "h140b"}, {601, "230c"}, {512, "230", formats::Orientation::Vertical},
+    {504, "230k"},  {508, "h05"},  {505, "h50"},
+    {501, "h10"},   {909, "h140"}};
 
-std::string NameOf(const Unit& unit) { return "On" + std::to_string(unit.product); }
+std::string NameOf(const Unit& unit) {
+  return "On" + std::to_string(unit.product) +
+         (unit.orientation == formats::Orientation::Vertical ? "Upright" : "");
+}
 
 class UnitAscii : public testing::TestWithParam<std::tuple<Unit, test::AsciiFrame>> {};
 
@@ -38,19 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<Unit, test::AsciiFrame>>& info) {
       return NameOf(std::get<0>(info.param)) + std::get<1>(info.param).name;
     });
-
-/// The project of `test::AsciiApplication`, with the same driver settings on port 1 as well.
-model::Application OnBothPorts(model::ProductId product) {
-  model::Application app = test::AsciiApplication(product);
-  app.unit.portFunctions[0] = formats::PortFunction::Plc;
-  app.portSettings[0] = app.portSettings[1];
-  model::NetworkNode node = *app.nodes.FindPlcNodeOnPort(formats::Port::Com2);
-  node.port = formats::Port::Com1;
-  node.name = "Com1 : Node0";
-  app.nodes.InsertNode(std::move(node));
-  app.functionBlocks.asciiPorts[0] = app.functionBlocks.asciiPorts[1];
-  return app;
-}
 
 class UnitAsciiLine : public testing::TestWithParam<Unit> {
  protected:
@@ -87,7 +80,8 @@ TEST_P(UnitAsciiLine, AFrameStartedWithinTheInterFrameDelayOfTheLastOneWaitsForI
 class UnitAsciiPorts : public UnitAsciiLine {};
 
 TEST_P(UnitAsciiPorts, BothPortsRunTheDriverAtOnce) {
-  const test::ApplicationImages images = Build(OnBothPorts(GetParam().product));
+  const test::ApplicationImages images =
+      Build(test::AsciiApplicationOnBothPorts(GetParam().product, GetParam().orientation));
   ASSERT_FALSE(images.panel.firmware.empty()) << "the two lines fit the unit's RAM";
   for (const int port : {1, 2}) {
     test::RunningPanel panel(images, false, port);
@@ -105,6 +99,38 @@ TEST_P(UnitAsciiPorts, BothPortsRunTheDriverAtOnce) {
     EXPECT_EQ(memory.Register(100), 0x3031 + 0x100 * port) << "port " << port;
     EXPECT_EQ(memory.Register(300), 1) << "the port's block ran once for its frame";
   }
+}
+
+// A master port that gets no answer sends its frame again after each response time while its
+// retry count lasts, then sets its response time-out coil: on the keypad 230 as on the other
+// units, the retry from the tick's 10-ms work going out through port 2's transmit kick.
+TEST(UnitAsciiRetry, AFrameWithoutAnAnswerGoesOutOnceForEachRetryThenSetsTheTimeOutCoil) {
+  const orvek::test::TemporaryHome home;
+  build::test::StoreCompiledBlock(home, test::kOnFrame, {test::kOnFrameRung});
+  model::Application app = test::AsciiApplication(504);
+  model::AsciiPortConfig& port = app.functionBlocks.asciiPorts[1];
+  port.responseTimeoutEnabled = 1;
+  port.responseTimeout = {1, 80};  // 800 ms
+  port.retryCountEnabled = 1;
+  port.retryCount = {1, 2};
+  port.responseTimeoutBitEnabled = 1;
+  port.responseTimeoutBit = {0, 13};
+  test::ApplicationImages images = test::BuildApplicationImages(home, std::move(app));
+  images.board = "230k";
+  test::RunningPanel panel(images, false, 2);
+  test::PanelMemory memory(panel, images.panel.firmwareElf);
+  test::RawLine line(panel.Link());
+  panel.Run(3000);
+  memory.SetRegister(0, 0x4241);
+  memory.SetCoil(10, true);
+  const Bytes frame = {0x02, 0x41, 0x42, 0x03};
+  EXPECT_EQ(line.Ask(panel, {}, 300), frame);
+  EXPECT_EQ(line.Ask(panel, {}, 700), frame) << "the first retry, 800 ms after the frame";
+  EXPECT_EQ(line.Ask(panel, {}, 800), frame) << "the second";
+  EXPECT_EQ(line.Ask(panel, {}, 500), Bytes{});
+  EXPECT_FALSE(memory.Coil(13)) << "before the last retry's response time is over";
+  EXPECT_EQ(line.Ask(panel, {}, 600), Bytes{}) << "no retry is left";
+  EXPECT_TRUE(memory.Coil(13)) << "the response time-out coil";
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitAsciiLine, testing::ValuesIn(kUnits),

@@ -58,15 +58,14 @@ TEST_P(CounterProducts, EveryBuildWithFastInputsCountsIntoItsCounterRegister) {
 constexpr auto kUpright = formats::Orientation::Vertical;
 INSTANTIATE_TEST_SUITE_P(
     Builds, CounterProducts,
-    ::testing::Values(CounterBuild{641, "285mf"}, CounterBuild{643, "285mf"},
-                      CounterBuild{644, "285mf"}, CounterBuild{642, "285f", kUpright},
-                      CounterBuild{681, "545mf"}, CounterBuild{682, "545mf"},
-                      CounterBuild{683, "545mf"}, CounterBuild{684, "545mf"},
-                      CounterBuild{681, "545f", kUpright}, CounterBuild{601, "230c"},
-                      CounterBuild{601, "230", kUpright}, CounterBuild{508, "h05"},
-                      CounterBuild{801, "h05"}, CounterBuild{881, "h50"},
-                      CounterBuild{905, "h140b"}, CounterBuild{822, "h10"},
-                      CounterBuild{823, "h10"}, CounterBuild{824, "h10"}, CounterBuild{825, "h10"}),
+    ::testing::Values(
+        CounterBuild{641, "285mf"}, CounterBuild{643, "285mf"}, CounterBuild{644, "285mf"},
+        CounterBuild{642, "285f", kUpright}, CounterBuild{681, "545mf"}, CounterBuild{682, "545mf"},
+        CounterBuild{683, "545mf"}, CounterBuild{684, "545mf"}, CounterBuild{681, "545f", kUpright},
+        CounterBuild{601, "230c"}, CounterBuild{601, "230", kUpright}, CounterBuild{508, "h05"},
+        CounterBuild{801, "h05"}, CounterBuild{881, "h50"}, CounterBuild{905, "h140b"},
+        CounterBuild{821, "h10"}, CounterBuild{822, "h10"}, CounterBuild{823, "h10"},
+        CounterBuild{824, "h10"}, CounterBuild{825, "h10"}),
     [](const ::testing::TestParamInfo<CounterBuild>& info) {
       return std::to_string(info.param.product) + "_" + info.param.board;
     });

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -27,14 +28,20 @@
 #include "raster/text.h"
 #include "samples/tank/screen_builder.h"
 #include "studio/build/unit_build.h"
+#include "studio/editing/screen_rules.h"
+#include "studio/editing/tag_operations.h"
 #include "studio/model/application.h"
 #include "studio/model/product.h"
+#include "studio/model/tag_lists.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
+#include "studio/objects/word_button_objects.h"
 #include "studio/pictures/panel_fonts.h"
 #include "studio/pictures/picture_library.h"
 #include "studio/transfer/sender.h"
 #include "tests/firmware/760/support/counting_channels.h"
+#include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/h/support/unit_sample.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
@@ -197,16 +204,18 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
 /// The built images on a board of the product's kind, run past their start.
 class RunningProduct {
  public:
+  /// `wired` may change the board's flash, its pin tables among them, before the firmware starts.
   RunningProduct(const BuiltProduct& images, const char* board,
-                 PanelTime start = Milliseconds(4000), SerialPeer* port1 = nullptr)
+                 PanelTime start = Milliseconds(4000),
+                 const std::function<void(BoardOki&)>& wired = {})
       : images_(images), model_(*FindOkiModel(board)), panel_(model_, StateFolder(state_.Get())) {
     panel_.SetHost(&host_);
-    if (port1 != nullptr) panel_.Port1().Connect(port1);
     panel_.PowerUp();
     Run(Milliseconds(1));
     InstallImage(panel_.Flash(), model_.flash->firmware, images.firmware);
     InstallImage(panel_.Flash(), model_.flash->ladder, images.ladder);
     InstallImage(panel_.Flash(), model_.flash->application, images.application);
+    if (wired) wired(panel_);
     panel_.StartProcessor(model_.flash->firmware.start);
     Run(start);
   }
@@ -344,6 +353,54 @@ TEST(UnitOutputs, AnAnalogH05ReachesSixOutputsAndNoneBeyond) {
   }
 }
 
+// A 230 board without the output latch: output 2's entry names a port line, so outputs 2 to 9
+// go through their entries as 0, 1, 10 and 11 do, active low, and nothing reaches the latch.
+TEST(UnitOutputs, A230WithoutTheLatchDrivesEachOutputThroughItsEntry) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images =
+      Build(home, Product{601, {}, "230c"},
+            {.rungs = {"X0000 OUT(Y0000)", "X0000 OUT(Y0002)", "X0000 OUT(Y0009)",
+                       "X0001 OUT(Y0005)", "X0001 OUT(Y0011)", "/B99 ADD-W(D50,K1,D50)"},
+             .firstScreen = true});
+  ASSERT_FALSE(images.firmware.empty());
+  ASSERT_FALSE(images.ladder.empty());
+  // Outputs 2 to 9 on port C lines 2 to 7, 12 and 13.
+  const std::uint32_t portC = board::gpio::Address(board::gpio::Port::C, board::gpio::kOutput);
+  const auto unlatched = [&](BoardOki& board) {
+    for (unsigned n = board::kFirstLatchedEntry; n <= board::kLastLatchedEntry; ++n) {
+      const unsigned line = n < 8 ? n : n + 4;
+      const board::OutputPin pin = {portC, 1u << line, ~(1u << line)};
+      std::memcpy(&board.Flash().Contents()[board::board_data::kOutputTable + n * sizeof pin], &pin,
+                  sizeof pin);
+    }
+  };
+  RunningProduct unit(images, "230c", Milliseconds(4000), unlatched);
+  BoardOki& board = unit.Panel();
+  ASSERT_GE(unit.Word("Data_Reg_Arry", 100) & 0xFFFF, 1u) << "the screen runs the block";
+  // Each output as its entry's line shows it: on where the line is low.
+  const auto outputs = [&] {
+    std::string on;
+    for (unsigned n = 0; n < board::board_data::kOutputs; ++n) {
+      board::OutputPin pin;
+      std::memcpy(&pin, &board.Flash().Contents()[board::board_data::kOutputTable + n * sizeof pin],
+                  sizeof pin);
+      on += (board.Bus().Read32(pin.address) & pin.off) == 0 ? '1' : '0';
+    }
+    return on;
+  };
+  EXPECT_EQ(outputs(), "000000000000");
+  board.SetDigitalInput(0, true);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "101000000100");
+  board.SetDigitalInput(1, true);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "101001000101");
+  board.SetDigitalInput(0, false);
+  unit.Run(Milliseconds(300));
+  EXPECT_EQ(outputs(), "000001000001");
+  EXPECT_EQ(board.OutputLatch(), 0xFF) << "the latch is never written";
+}
+
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
 // on the 230 line, the h05 and the h140's firmware objects, 6 on the h50 and the h10.
 TEST(UnitFastInputs, RaiseTheirInterruptsAtTheLevelOfTheirUnit) {
@@ -426,12 +483,76 @@ void SaveGlass(const BoardOki& unit, const std::string& name) {
   picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
 }
 
-int DarkInRows(const BandDisplay& display, int top, int bottom) {
+/// Screen 1 of `app` as Orvek32's editor draws it at 1:1, in the fonts that the board carries.
+raster::PixelImage EditorDrawing(BoardOki& unit, const model::Application& app) {
+  const BandDisplay& display = *unit.Display();
+  const raster::ColourModel colours = objects::ColoursOf(app.productId);
+  raster::PixelImage image({display.Columns(), display.Rows()}, raster::WhiteOf(colours));
+  const std::uint8_t* fonts = &unit.Flash().Contents()[unit.Model().flash->fonts.start];
+  const std::array<raster::Font, 4> faces = {
+      raster::Font::FromImage(fonts, formats::FontSize::Font5x7),
+      raster::Font::FromImage(fonts, formats::FontSize::Font10x14),
+      raster::Font::FromImage(fonts, formats::FontSize::Font20x28),
+      raster::Font::FromImage(fonts, formats::FontSize::Font7x14)};
+  const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &faces};
+  for (const auto& object : app.screens.FindScreenByNumber(1)->objects) {
+    if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);
+  }
+  return image;
+}
+
+int DarkIn(const BandDisplay& display, const raster::Rect& area) {
   int dark = 0;
-  for (int y = top; y < bottom; ++y) {
-    for (int x = 0; x < display.Columns(); ++x) dark += display.Dark(x, y) ? 1 : 0;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    for (int x = area.left; x <= area.right; ++x) dark += display.Dark(x, y) ? 1 : 0;
   }
   return dark;
+}
+
+/// The pixels where the display and the editor's drawing differ.
+int Differences(const BandDisplay& display, const raster::PixelImage& edited) {
+  int differ = 0;
+  for (int y = 0; y < display.Rows(); ++y) {
+    for (int x = 0; x < display.Columns(); ++x) {
+      if (display.Dark(x, y) != (edited.At(x, y) == 0)) ++differ;
+    }
+  }
+  return differ;
+}
+
+/// The editor's drawing as the display pictures show it, each pixel 2 x 2.
+void SaveEditor(const raster::PixelImage& edited, const std::string& name) {
+  const raster::Size size = edited.Extent();
+  QImage picture(size.width * 2, size.height * 2, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const bool black = edited.At(x / 2, y / 2) == 0;
+      picture.setPixel(x, y, black ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+    }
+  }
+  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+/// The unit's display, left, beside the editor's drawing, each pixel 3 x 3.
+void SaveBeside(const BandDisplay& display, const raster::PixelImage& edited,
+                const std::string& name) {
+  constexpr int kScale = 3, kGap = 8;
+  const int width = display.Columns() * kScale;
+  QImage picture(width * 2 + kGap, display.Rows() * kScale, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 255, 255));
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int column = x / kScale, row = y / kScale;
+      const auto shade = [](bool dark) { return dark ? qRgb(30, 36, 40) : qRgb(178, 196, 150); };
+      picture.setPixel(x, y, shade(display.Dark(column, row)));
+      picture.setPixel(width + kGap + x, y, shade(edited.At(column, row) == 0));
+    }
+  }
+  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+int DarkInRows(const BandDisplay& display, int top, int bottom) {
+  return DarkIn(display, {0, top, display.Columns() - 1, bottom - 1});
 }
 
 // The sample's screen on each unit beside Orvek32's editor at 1:1: the graphic units show the
@@ -453,46 +574,15 @@ TEST_P(UnitSample, ShowsTheScreenAsTheEditorDrawsItAtOneToOne) {
     EXPECT_EQ(characters->Line(1), "  PUMP" + std::string(columns - 6, ' '));
     return;
   }
-  // The editor's drawing of the same screen, in the fonts that the board carries.
   const BandDisplay& display = *unit.Panel().Display();
   model::Application edited =
       model::NewApplication(GetParam().id, GetParam().orientation, {2026, 12, 29, 9, 0, 0}, "");
   ASSERT_TRUE(firmware::test::AddSampleScreen(edited, home));
-  const model::Screen& screen = *edited.screens.FindScreenByNumber(1);
-  const raster::ColourModel colours = objects::ColoursOf(GetParam().id);
-  raster::PixelImage image({display.Columns(), display.Rows()}, raster::WhiteOf(colours));
-  const std::uint8_t* fonts =
-      &unit.Panel().Flash().Contents()[unit.Panel().Model().flash->fonts.start];
-  const std::array<raster::Font, 4> faces = {
-      raster::Font::FromImage(fonts, formats::FontSize::Font5x7),
-      raster::Font::FromImage(fonts, formats::FontSize::Font10x14),
-      raster::Font::FromImage(fonts, formats::FontSize::Font20x28),
-      raster::Font::FromImage(fonts, formats::FontSize::Font7x14)};
-  const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &faces};
-  for (const auto& object : screen.objects) {
-    if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);
-  }
-  int differ = 0, dark = 0;
-  for (int y = 0; y < display.Rows(); ++y) {
-    for (int x = 0; x < display.Columns(); ++x) {
-      const bool black = image.At(x, y) == 0;
-      dark += display.Dark(x, y) ? 1 : 0;
-      if (display.Dark(x, y) != black) ++differ;
-    }
-  }
-  EXPECT_GT(dark, 400) << "the screen is shown";
-  EXPECT_EQ(differ, 0) << name;
-  // The editor's picture beside the panel's.
-  {
-    QImage picture(display.Columns() * 2, display.Rows() * 2, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-      for (int x = 0; x < picture.width(); ++x) {
-        const bool black = image.At(x / 2, y / 2) == 0;
-        picture.setPixel(x, y, black ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
-      }
-    }
-    picture.save(QString::fromStdString(orvek::test::PicturePath(name + "_editor").string()));
-  }
+  const raster::PixelImage image = EditorDrawing(unit.Panel(), edited);
+  EXPECT_GT(DarkIn(display, {0, 0, display.Columns() - 1, display.Rows() - 1}), 400)
+      << "the screen is shown";
+  EXPECT_EQ(Differences(display, image), 0) << name;
+  SaveEditor(image, name + "_editor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitSample,
@@ -505,6 +595,129 @@ INSTANTIATE_TEST_SUITE_P(Units, UnitSample,
                                info.param.orientation == formats::Orientation::Vertical;
                            return std::to_string(info.param.id) + (upright ? "upright" : "");
                          });
+
+// The kinds that a 1-bit unit shows as the pictures that Orvek32 renders of them, each placed as
+// its tool places it on a screen of its own: the unit shows each as the editor draws it, where an
+// image that the unit misreads leaves an empty frame.
+struct PictureKind {
+  const char* name;
+  Status (*place)(model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+                  raster::Point at);
+};
+
+/// The bit that the button toggles and that the button and the lamp show, off at start as the
+/// editor draws them: the data-entry lock.
+model::TagId ShownBit(const model::Application& app) {
+  const model::Tag* bit = model::FindPanelTagByAddress(app, "s0032");
+  EXPECT_NE(bit, nullptr);
+  return bit != nullptr ? bit->id : model::TagId{};
+}
+
+/// The register that the word button and lamp show: D0000, 0, their first state.
+model::TagId ShownWord(model::Application& app) {
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0000", .size = 1, .registerPrefix = "D"}).id;
+  return firmware::test::AddDataTag(app, block, 0, "Speed");
+}
+
+/// Off, "OFF" on a light body; on, a dark one.
+const samples::ButtonLook kButtonLook{
+    .label = u"Button", .on = u"ON", .off = u"OFF", .onColour = 0x000000, .offColour = 0xFFFFFF};
+constexpr raster::Size kButtonSize{48, 42};
+
+Status PlaceRendered(model::Screen& screen, pictures::PictureLibrary& library,
+                     model::ProductId product, std::unique_ptr<objects::PanelObject> object) {
+  ORVEK_TRY(objects::RenderObjectPictures(*object, library, objects::ColoursOf(product),
+                                          screen.background));
+  screen.InsertObjectIntoScreen(std::move(object));
+  return {};
+}
+
+const PictureKind kPictureKinds[] = {
+    {"bit_button",
+     [](model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+        raster::Point at) -> Status {
+       const model::TagId bit = ShownBit(app);
+       const auto toggle =
+           editing::BuildTagOperationTask(app, editing::TagOperation::Toggle, bit, {}, "", 0);
+       ORVEK_TRY(toggle);
+       samples::ScreenBuilder builder(app, screen, library);
+       return builder.Button(raster::Rect::At(at, kButtonSize), kButtonLook, {*toggle}, bit);
+     }},
+    {"bit_lamp",
+     [](model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+        raster::Point at) -> Status {
+       samples::ScreenBuilder builder(app, screen, library);
+       return builder.Lamp(raster::Rect::At(at, kButtonSize), kButtonLook, ShownBit(app));
+     }},
+    {"word_button",
+     [](model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+        raster::Point at) -> Status {
+       auto button =
+           objects::NewPlacedWordButton(app, screen, at, model::ObjectTypeCode::WordButton);
+       button->valueTag = ShownWord(app);
+       return PlaceRendered(screen, library, app.productId, std::move(button));
+     }},
+    {"word_lamp",
+     [](model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+        raster::Point at) -> Status {
+       auto lamp = objects::NewPlacedWordButton(app, screen, at, model::ObjectTypeCode::WordLamp);
+       lamp->valueTag = ShownWord(app);
+       return PlaceRendered(screen, library, app.productId, std::move(lamp));
+     }},
+    {"text_wizard",
+     [](model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+        raster::Point at) -> Status {
+       return PlaceRendered(screen, library, app.productId,
+                            objects::NewPlacedTextWizard(app, screen, at));
+     }},
+};
+
+class UnitPictures : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPictures, ShowEachPictureDrawnKindAsTheEditorDrawsIt) {
+  const orvek::test::TemporaryHome home;
+  BuiltProduct images = Build(home, GetParam());
+  ASSERT_FALSE(images.firmware.empty());
+  const std::string product =
+      std::to_string(GetParam().id) +
+      (GetParam().orientation == formats::Orientation::Vertical ? "_upright" : "");
+  for (const PictureKind& kind : kPictureKinds) {
+    SCOPED_TRACE(kind.name);
+    model::Application app =
+        model::NewApplication(GetParam().id, GetParam().orientation, {2026, 12, 29, 9, 0, 0}, "");
+    pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+    // File New's screens, and Screen1 as the editor then opens it.
+    ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
+    app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
+    model::Screen& screen = *app.screens.FindScreenByNumber(1);
+    samples::ScreenBuilder builder(app, screen, library);
+    ASSERT_TRUE(builder.Text({2, 2}, "TANK 7", {.font = samples::Font::Small}));
+    ASSERT_TRUE(kind.place(app, screen, library, {8, 16}));
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+    images.application = build::test::WriteDownloadImage(app, home);
+    RunningProduct unit(images, GetParam().board, Milliseconds(5000));
+    const raster::PixelImage edited = EditorDrawing(unit.Panel(), app);
+    const BandDisplay& display = *unit.Panel().Display();
+    SaveBeside(display, edited, "unit_picture_" + product + "_" + kind.name);
+    const objects::PanelObject& object =
+        *objects::AsPanelObject(*app.screens.FindScreenByNumber(1)->objects.back());
+    const raster::Rect& rect = object.rect;
+    EXPECT_GT(DarkIn(display, {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}), 0)
+        << "more than its frame";
+    EXPECT_EQ(Differences(display, edited), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, UnitPictures,
+    ::testing::Values(Product{512, {}, "230c"}, Product{512, formats::Orientation::Vertical, "230"},
+                      Product{509, {}, "h140b"}, Product{909, {}, "h140"}, Product{508, {}, "h05"}),
+    [](const ::testing::TestParamInfo<Product>& info) {
+      const bool upright = info.param.orientation == formats::Orientation::Vertical;
+      return std::to_string(info.param.id) + (upright ? "upright" : "");
+    });
 
 // System register 23 names a popup and system coil 20 opens it; the popup closes when the coil
 // clears, on the 230 and on an h unit alike, and what lay under it is drawn again.
@@ -628,7 +841,8 @@ TEST_P(UnitPrinting, GivesThePrinterFiveMillisecondsForEachCharacter) {
       Build(home, GetParam(), {.sampleScreen = true, .printedScreen = true});
   ASSERT_FALSE(images.firmware.empty());
   TimedPrinter printer;
-  RunningProduct unit(images, GetParam().board, Milliseconds(1), &printer);
+  RunningProduct unit(images, GetParam().board, Milliseconds(1),
+                      [&](BoardOki& board) { board.Port1().Connect(&printer); });
   printer.board = &unit.Panel();
   unit.Run(Milliseconds(6000));
   ASSERT_GE(printer.arrived.size(), 10u) << printer.got;

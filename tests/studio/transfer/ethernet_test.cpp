@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <QNetworkProxy>
+
 #include "formats/down_up.h"
 #include "studio/model/product.h"
 #include "studio/transfer/ethernet_channel.h"
@@ -69,14 +71,15 @@ class FakePanel {
  public:
   using Script = std::function<void(PanelEnd&)>;
 
-  explicit FakePanel(std::vector<Script> scripts, std::uint16_t port = kPort) {
+  explicit FakePanel(std::vector<Script> scripts, std::uint16_t port = kPort,
+                     std::uint32_t at = kLoopback) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(kLoopback);
+    address.sin_addr.s_addr = htonl(at);
     ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::listen(listener_, 4);
     thread_ = std::thread([this, scripts = std::move(scripts)] {
@@ -471,6 +474,19 @@ TEST_F(EthernetExchange, ReachesNoPanelOnAPortPastTheLast) {
   EXPECT_EQ(
       prompts.TakeShown(),
       (std::vector<std::string>{"Unit with selected IP Address is not found in the Netwok."}));
+}
+
+// A proxy that the PC's other programs go through can not reach a panel on the machine's network.
+TEST_F(EthernetExchange, ReachesThePanelDirectlyWhateverProxyThePcNames) {
+  const QNetworkProxy before = QNetworkProxy::applicationProxy();
+  QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, "127.0.0.1", 9));
+  // Connections to the loopback go past any proxy anyway.
+  const std::uint32_t tapSide = ntohl(::inet_addr(test::NetworkNamespace::kHostAddress));
+  FakePanel panel({[](PanelEnd& end) { end.Read(1); }}, kPort, tapSide);
+  EthernetChannel channel(tapSide, kPort, kShortTimes);
+  const TransferResult connected = channel.Connect();
+  QNetworkProxy::setApplicationProxy(before);
+  EXPECT_EQ(connected, TransferResult::Success);
 }
 
 TEST_F(EthernetExchange, FailsAnUploadWhoseFileCannotBeWritten) {

@@ -13,9 +13,11 @@ void SetHex(model::AsciiPortConfig::HexBytes& bytes, const char* text) {
   std::memcpy(bytes.data(), text, std::strlen(text));
 }
 
-model::Application AsciiApplication(model::ProductId product) {
-  model::Application app = MakeApplication(
-      {.nodes = {}, .port = formats::Port::Com2, .product = static_cast<std::uint16_t>(product)});
+model::Application AsciiApplication(model::ProductId product, formats::Orientation orientation) {
+  model::Application app = MakeApplication({.nodes = {},
+                                            .port = formats::Port::Com2,
+                                            .product = static_cast<std::uint16_t>(product),
+                                            .orientation = orientation});
   app.unit.portFunctions[1] = formats::PortFunction::Plc;
   app.portSettings[1] = {.baudRate = 2, .parity = 0, .dataBits = 1, .stopBits = 0};
   model::NetworkNode node;
@@ -51,6 +53,19 @@ model::Application AsciiApplication(model::ProductId product) {
   port.blockNameCount = 1;
   port.interFrameDelayEnabled = 1;
   port.interFrameDelay = {1, 50};
+  return app;
+}
+
+model::Application AsciiApplicationOnBothPorts(model::ProductId product,
+                                               formats::Orientation orientation) {
+  model::Application app = AsciiApplication(product, orientation);
+  app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  app.portSettings[0] = app.portSettings[1];
+  model::NetworkNode node = *app.nodes.FindPlcNodeOnPort(formats::Port::Com2);
+  node.port = formats::Port::Com1;
+  node.name = "Com1 : Node0";
+  app.nodes.InsertNode(std::move(node));
+  app.functionBlocks.asciiPorts[0] = app.functionBlocks.asciiPorts[1];
   return app;
 }
 

@@ -23,7 +23,12 @@ void SetHex(model::AsciiPortConfig::HexBytes& bytes, const char* text);
 /// bytes of D0000, ETX 03, started by B0010 and completed into B0011; frames of STX 02 and ETX 03
 /// are received into D0100, completed into B0012, and each runs the block `kOnFrame`. The line
 /// rests 50 ms between frames.
-model::Application AsciiApplication(model::ProductId product);
+model::Application AsciiApplication(
+    model::ProductId product, formats::Orientation orientation = formats::Orientation::Horizontal);
+/// The same, with the same driver settings on port 1 as well: the most RAM that a unit's project
+/// can ask of its firmware, the drivers' lines being all that differ between its projects.
+model::Application AsciiApplicationOnBothPorts(
+    model::ProductId product, formats::Orientation orientation = formats::Orientation::Horizontal);
 
 /// The data registers and internal coils of a running panel, by its firmware's symbols.
 class PanelMemory {

@@ -118,8 +118,8 @@ std::vector<std::uint8_t> ReadBytes(const Path& path) {
 }  // namespace
 
 model::Application MakeApplication(const PlcApplication& plan) {
-  model::Application app = model::NewApplication(plan.product, formats::Orientation::Horizontal,
-                                                 {2026, 12, 28, 9, 30, 5}, "");
+  model::Application app =
+      model::NewApplication(plan.product, plan.orientation, {2026, 12, 28, 9, 30, 5}, "");
   model::Screen screen;
   screen.number = 1;
   screen.name = "Values";

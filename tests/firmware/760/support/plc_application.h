@@ -58,6 +58,7 @@ struct PlcApplication {
   std::uint16_t popup = 0;
   /// The product: the 760 line's, unless another line's panel is to run it.
   std::uint16_t product = 523;
+  formats::Orientation orientation = formats::Orientation::Horizontal;
   /// On the Ethernet port the nodes are Modbus TCP servers at this address and port.
   std::array<std::uint8_t, 4> plcAddress = {};
   std::uint16_t plcPort = 502;
