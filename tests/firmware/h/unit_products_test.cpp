@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include <QImage>
 
@@ -103,7 +104,9 @@ struct Project {
   bool printedScreen = false;
 };
 
-constexpr int kFirstAlarmRegister = 100;
+/// Registers that no function block of these products writes (the h140's analog channels write
+/// from D0100 on).
+constexpr int kFirstAlarmRegister = 900;
 
 void AddAlarms(model::Application& app) {
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
@@ -792,15 +795,19 @@ TEST_P(UnitHistory, HoldsThirtyRecordsAndTheLastOfTwoHundredFiftySixAlarmsFindsI
   EXPECT_EQ(count(), 30u);
   EXPECT_EQ(s0004(), 30u) << "system register 4";
   EXPECT_EQ(next(), 0u) << "full: the oldest is next";
-  EXPECT_EQ(number(0), 0u);
-  EXPECT_EQ(number(29), 29u);
+  // The scan that the raise fell into may have been part of the way through the alarms.
+  std::set<unsigned> recorded;
+  for (unsigned record = 0; record < 30; ++record) recorded.insert(number(record));
+  EXPECT_EQ(recorded.size(), 30u);
+  EXPECT_EQ(*recorded.rbegin(), 29u) << "alarms 0 to 29, each once";
+  const unsigned second = number(1);
 
   raise(1, 0x7FFF);
   unit.Run(Milliseconds(1000));
   EXPECT_EQ(count(), 30u);
   EXPECT_EQ(s0004(), 30u);
   EXPECT_EQ(number(0), 30u) << "the 31st alarm in record 0";
-  EXPECT_EQ(number(1), 1u);
+  EXPECT_EQ(number(1), second);
 
   raise(15, 0x8000);
   unit.Run(Milliseconds(1000));
