@@ -282,13 +282,15 @@ void Figures() {
   };
   std::fprintf(
       stderr,
-      "download %.2f s, upload %.2f s; %zu uploads of an application of %zu bytes: "
-      "%.2f ms each in the middle half, %.2f ms the slowest, least %.2f ms (round trips %.2f ms "
-      "small, %.2f ms full); medians: %.2f ms to the announcement, %.2f ms the frames, %.2f ms "
-      "after the last (save and close)\n",
-      down.takenSeconds, up.takenSeconds, taken.size(), application.size(), middle,
-      taken.empty() ? 0 : taken.back(), least, small, full, median(&Phases::announcement),
-      median(&Phases::frames), median(&Phases::end));
+      "download %.2f s (%.2f s to the start answer, the erase; %u frames in %.2f s), upload "
+      "%.2f s; %zu uploads of an application of %zu bytes: %.2f ms each in the middle half, "
+      "%.2f ms the slowest, least %.2f ms (round trips %.2f ms small, %.2f ms full); medians: "
+      "%.2f ms to the announcement, %.2f ms the frames, %.2f ms after the last (save and "
+      "close)\n",
+      down.takenSeconds, down.phases.announcement / 1000, down.frames, down.phases.frames / 1000,
+      up.takenSeconds, taken.size(), application.size(), middle, taken.empty() ? 0 : taken.back(),
+      least, small, full, median(&Phases::announcement), median(&Phases::frames),
+      median(&Phases::end));
   PrintFigure("ethernet.efficiency", middle > 0 && small > 0 && full > 0 ? least / middle : -1,
               "ratio");
 }

@@ -68,6 +68,7 @@ void BootLoader::Forget() {
   firmwareCheck_.reset();
   active_ = false;
   ending_ = false;
+  frameUnanswered_ = false;
   trailerCleared_ = false;
   ethernet_.reset();
   ethernetDone_ = nullptr;
@@ -333,6 +334,7 @@ void BootLoader::SetupFrame() {
   erased_.clear();
   trailerCleared_ = !Area().hasTrailer;
   ending_ = false;
+  frameUnanswered_ = false;
   active_ = true;
   // The PC sends the firmware's check byte on a serial port only.
   step_ = command_ == PcLinkCommand::Firmware && port_ != LoaderBoard::kUsbPort
@@ -354,8 +356,18 @@ void BootLoader::DataFrame() {
   staged_.insert(staged_.end(), data.begin(), data.end());
   received_ += std::uint32_t(length);
   buffer_.clear();
-  Send(formats::kFrameAccepted);
+  frameUnanswered_ = true;
   WriteBehind();
+  AnswerFrame();
+}
+
+// A frame is answered only when what is left to write fits the loader's buffer, so that the PC,
+// which sends the next frame on the answer, never runs further ahead of the flash than that: the
+// end frame's answer then waits for no more than one buffer's programming and erases.
+void BootLoader::AnswerFrame() {
+  if (!frameUnanswered_ || staged_.size() > kUnwrittenBytes) return;
+  frameUnanswered_ = false;
+  Send(formats::kFrameAccepted);
 }
 
 void BootLoader::EndFrame(std::uint8_t check) {
@@ -398,6 +410,7 @@ void BootLoader::WriteBehind() {
     board_.Flash().Program(at, {staged_.data(), count}, ForThisPart([this, count] {
                              staged_.erase(staged_.begin(), staged_.begin() + count);
                              written_ += count;
+                             AnswerFrame();
                              WriteBehind();
                            }));
     return;

@@ -5,10 +5,11 @@
 // and check words first, programs them last, and erases only the blocks that the image needs and
 // that are not blank already.
 //
-// On a serial port a frame is acknowledged once it is checked and held by the boot loader; the
-// flash is erased and programmed behind the line, in order, so that the PC never waits for the
-// flash while it still has frames to send. The end frame is answered only when the whole image
-// is in the flash. Over Ethernet every answer waits for the flash: the start frame's for the
+// On a serial port a frame is acknowledged once it is checked and held by the boot loader, as
+// long as what the flash has still to take fits the loader's buffer; the flash is erased and
+// programmed behind the line, in order, so that the PC waits for the flash only where the flash
+// is slower than the line, a frame at a time. The end frame is answered only when the whole
+// image is in the flash. Over Ethernet every answer waits for the flash: the start frame's for the
 // erase of the blocks the part takes, each 1,400 bytes' for their programming.
 #pragma once
 
@@ -47,6 +48,8 @@ class BootLoader : public BoardHost, private DownloadParts {
  private:
   /// Reading a block to see whether it is blank: a word a few instructions.
   static constexpr PanelTime kBlankCheckPerWord = 4;
+  /// What the loader holds of a serial part that the flash has not taken yet, in its RAM.
+  static constexpr std::size_t kUnwrittenBytes = 8192;
 
   enum class Step {
     Idle,
@@ -82,6 +85,8 @@ class BootLoader : public BoardHost, private DownloadParts {
   void SettingsFrame();
   void SetupFrame();
   void DataFrame();
+  /// Answers the last data frame once the bytes still to be written fit the buffer.
+  void AnswerFrame();
   void EndFrame(std::uint8_t check);
   /// Gives the flash its next piece of work for the part, if it is idle and there is some.
   void WriteBehind();
@@ -126,6 +131,8 @@ class BootLoader : public BoardHost, private DownloadParts {
   bool flashBusy_ = false;
   /// The end frame came and was right: the area is completed once the flash has caught up.
   bool ending_ = false;
+  /// A data frame was taken and its answer waits for the flash.
+  bool frameUnanswered_ = false;
   /// Counts the parts begun, so that flash work of one given up does not act on the next.
   std::uint64_t part_ = 0;
   int parts_ = 0;

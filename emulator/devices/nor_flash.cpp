@@ -156,8 +156,10 @@ void NorFlash::Finish() {
     const std::uint16_t programmed = old & value_;
     std::memcpy(&contents_[target_], &programmed, 2);
   }
-  SetMode(Mode::Array);
+  // The host's next halfword starts within this event, before anything can read the flash, so
+  // the flash stays busy between them rather than mapping its contents back for each.
   if (!hostHalfwords_.empty()) return NextHostHalfword();
+  SetMode(Mode::Array);
   if (auto done = std::exchange(hostDone_, nullptr)) done();
 }
 

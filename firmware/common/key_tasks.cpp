@@ -167,17 +167,28 @@ void DropKey() {
       static_cast<std::uint8_t>(held == 0 || held > kKeyBufferLength ? 0 : held - 1);
 }
 
-}  // namespace
+/// The lists of the key that `value` names, where a key does; the lists may be none.
+using KeyFinder = bool (*)(std::uint32_t value, const formats::KeyLists** lists);
 
-void KeyTask() {
+bool FindCodedKey(std::uint32_t value, const formats::KeyLists** lists) {
+  *lists = FindKeypadKey(value);
+  return *lists != nullptr;
+}
+
+bool FindTouchedKey(std::uint32_t point, const formats::KeyLists** lists) {
+  return FindTouchKey(point, lists) != nullptr;
+}
+
+/// Serves the key at the head of the keypad buffer, found by `find`.
+void ServeKeyBuffer(KeyFinder find) {
   const std::uint32_t newKey = KeyBuffer.entries[0];
   const std::uint32_t nextKey = KeyBuffer.entries[1];
   keyState.whilePressedTask = true;
-  const formats::KeyLists* found =
-      newKey != kNoKey && KeyBuffer.pressDun == 0 ? FindKeypadKey(newKey) : nullptr;
+  const formats::KeyLists* found = nullptr;
+  const bool known = newKey != kNoKey && KeyBuffer.pressDun == 0 && find(newKey, &found);
   const bool wakeUp = ScrSvrAck != 0;
   if (KeyBuffer.pressDun == 0) {
-    if (found == nullptr) {
+    if (!known) {
       if (newKey != kNoKey && newKey != 0xFF00FF) InValKey = 1;
       ScrSvrAck = 0;
       DropKey();
@@ -202,6 +213,17 @@ void KeyTask() {
   }
   DropKey();
   ForgetKeypadKey();
+}
+
+}  // namespace
+
+void KeyTask() { ServeKeyBuffer(&FindCodedKey); }
+
+void TouchKeyTask() {
+  // The point is the one that a touched data entry and a held button ask for.
+  keyState.newKey = KeyBuffer.entries[0];
+  ServeKeyBuffer(&FindTouchedKey);
+  keyState.pressDun = KeyBuffer.pressDun;
 }
 
 void ClearKeyBuffers() {

@@ -37,6 +37,11 @@ extern KeypadBuffer KeyBuffer;
 /// or another key follows. A screen's key wins over a global key of the same code.
 void KeyTask();
 
+/// The same for the boards whose touch scan posts its points into the keypad buffer: the point
+/// at the head against the touch keys of the screen, its associated screens and an open popup.
+/// The objects and tasks that ask for the touched point find it in `keyState`.
+void TouchKeyTask();
+
 /// Once a main-loop pass while the touch queue holds a point.
 void KeyTaskIntrBased();
 

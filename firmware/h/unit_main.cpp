@@ -164,11 +164,10 @@ void ShowScreen() {
     WhileShowingTask(*screenState.screen);
     PopupWhileShowing();
   }
-  if (HasTouch(ThisBuild().input)) KeyTaskIntrBased();
-  if (HasKeypad(ThisBuild().input)) {
-    KeyBuffer.writePtrAccess = 0;
-    KeyTask();
-  }
+  // The touch scan posts its points into the keypad buffer, as the key scan its keys.
+  KeyBuffer.writePtrAccess = 0;
+  if (HasTouch(ThisBuild().input)) TouchKeyTask();
+  if (HasKeypad(ThisBuild().input)) KeyTask();
   ServePopupRequest();
   // A screen that only prints goes back to the one before it once it has printed.
   if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {

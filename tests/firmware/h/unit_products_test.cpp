@@ -35,6 +35,7 @@
 #include "studio/model/product.h"
 #include "studio/model/tag_lists.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/button_object.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
 #include "studio/objects/word_button_objects.h"
@@ -462,32 +463,63 @@ INSTANTIATE_TEST_SUITE_P(Units, UnitOutputs,
                            return std::to_string(info.param.id);
                          });
 
-/// The display as a picture, each pixel 2 x 2, dark on a light ground.
-void SaveDisplay(const BandDisplay& display, const std::string& name) {
-  QImage picture(display.Columns() * 2, display.Rows() * 2, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      picture.setPixel(x, y, display.Dark(x / 2, y / 2) ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+/// `panes` pictures of `size` side by side, 8 pixels apart, each pixel `scale` x `scale`, dark
+/// on a light ground where `dark`(pane, x, y).
+template <typename Dark>
+void SavePanes(raster::Size size, int panes, int scale, Dark dark, const std::string& name) {
+  constexpr int kGap = 8;
+  const int width = size.width * scale;
+  QImage picture((width + kGap) * panes - kGap, size.height * scale, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 255, 255));
+  for (int pane = 0; pane < panes; ++pane) {
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool shaded = dark(pane, x / scale, y / scale);
+        picture.setPixel(pane * (width + kGap) + x, y,
+                         shaded ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
+      }
     }
   }
   picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+/// The display as a picture, each pixel 2 x 2, dark on a light ground.
+void SaveDisplay(const BandDisplay& display, const std::string& name) {
+  SavePanes(
+      {display.Columns(), display.Rows()}, 1, 2,
+      [&](int, int x, int y) { return display.Dark(x, y); }, name);
 }
 
 /// A character display's glass as the board shows it, each pixel 2 x 2.
 void SaveGlass(const BoardOki& unit, const std::string& name) {
   const LcdPicture glass = unit.Picture();
-  QImage picture(glass.width * 2, glass.height * 2, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const bool dark = glass.pixels[std::size_t(y / 2 * glass.width + x / 2)] == raster::kBlackRgb;
-      picture.setPixel(x, y, dark ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
-    }
-  }
-  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+  SavePanes(
+      {glass.width, glass.height}, 1, 2,
+      [&](int, int x, int y) {
+        return glass.pixels[std::size_t(y * glass.width + x)] == raster::kBlackRgb;
+      },
+      name);
 }
 
-/// Screen 1 of `app` as Orvek32's editor draws it at 1:1, in the fonts that the board carries.
-raster::PixelImage EditorDrawing(BoardOki& unit, const model::Application& app) {
+/// The editor's drawing as the display's pictures show it, each pixel 2 x 2.
+void SaveEditor(const raster::PixelImage& edited, const std::string& name) {
+  SavePanes(
+      edited.Extent(), 1, 2, [&](int, int x, int y) { return edited.At(x, y) == 0; }, name);
+}
+
+/// The unit's display, left, beside the editor's drawing, each pixel 3 x 3.
+void SaveBeside(const BandDisplay& display, const raster::PixelImage& edited,
+                const std::string& name) {
+  SavePanes(
+      {display.Columns(), display.Rows()}, 2, 3,
+      [&](int pane, int x, int y) { return pane == 0 ? display.Dark(x, y) : edited.At(x, y) == 0; },
+      name);
+}
+
+/// Screen 1 of `app` as Orvek32's editor draws it at 1:1, in the fonts that the board carries,
+/// its bit buttons and lamps in the state given.
+raster::PixelImage EditorDrawing(BoardOki& unit, const model::Application& app,
+                                 bool buttonsOn = false) {
   const BandDisplay& display = *unit.Display();
   const raster::ColourModel colours = objects::ColoursOf(app.productId);
   raster::PixelImage image({display.Columns(), display.Rows()}, raster::WhiteOf(colours));
@@ -499,7 +531,11 @@ raster::PixelImage EditorDrawing(BoardOki& unit, const model::Application& app) 
       raster::Font::FromImage(fonts, formats::FontSize::Font7x14)};
   const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &faces};
   for (const auto& object : app.screens.FindScreenByNumber(1)->objects) {
-    if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);
+    if (const auto* button = dynamic_cast<const objects::ButtonObject*>(object.get())) {
+      button->DrawState(canvas, buttonsOn, 0);
+    } else if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) {
+      drawn->Draw(canvas);
+    }
   }
   return image;
 }
@@ -521,37 +557,6 @@ int Differences(const BandDisplay& display, const raster::PixelImage& edited) {
     }
   }
   return differ;
-}
-
-/// The editor's drawing as the display pictures show it, each pixel 2 x 2.
-void SaveEditor(const raster::PixelImage& edited, const std::string& name) {
-  const raster::Size size = edited.Extent();
-  QImage picture(size.width * 2, size.height * 2, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const bool black = edited.At(x / 2, y / 2) == 0;
-      picture.setPixel(x, y, black ? qRgb(30, 36, 40) : qRgb(178, 196, 150));
-    }
-  }
-  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
-}
-
-/// The unit's display, left, beside the editor's drawing, each pixel 3 x 3.
-void SaveBeside(const BandDisplay& display, const raster::PixelImage& edited,
-                const std::string& name) {
-  constexpr int kScale = 3, kGap = 8;
-  const int width = display.Columns() * kScale;
-  QImage picture(width * 2 + kGap, display.Rows() * kScale, QImage::Format_RGB32);
-  picture.fill(qRgb(255, 255, 255));
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int column = x / kScale, row = y / kScale;
-      const auto shade = [](bool dark) { return dark ? qRgb(30, 36, 40) : qRgb(178, 196, 150); };
-      picture.setPixel(x, y, shade(display.Dark(column, row)));
-      picture.setPixel(width + kGap + x, y, shade(edited.At(column, row) == 0));
-    }
-  }
-  picture.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
 }
 
 int DarkInRows(const BandDisplay& display, int top, int bottom) {
@@ -721,6 +726,58 @@ INSTANTIATE_TEST_SUITE_P(
       const bool upright = info.param.orientation == formats::Orientation::Vertical;
       return std::to_string(info.param.id) + (upright ? "upright" : "");
     });
+
+// The upright 230 as an engineer tries it: a finger on the bit button of a new board, where the
+// window's mouse puts it through the touch controller, runs the button's press task, which
+// toggles the beeper's coil s0009, set at the start, and the button shows the picture of the
+// coil's new state; a second touch turns it back.
+TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFollows) {
+  const orvek::test::TemporaryHome home;
+  const Product product{512, formats::Orientation::Vertical, "230"};
+  BuiltProduct images = Build(home, product);
+  ASSERT_FALSE(images.firmware.empty());
+  model::Application app =
+      model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
+  app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  samples::ScreenBuilder builder(app, screen, library);
+  ASSERT_TRUE(builder.Text({2, 2}, "TANK 7", {.font = samples::Font::Small}));
+  const model::Tag* beeper = model::FindPanelTagByAddress(app, "s0009");
+  ASSERT_NE(beeper, nullptr);
+  const auto toggle =
+      editing::BuildTagOperationTask(app, editing::TagOperation::Toggle, beeper->id, {}, "", 0);
+  ASSERT_TRUE(toggle);
+  const raster::Rect button = raster::Rect::At({8, 16}, kButtonSize);
+  ASSERT_TRUE(builder.Button(button, kButtonLook, {*toggle}, beeper->id));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  images.application = build::test::WriteDownloadImage(app, home);
+
+  // A new board, with the calibration that it leaves its factory with.
+  RunningProduct unit(images, product.board, Milliseconds(5000));
+  BoardOki& panel = unit.Panel();
+  const BandDisplay& display = *panel.Display();
+  auto ram = panel.InternalRam();
+  const std::size_t coils = board::kLadderMemory - board::kInternalRamBase +
+                            offsetof(formats::LadderMemoryMap, SystemCoil);
+  const auto beeperOn = [&] { return (ram[coils + 9 / 8] >> 9 % 8 & 1) != 0; };
+  const raster::PixelImage off = EditorDrawing(panel, app, false);
+  const raster::PixelImage on = EditorDrawing(panel, app, true);
+  ASSERT_TRUE(beeperOn()) << "set at the start";
+  EXPECT_EQ(Differences(display, on), 0) << "before the touch";
+  for (const bool expected : {false, true}) {
+    ASSERT_TRUE(
+        panel.TouchAt(button.left + button.Width() / 2, button.top + 3 * button.Height() / 4));
+    unit.Run(Milliseconds(300));
+    panel.LiftTouch();
+    unit.Run(Milliseconds(300));
+    EXPECT_EQ(beeperOn(), expected) << "the press task toggled s0009";
+    EXPECT_EQ(Differences(display, expected ? on : off), 0) << "the picture of the new state";
+    SaveBeside(display, expected ? on : off,
+               std::string("unit_picture_512_upright_touched_") + (expected ? "on" : "off"));
+  }
+}
 
 // System register 23 names a popup and system coil 20 opens it; the popup closes when the coil
 // clears, on the 230 and on an h unit alike, and what lay under it is drawn again.
@@ -1044,6 +1101,22 @@ TEST(UnitCounter, AHardwareCounterOnX1CountsTheEdgesOfTheInput) {
   EXPECT_EQ(unit.Word("Totaliser_Count", 8), 0u) << "X2 counts nothing";
 }
 
+/// The four parts of a download of the built images; the caller chooses which go.
+transfer::DownloadRequest PartsOf(const BuiltProduct& images,
+                                  const std::vector<std::uint8_t>& fonts) {
+  formats::ApplicationHeader header;
+  std::memcpy(&header, images.application.data(), sizeof header);
+  transfer::DownloadRequest request;
+  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
+                                            .bytes = images.application,
+                                            .panelLength = header.common.panelPartLength};
+  request.firmware =
+      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
+  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
+  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  return request;
+}
+
 // Orvek32 sends all four parts over port 1 to a blank board, which waits in its boot loader;
 // the firmware then starts and runs the project's ladder.
 class UnitDownload : public ::testing::TestWithParam<Product> {};
@@ -1066,16 +1139,9 @@ TEST_P(UnitDownload, AllFourPartsGoOverSerialToABlankBoardAndTheUnitRuns) {
 
   formats::ApplicationHeader header;
   std::memcpy(&header, images.application.data(), sizeof header);
-  transfer::DownloadRequest request{.options = transfer::kApplicationPart |
-                                               transfer::kFirmwarePart | transfer::kFontsPart |
-                                               transfer::kLadderPart};
-  request.application = transfer::PartImage{.kind = transfer::ImageKind::Application,
-                                            .bytes = images.application,
-                                            .panelLength = header.common.panelPartLength};
-  request.firmware =
-      transfer::PartImage{.kind = transfer::ImageKind::Firmware, .bytes = images.firmware};
-  request.ladder = transfer::PartImage{.kind = transfer::ImageKind::Ladder, .bytes = images.ladder};
-  request.fonts = transfer::PartImage{.kind = transfer::ImageKind::Fonts, .bytes = fonts};
+  transfer::DownloadRequest request = PartsOf(images, fonts);
+  request.options = transfer::kApplicationPart | transfer::kFirmwarePart | transfer::kFontsPart |
+                    transfer::kLadderPart;
   orvek::test::RecordingView view;
   transfer::TransferSession session(link, link, view);
   ASSERT_OK(transfer::DownloadParts(
@@ -1103,11 +1169,68 @@ TEST_P(UnitDownload, AllFourPartsGoOverSerialToABlankBoardAndTheUnitRuns) {
   EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
 }
 
+// Downloads follow one another: the first to a blank board, the next to the firmware that the
+// first started, which hands each part over to the boot loader, whose flash now has every
+// block to erase. Each completes and the unit then runs what it took.
+class UnitDownloads : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitDownloads, InARowCompleteOnABlankAndOnARunningUnit) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam());
+  ASSERT_FALSE(images.firmware.empty());
+  orvek::test::TemporaryFolder state;
+  const OkiModel& model = *FindOkiModel(GetParam().board);
+  BoardOki panel(model, StateFolder(state.Get()));
+  BootLoader loader(panel);
+  transfer::test::BoardLink link(panel);
+  panel.PowerUp();
+  link.Run(std::chrono::milliseconds(200));
+
+  formats::ApplicationHeader header;
+  std::memcpy(&header, images.application.data(), sizeof header);
+  orvek::test::Must(pictures::BuildPanelFontFile(home.WorkingFolder(), false));
+  const std::vector<std::uint8_t> fonts = ReadBytes(home.WorkingFolder() / "OrvekFont.bin");
+  transfer::DownloadRequest request = PartsOf(images, fonts);
+  const transfer::DownloadTarget target{
+      .product = GetParam().id, .memoryCode = formats::MemoryCode(header.unit.memorySizeIndex)};
+  const auto address = build::test::SymbolAddress(images.elf, "Data_Reg_Arry");
+  ASSERT_TRUE(address);
+  int parts = 0;
+  for (int download = 1; download <= 2; ++download) {
+    SCOPED_TRACE("download " + std::to_string(download));
+    // The blank board takes the fonts too; the ladder goes with the firmware.
+    request.options = transfer::kApplicationPart | transfer::kFirmwarePart |
+                      (download == 1 ? transfer::kFontsPart : 0);
+    parts += download == 1 ? 4 : 3;
+    orvek::test::RecordingView view;
+    transfer::TransferSession session(link, link, view);
+    ASSERT_OK(transfer::DownloadParts(session, target, request));
+    EXPECT_EQ(loader.PartsReceived(), parts) << "application, firmware, ladder";
+    // Without the fonts' trailer the boot loader starts the firmware after its silence.
+    link.Run(std::chrono::seconds(8));
+    ASSERT_FALSE(panel.ProcessorHeld()) << "the firmware runs";
+    std::uint16_t d50 = 0;
+    std::memcpy(&d50, &panel.InternalRam()[*address + 100 - board::kInternalRamBase], 2);
+    EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
+  }
+  SaveGlass(panel, "unit_second_download_" + std::to_string(GetParam().id));
+}
+
 INSTANTIATE_TEST_SUITE_P(Products, UnitDownload,
                          ::testing::Values(Product{512, {}, "230c"}, Product{508, {}, "h05"},
                                            Product{509}),
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);
+                         });
+
+// A touch 230, an h unit and a character unit: three boards and three firmware sizes.
+INSTANTIATE_TEST_SUITE_P(Products, UnitDownloads,
+                         ::testing::Values(Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{509}, Product{505, {}, "h50"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           const bool upright =
+                               info.param.orientation == formats::Orientation::Vertical;
+                           return std::to_string(info.param.id) + (upright ? "upright" : "");
                          });
 
 INSTANTIATE_TEST_SUITE_P(
