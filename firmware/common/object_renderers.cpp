@@ -678,9 +678,9 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       break;
     case ObjectTypeCode::PasswordEntry: {
       const std::array<char, kPasswordDigits> marks = PasswordShown();
-      // The message runs on from the entry's place, below its top, over the entry. Blanks erase
-      // it again, and the entry is drawn over them whole.
-      // A message of its own place is the screen engine's to draw.
+      // The touch models' message runs on from the entry's place, below its top, over the
+      // entry. Blanks erase it again, and the entry is drawn over them whole. A message at a
+      // place of its own is the screen engine's to draw.
       const formats::ObjectRecord& record = *state.record;
       const WrongPasswordMessage told = WrongPasswordMessageHere();
       const bool toldHere = told.place == WrongPasswordMessage::Place::AtEntry;

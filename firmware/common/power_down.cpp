@@ -137,9 +137,17 @@ void GetPowerDownSavedData() {
 }
 
 void PowerDownSave() {
+  if (!CheckPowerDownSave()) {
+    writeSlot = kNoSlot;
+    return;
+  }
+  PowerFailSave();
+}
+
+void PowerFailSave() {
   const std::uint32_t slot = writeSlot;
   writeSlot = kNoSlot;
-  if (slot == kNoSlot || !CheckPowerDownSave()) return;
+  if (slot == kNoSlot) return;
   const ApplicationIdentity application = CurrentApplication();
   const std::uint8_t identity[5] = {std::uint8_t(application.length),
                                     std::uint8_t(application.length >> 8),

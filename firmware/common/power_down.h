@@ -30,8 +30,12 @@ bool CheckPowerDownSave();
 void GetPowerDownSavedData();
 
 /// Writes the retentive data into the slot that the start chose; does nothing a second time, or
-/// when the board does not save. Its flash writes run from RAM, so a power-fail interrupt may call
-/// it.
+/// when the board does not save.
 void PowerDownSave();
+
+/// The same from the power-fail interrupt, which the start armed only where the board saves: it
+/// asks no input again, since the power-good input that some boards' rule reads is low by then.
+/// Its flash writes run from RAM.
+void PowerFailSave();
 
 }  // namespace orvek::firmware

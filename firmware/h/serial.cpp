@@ -11,6 +11,8 @@
 #include "firmware/common/time_base.h"
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
+#include "firmware/h/units.h"
+#include "formats/application_header.h"
 
 namespace orvek::firmware::boardh {
 namespace {
@@ -25,12 +27,17 @@ constexpr std::uint8_t kLineControl[2][2][3] = {{{0x02, 0x1A, 0x0A}, {0x06, 0x1E
                                                 {{0x03, 0x1B, 0x0B}, {0x07, 0x1F, 0x0F}}};
 constexpr std::uint8_t kPort2Control[2][2][3] = {{{0x09, 0x0F, 0x0B}, {0x01, 0x07, 0x03}},
                                                  {{0x08, 0x0E, 0x0A}, {0x00, 0x06, 0x02}}};
-/// The status bits that a received byte clears, and of them those that count it as damaged: the
-/// linked image counts only an overrun.
+/// The status bits that a received byte clears, and of them those that count it as damaged: an
+/// overrun, and a parity or framing error on the units whose row says so.
 constexpr std::uint32_t kPort2Errors =
     serial::kFramingError | serial::kOverrun | serial::kParityError;
-constexpr std::uint32_t kPort1Damaged = uart::kOverrun;
-constexpr std::uint32_t kPort2Damaged = serial::kOverrun;
+std::uint32_t Port1Damaged() {
+  return ThisUnit().flagsLineErrors ? uart::kOverrun | uart::kParityError | uart::kFramingError
+                                    : uart::kOverrun;
+}
+std::uint32_t Port2Damaged() {
+  return ThisUnit().flagsLineErrors ? kPort2Errors : serial::kOverrun;
+}
 constexpr std::uint8_t kPlcIdReadsItself = 77;
 
 SerialPort& State(int port) { return serialPorts[port == 2 ? 1 : 0]; }
@@ -39,12 +46,27 @@ volatile bool port2Sending = false;
 volatile std::uint32_t& Port1(std::uint32_t reg) { return Reg(uart::kBase + reg); }
 volatile std::uint32_t& Port2(std::uint32_t reg) { return Reg(serial::kBase + reg); }
 
+/// On the 230 line a printer that is printing runs two steps slower than the other devices at
+/// the same baud code: from 1200 baud at code 0 on port 1; port 2 has no rate below 4800, and
+/// codes 0 and 1 leave it as it was.
+constexpr std::uint16_t kPrinterDivisors[] = {573, 287, 144, 72, 36, 18, 12, 6};
+constexpr unsigned kPrinterSteps = 2;
+
+bool PrintingAtPrinterRates(int port) {
+  return ThisUnit().printerRates &&
+         State(port).protocol == static_cast<std::uint8_t>(formats::PortFunction::Printer) &&
+         Print != 0;
+}
+
 void OpenPort1(const board::LineSettings& line, PortMode mode) {
   Port1(uart::kInterruptEnable) = 0;
+  const bool printer = PrintingAtPrinterRates(1);
+  const std::size_t rates = printer ? std::size(kPrinterDivisors) : std::size(kDivisors);
   // Another baud code leaves the divisor as it was.
-  if (line.baudCode < std::size(kDivisors)) {
+  if (line.baudCode < rates) {
     Port1(uart::kLineControl) = uart::kDivisorLatch;
-    const std::uint16_t divisor = kDivisors[line.baudCode];
+    const std::uint16_t divisor =
+        printer ? kPrinterDivisors[line.baudCode] : kDivisors[line.baudCode];
     Port1(uart::kData) = divisor & 0xFF;
     Port1(uart::kInterruptEnable) = divisor >> 8;
   }
@@ -65,7 +87,9 @@ void OpenPort2(const board::LineSettings& line) {
   if (line.parity <= 2) {
     Port2(serial::kControl) = kPort2Control[line.eightBits][line.twoStopBits][line.parity];
   }
-  if (line.baudCode < std::size(kReloads)) Port2(serial::kBaudReload) = kReloads[line.baudCode];
+  const unsigned code =
+      PrintingAtPrinterRates(2) ? unsigned(line.baudCode) - kPrinterSteps : line.baudCode;
+  if (code < std::size(kReloads)) Port2(serial::kBaudReload) = kReloads[code];
   Port2(serial::kBaudControl) = serial::kBaudRunning;
   SetBits(pins::kFunction, pins::kPort2);
   MakeOutput(Port::B, 1u << line::kPort2Driver);
@@ -116,7 +140,7 @@ void ServePort1() {
   if (cause == uart::kTransmitterEmpty) {
     Transmitted(1);
   } else if (cause == uart::kDataReceived) {
-    const bool damaged = (Port1(uart::kLineStatus) & kPort1Damaged) != 0;
+    const bool damaged = (Port1(uart::kLineStatus) & Port1Damaged()) != 0;
     const auto byte = static_cast<std::uint8_t>(Port1(uart::kData));
     if (State(1).mode == PortMode::PcLink) {
       PcLinkByte(1, byte);
@@ -141,7 +165,7 @@ void ServePort2() {
     if (State(2).mode == PortMode::PcLink) {
       PcLinkByte(2, byte);
     } else {
-      DeviceByte(2, byte, (status & kPort2Damaged) != 0);
+      DeviceByte(2, byte, (status & Port2Damaged()) != 0);
     }
   } else if (status & serial::kTransmitReady) {
     Port2(serial::kStatus) = serial::kTransmitReady | kPort2Errors;
@@ -202,8 +226,9 @@ void SendAndDrain(int port, std::uint8_t byte) {
     while ((Port1(uart::kLineStatus) & uart::kTransmitterIdle) == 0) {
     }
   } else {
+    // Where the port's interrupt is in, it takes the status bit first and says so.
     SendNow(2, byte);
-    while ((Port2(serial::kStatus) & serial::kTransmitReady) == 0) {
+    while (port2Sending && (Port2(serial::kStatus) & serial::kTransmitReady) == 0) {
     }
   }
 }

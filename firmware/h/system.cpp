@@ -14,7 +14,7 @@
 extern "C" [[noreturn]] void Firm_FIQ_Handler() {
   using namespace orvek::firmware;
   board::ArmPowerFail(false);
-  PowerDownSave();
+  PowerFailSave();
   boardh::StopWdi();
   for (;;) {
   }
@@ -179,6 +179,9 @@ void ListenForNetworkDownloads() {}
 void CheckUsbComm() {}
 
 // The retentive data go to flash before the boot loader, which overwrites the RAM, takes over.
+// The save comes before the restart stops the cache, the timers and the pulse outputs, not after
+// as the boot loader's order has it: with every interrupt level at 0 none of them can reach the
+// save, and its flash routines run from RAM whether the cache is on or not.
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   StopWdi();
   StopInterrupts();

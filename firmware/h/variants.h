@@ -89,7 +89,8 @@ inline constexpr UnitVariant kH140Image = {
     .hardware = kH140Hardware,
     .tick = {.passThroughSilence = false, .sampleAnalogInputs = false, .timeInSlots = false}};
 /// The h140 firmware objects' unit, which has the graphic display.
-inline constexpr UnitVariant kH140 = {.hardware = kH140ObjectsHardware, .bandDisplay = true};
+inline constexpr UnitVariant kH140 = {
+    .hardware = kH140ObjectsHardware, .bandDisplay = true, .flagsLineErrors = true};
 
 /// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us. The 230 line, the
 /// h05 and the h50 start it with the other control value; the older h10 build has the image's.
@@ -418,30 +419,41 @@ inline constexpr Variant kFwh10b = H10Build("fwh10b", rule::kRuleB, kEightColumn
 inline constexpr Variant kFwh10c = H10Build("fwh10c", rule::kRuleB, kFourColumns);
 inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE, kThreeColumns);
 inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumns);
-inline constexpr Variant kFwh10f =
-    WithTick(H10Build("fwh10f", rule::kRuleE, kFourColumns), kImageTick);
+/// The h10 build with the older revision of the port engine, which copies the clock to the PLC in
+/// packed BCD as the h140 image does.
+inline constexpr Variant kFwh10f = [] {
+  Variant build = WithTick(H10Build("fwh10f", rule::kRuleE, kFourColumns), kImageTick);
+  build.plc.clockInBcd = true;
+  return build;
+}();
 
 inline constexpr UnitVariant kTouch230 = {.hardware = kTouch230Hardware,
                                           .tick = k230TickSteps,
                                           .touch = true,
                                           .calibrationTexts = true,
-                                          .bandDisplay = true};
+                                          .bandDisplay = true,
+                                          .printerRates = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = kTouch230Hardware,
                                             .tick = k230TickSteps,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true,
-                                            .bandDisplay = true};
+                                            .bandDisplay = true,
+                                            .printerRates = true};
 inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware,
                                          .tick = kKeys230TickSteps,
-                                         .cellMap = formats::oki::characters::CellMap::KeypadLines};
+                                         .cellMap = formats::oki::characters::CellMap::KeypadLines,
+                                         .printerRates = true};
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
                                      .tick = {.restartsTimer = false},
                                      .retentiveSystemRegisters = true,
-                                     .bandDisplay = true};
-inline constexpr UnitVariant kHeadlessH140 = {
-    .hardware = kH140ObjectsHardware, .headless = true, .bandDisplay = true};
-inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
+                                     .bandDisplay = true,
+                                     .flagsLineErrors = true};
+inline constexpr UnitVariant kHeadlessH140 = {.hardware = kH140ObjectsHardware,
+                                              .headless = true,
+                                              .bandDisplay = true,
+                                              .flagsLineErrors = true};
+inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware, .flagsLineErrors = true};
 inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware, .tick = kQuietPassThrough};
 using formats::oki::LedWiring;
 inline constexpr UnitVariant kH10b = {.hardware = WithLeds(kH10Hardware, LedWiring::TwoRowsHigh),

@@ -46,18 +46,20 @@ PanelTime SerialBlock::ByteTime() const {
   return ClockCycles(std::uint64_t{Frame().Bits()} * 16 * counts, serial::kClockHz);
 }
 
-void SerialBlock::Receive(std::uint8_t byte) {
+void SerialBlock::Receive(std::uint8_t byte, std::uint32_t errors) {
   if (!Running()) return;
-  line_.push_back(byte);
+  line_.push_back({byte, errors});
   if (!arrival_.Pending()) queue_.ScheduleIn(arrival_, ByteTime());
 }
 
 void SerialBlock::Arrive() {
   if (line_.empty()) return;
-  const std::uint8_t byte = line_.front();
+  const Arriving arriving = line_.front();
   line_.pop_front();
+  const std::uint8_t byte = arriving.byte;
   if (Running()) {
     if (status_ & serial::kReceiveReady) status_ |= serial::kOverrun;
+    status_ |= arriving.errors;
     received_ = byte;
     status_ |= serial::kReceiveReady;
     UpdateInterrupt();

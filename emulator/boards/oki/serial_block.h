@@ -23,7 +23,9 @@ class SerialBlock : public BusDevice, public SerialPort {
   void Reset();
   void Connect(SerialPeer* peer) override { peer_ = peer; }
   /// A byte from the peer; it takes one frame time on the line. A stopped port loses it.
-  void Receive(std::uint8_t byte) override;
+  void Receive(std::uint8_t byte) override { Receive(byte, 0); }
+  /// The same with status error bits (parity, framing) that it arrives with.
+  void Receive(std::uint8_t byte, std::uint32_t errors);
   std::uint64_t Sent() const override { return transmitter_.Sent(); }
   bool TransmitterIdle() const override { return transmitter_.Idle(); }
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
@@ -51,7 +53,11 @@ class SerialBlock : public BusDevice, public SerialPort {
   std::uint32_t baudControl_ = 0;
   std::uint32_t reload_ = 0;
   std::uint8_t received_ = 0;
-  std::deque<std::uint8_t> line_;
+  struct Arriving {
+    std::uint8_t byte;
+    std::uint32_t errors;
+  };
+  std::deque<Arriving> line_;
   Transmitter transmitter_;
   Event arrival_;
   Event transmitDone_;

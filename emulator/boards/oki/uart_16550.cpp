@@ -40,8 +40,8 @@ PanelTime Uart16550::ByteTime() const {
   return ClockCycles(std::uint64_t{Frame().Bits()} * 16 * divisor, uart::kClockHz);
 }
 
-void Uart16550::Receive(std::uint8_t byte) {
-  line_.push_back(byte);
+void Uart16550::Receive(std::uint8_t byte, std::uint32_t errors) {
+  line_.push_back({byte, errors});
   if (!arrival_.Pending()) queue_.ScheduleIn(arrival_, ByteTime());
 }
 
@@ -49,7 +49,8 @@ void Uart16550::Receive(std::uint8_t byte) {
 void Uart16550::Arrive() {
   if (line_.empty()) return;
   if (receiveFull_) lineStatus_ |= uart::kOverrun;
-  received_ = line_.front();
+  received_ = line_.front().byte;
+  lineStatus_ |= line_.front().errors;
   line_.pop_front();
   receiveFull_ = true;
   UpdateInterrupt();

@@ -23,7 +23,9 @@ class Uart16550 : public BusDevice, public SerialPort {
   void Reset();
   void Connect(SerialPeer* peer) override { peer_ = peer; }
   /// A byte from the peer; it takes one frame time on the line, after those before it.
-  void Receive(std::uint8_t byte) override;
+  void Receive(std::uint8_t byte) override { Receive(byte, 0); }
+  /// The same with line-status error bits (parity, framing) that it arrives with.
+  void Receive(std::uint8_t byte, std::uint32_t errors);
   std::uint64_t Sent() const override { return transmitter_.Sent(); }
   bool TransmitterIdle() const override { return transmitter_.Idle(); }
   /// For host code that serves the port: called when a byte enters the receive register.
@@ -56,7 +58,11 @@ class Uart16550 : public BusDevice, public SerialPort {
   bool receiveFull_ = false;
   std::uint8_t received_ = 0;
   bool holdingEmptyPending_ = false;
-  std::deque<std::uint8_t> line_;
+  struct Arriving {
+    std::uint8_t byte;
+    std::uint32_t errors;
+  };
+  std::deque<Arriving> line_;
   Transmitter transmitter_;
   Event arrival_;
   Event transmitDone_;

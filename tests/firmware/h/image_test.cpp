@@ -193,6 +193,48 @@ class RunningH140Image : public H140Image {
   bool SlotWritten(std::uint32_t address) { return panel_->Flash().Contents()[address] != 0xFF; }
 };
 
+// A board whose analog calibration block is erased takes the EEPROM's copy from address 3000
+// into it and starts again; a programmed block is never copied over, and a blank EEPROM leaves
+// an erased block as it is.
+TEST_F(RunningH140Image, TakesAnErasedCalibrationBlockFromTheEepromAndStartsAgain) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  auto flash = panel_->Flash().Contents();
+  auto& eeprom = panel_->SerialEeprom().Contents();
+  const auto block = [&] {
+    return std::vector<std::uint8_t>(
+        &flash[board::board_data::kCalibrationBlock],
+        &flash[board::board_data::kCalibrationBlock + 2 * board::board_data::kCalibrationWords]);
+  };
+  const std::vector<std::uint8_t> erased(2 * board::board_data::kCalibrationWords, 0xFF);
+  std::ranges::fill(eeprom, 0xFF);
+  std::ranges::copy(erased, &flash[board::board_data::kCalibrationBlock]);
+  int entries = host_.entries;
+  StartRunning();
+  EXPECT_EQ(host_.entries, entries) << "a blank EEPROM: no copy and no restart";
+  EXPECT_EQ(block(), erased);
+
+  std::vector<std::uint8_t> copy(erased.size());
+  for (std::size_t i = 0; i < copy.size(); ++i) copy[i] = std::uint8_t(i * 7 + 1);
+  PowerFail();
+  panel_->PowerUp();
+  Run(1);
+  std::ranges::copy(copy, &panel_->SerialEeprom().Contents()[3000]);
+  entries = host_.entries;
+  StartRunning();
+  EXPECT_EQ(block(), copy) << "the EEPROM's copy";
+  EXPECT_EQ(host_.entries, entries + 1) << "and a restart";
+
+  PowerFail();
+  panel_->PowerUp();
+  Run(1);
+  std::fill_n(&panel_->SerialEeprom().Contents()[3000], copy.size(), 0x55);
+  entries = host_.entries;
+  StartRunning();
+  EXPECT_EQ(block(), copy) << "a programmed block stays";
+  EXPECT_EQ(host_.entries, entries);
+}
+
 TEST_F(RunningH140Image, KeepsItsRetentiveCountersOverThreePowerCuts) {
   InstallLadder();
   Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));

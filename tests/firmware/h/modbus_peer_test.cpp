@@ -96,7 +96,7 @@ TEST(H140ModbusPeers, ThePortTakesTheLastNodesSettingsAndReadsANodeAgainWhenItIs
   PtyLink link1(lines.Of(1), folder / "node1");
   PtyLink link2(lines.Of(2), folder / "node2");
   orvek::test::ModbusServer node1(folder / "node1", 1), node2(folder / "node2", 2);
-  node1.Holding(0, 101);
+  node1.Holding(4, 101);
   node2.Holding(0, 201);
   // Panel time waits for each server's answer, so that a busy machine changes nothing.
   PanelRunner runner(panel, {&link1, &link2}, false);
@@ -115,7 +115,7 @@ TEST(H140ModbusPeers, ThePortTakesTheLastNodesSettingsAndReadsANodeAgainWhenItIs
   PanelTime from = panel.Now();
   run(Milliseconds(300));
   const std::vector<PanelTime> sends = lines.To(1, from);
-  ASSERT_GE(sends.size(), 3u);
+  ASSERT_EQ(sends.size(), 3u) << "the request and its two retries, then the node is given up";
   for (std::size_t n = 1; n < 3; ++n) {
     EXPECT_GT(sends[n] - sends[n - 1], Milliseconds(10)) << n;
     EXPECT_LT(sends[n] - sends[n - 1], Milliseconds(30)) << n;

@@ -43,9 +43,9 @@ class ModbusSlaves : public SerialPeer {
     const Bytes request = frame_;
     frame_.clear();
     if (Crc(request, 6) != (request[6] | request[7] << 8)) return;
-    requests.push_back({request[0], panel_.Now()});
-    if (!answering.contains(request[0]) || request[1] != 3) return;
     const unsigned first = request[2] << 8 | request[3], count = request[4] << 8 | request[5];
+    requests.push_back({request[0], panel_.Now(), std::uint16_t(first)});
+    if (!answering.contains(request[0]) || request[1] != 3) return;
     Bytes answer = {request[0], 3, std::uint8_t(2 * count)};
     for (unsigned n = 0; n < count; ++n) {
       const unsigned value = request[0] * 100u + first + n;
@@ -61,6 +61,7 @@ class ModbusSlaves : public SerialPeer {
   struct Request {
     std::uint8_t node;
     PanelTime at;
+    std::uint16_t first;  ///< The first register asked for.
   };
   std::vector<Request> requests;
   std::set<std::uint8_t> answering = {1, 2};
@@ -115,7 +116,7 @@ TEST_F(H140Modbus, ReadsBothNodesAndTakesTheLastNodesSettingsForAll) {
   const PanelTime from = panel_->Now();
   Run(Milliseconds(300));
   const std::vector<PanelTime> sends = RequestsTo(1, from);
-  ASSERT_GE(sends.size(), 3u);
+  ASSERT_EQ(sends.size(), 3u) << "the request and its two retries, then the node is given up";
   for (std::size_t n = 1; n < 3; ++n) {
     EXPECT_GT(sends[n] - sends[n - 1], Milliseconds(10)) << n;
     EXPECT_LT(sends[n] - sends[n - 1], Milliseconds(30)) << n;
@@ -134,11 +135,12 @@ TEST_F(H140Modbus, ANodeBackFromSilenceIsReadAgainWhileTheOtherAnswersThroughout
   ASSERT_TRUE(RequestsTo(2, back - Seconds(2)).size() > 10) << "node 2 answered throughout";
   slaves_->answering = {1, 2};
   Run(Seconds(2));
-  std::size_t answered = 0;
+  // Node 1's tag, 400005, is register 4, which no probe asks for.
+  std::size_t reads = 0;
   for (const auto& request : slaves_->requests) {
-    if (request.node == 1 && request.at >= back) ++answered;
+    if (request.node == 1 && request.at >= back && request.first == 4) ++reads;
   }
-  EXPECT_GE(answered, 2u) << "node 1 is probed and then read again within 2 s";
+  EXPECT_GE(reads, 1u) << "node 1's block is read again within 2 s";
   EXPECT_FALSE(RequestsTo(2, back).empty());
 }
 

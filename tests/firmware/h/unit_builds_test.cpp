@@ -964,5 +964,26 @@ TEST(Unit230Buzzer, SoundsThreeTimesForAnInvalidKey) {
   EXPECT_EQ(unit.host_.entries, entries + 1) << "the PC's silence restarts the unit";
 }
 
+// A power failure saves the retentive counters, which the next start brings back: also on the
+// touch 230s, whose rule for saving reads the power-good input, low once the supply fails, so
+// that the start decides for the whole run.
+TEST(UnitPowerDown, APowerFailureKeepsTheRetentiveCounters) {
+  for (const int build : {0, 1, 2, 4}) {
+    AnyUnit unit(kBuilds[build]);
+    SCOPED_TRACE(unit.build_.name);
+    unit.Install(unit.build_.refused == 0 ? 1 : 0);
+    unit.StartRunning();
+    const std::uint32_t c0130 = board::kLadderMemory + formats::kRetentiveCounterStart + 4 * 2;
+    unit.panel_->Bus().Write32(c0130, 1234);
+    unit.panel_->PowerFail();
+    unit.Run(BoardOki::kHoldUp);
+    EXPECT_NE(unit.panel_->Flash().Contents()[board::power_down::kSector], 0xFF) << "saved";
+    unit.panel_->PowerUp();
+    unit.Run(1);
+    unit.StartRunning();
+    EXPECT_EQ(unit.panel_->Bus().Read32(c0130), 1234u);
+  }
+}
+
 }  // namespace
 }  // namespace orvek::emulator::oki

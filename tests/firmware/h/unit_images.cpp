@@ -36,7 +36,7 @@ void InstallH140(BoardOki& unit, std::span<const std::uint8_t> application) {
 std::vector<std::uint8_t> TwoNodeApplication(const orvek::test::TemporaryHome& home) {
   firmware::test::PlcApplication plan{
       .nodes = {1, 2},
-      .shown = {{.address = "400001", .node = 1, .rect = {0, 0, 30, 7}},
+      .shown = {{.address = "400005", .node = 1, .rect = {0, 0, 30, 7}},
                 {.address = "400001", .node = 2, .rect = {0, 10, 30, 17}}},
       .responseTimeoutMs = 500,
       .retries = 0,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <QImage>
@@ -97,6 +98,13 @@ struct Project {
   bool sampleScreen = false;
   /// A popup screen, `kSamplePopup`, with a black box over the sample's top left.
   bool popup = false;
+  /// The unit a Modbus RTU slave at address `kSlaveAddress` on this port (1 or 2); 0 for none.
+  int slaveOnPort = 0;
+  /// A printer on this port (1 or 2) at this baud code, which prints screen 1 when it is entered.
+  int printerOnPort = 0;
+  std::uint8_t printerBaud = 0;
+  /// The pulse outputs, where not the new project's.
+  std::optional<model::PulseOutputConfig> pulseOutputs;
   /// All 256 alarms, each recorded in the history every time it comes: alarm n is bit n % 16 of
   /// D(`kFirstAlarmRegister` + n / 16).
   bool alarms = false;
@@ -104,6 +112,8 @@ struct Project {
   /// "Z" in the last cell of the print map beside the sample's texts.
   bool printedScreen = false;
 };
+
+constexpr std::uint8_t kSlaveAddress = 5;
 
 /// Registers that no function block of these products writes (the h140's analog channels write
 /// from D0100 on).
@@ -143,11 +153,20 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
       model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
   app.functionBlocks.highSpeedCounters = project.counters;
   app.functionBlocks.totalizers = project.totalizers;
+  if (project.pulseOutputs) app.functionBlocks.pulseOutputs = *project.pulseOutputs;
   const bool firstScreen = project.firstScreen;
   for (int node = 1; node <= (project.plcOnPort1 ? project.plcNodesOnPort1 : 0); ++node) {
     model::sample::AddPlcNode(app, model::Port::Com1, static_cast<std::uint8_t>(node),
                               formats::kPlcModbusRtuMaster, "Pump" + std::to_string(node));
     app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  }
+  if (project.slaveOnPort != 0) {
+    const auto port = project.slaveOnPort == 1 ? model::Port::Com1 : model::Port::Com2;
+    model::sample::AddPlcNode(app, port, 1, formats::kPlcModbusRtuSlave, "Master");
+    app.unit.portFunctions[project.slaveOnPort - 1] = formats::PortFunction::Plc;
+    // The own node holds the address on port 1, and in its first special byte on port 2.
+    model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+    (project.slaveOnPort == 1 ? own.address : own.special[0]) = kSlaveAddress;
   }
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
@@ -187,7 +206,17 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     // The block runs on every pass while the screen shows.
     first.List(model::ScreenPhase::WhileShowing)
         .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Count"});
+    if (project.printerOnPort != 0) {
+      first.printMode = formats::PrintMode::PrintOnceThenDisplay;
+      first.printColumns = 4;
+      first.printCharacters = 4;
+    }
     app.screens.InsertScreenSorted(std::move(first));
+  }
+  if (project.printerOnPort != 0) {
+    app.unit.portFunctions[project.printerOnPort - 1] = formats::PortFunction::Printer;
+    (project.printerOnPort == 1 ? app.unit.printer1 : app.unit.printer2) = {
+        .baudRate = project.printerBaud, .dataBits = 1, .parity = 0, .columns = 80};
   }
   std::vector<os::Notice> notices;
   const Status built =
@@ -403,6 +432,154 @@ TEST(UnitOutputs, A230WithoutTheLatchDrivesEachOutputThroughItsEntry) {
   unit.Run(Milliseconds(300));
   EXPECT_EQ(outputs(), "000001000001");
   EXPECT_EQ(board.OutputLatch(), 0xFF) << "the latch is never written";
+}
+
+// The h05, the h140's firmware objects and the h50 count a byte that came with a parity or a
+// framing error as damaged, as they do an overrun, so that a Modbus request with one goes
+// unanswered; the other units count only an overrun.
+TEST(UnitLineErrors, AByteWithAParityOrFramingErrorSpoilsItsRequestWhereTheUnitSaysSo) {
+  struct Row {
+    Product product;
+    int port;
+    std::uint32_t error;
+    bool flagged;
+  };
+  for (const Row& row : {Row{{901}, 1, board::uart::kParityError, true},
+                         Row{{901}, 1, board::uart::kFramingError, true},
+                         Row{{901}, 2, board::serial::kParityError, true},
+                         Row{{901}, 2, board::serial::kFramingError, true},
+                         Row{{881, {}, "h50"}, 1, board::uart::kParityError, true},
+                         Row{{822, {}, "h10"}, 1, board::uart::kParityError, false},
+                         Row{{822, {}, "h10"}, 2, board::serial::kFramingError, false}}) {
+    SCOPED_TRACE(std::to_string(row.product.id) + " port " + std::to_string(row.port) + " error " +
+                 std::to_string(row.error));
+    const orvek::test::TemporaryHome home;
+    const BuiltProduct images = Build(home, row.product, {.slaveOnPort = row.port});
+    ASSERT_FALSE(images.firmware.empty());
+    RunningProduct unit(images, row.product.board);
+    BoardOki& board = unit.Panel();
+    std::vector<std::uint8_t> answer;
+    struct Master : SerialPeer {
+      explicit Master(std::vector<std::uint8_t>& bytes) : bytes(bytes) {}
+      void Transmitted(std::uint8_t byte, const SerialFrame&) override { bytes.push_back(byte); }
+      std::vector<std::uint8_t>& bytes;
+    } master(answer);
+    if (row.port == 1) {
+      board.Port1().Connect(&master);
+    } else {
+      board.Port2().Connect(&master);
+    }
+    std::vector<std::uint8_t> request = {kSlaveAddress, 3, 0, 0, 0, 1};
+    const std::uint16_t crc = formats::ModbusCrc(request);
+    request.insert(request.end(), {std::uint8_t(crc), std::uint8_t(crc >> 8)});
+    const auto send = [&](std::uint32_t errorOfThirdByte) {
+      answer.clear();
+      for (std::size_t i = 0; i < request.size(); ++i) {
+        const std::uint32_t errors = i == 2 ? errorOfThirdByte : 0;
+        if (row.port == 1) {
+          board.Port1().Receive(request[i], errors);
+        } else {
+          board.Port2().Receive(request[i], errors);
+        }
+      }
+      unit.Run(Milliseconds(100));
+      return !answer.empty();
+    };
+    EXPECT_TRUE(send(0)) << "a sound request is answered";
+    EXPECT_EQ(send(row.error), !row.flagged);
+    EXPECT_TRUE(send(0)) << "and the next sound one";
+  }
+}
+
+// A printer that prints runs at its baud code's rate on the 230 line, two steps below another
+// device's at that code (code 2: 4800 baud, from 1200 at code 0); the I/O units take the code as
+// their other devices do.
+TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
+  struct Row {
+    Product product;
+    int port;
+    std::uint8_t code;
+    std::uint32_t baud;
+  };
+  for (const Row& row : {Row{{601, {}, "230c"}, 1, 2, 4800}, Row{{601, {}, "230c"}, 2, 2, 4800},
+                         Row{{601, {}, "230c"}, 1, 4, 19200}, Row{{901}, 1, 2, 19200}}) {
+    SCOPED_TRACE(std::to_string(row.product.id) + " port " + std::to_string(row.port));
+    const orvek::test::TemporaryHome home;
+    const BuiltProduct images =
+        Build(home, row.product,
+              {.firstScreen = true, .printerOnPort = row.port, .printerBaud = row.code});
+    ASSERT_FALSE(images.firmware.empty());
+    struct Printer : SerialPeer {
+      void Transmitted(std::uint8_t, const SerialFrame& frame) override {
+        ++bytes;
+        baud = frame.baud;
+      }
+      int bytes = 0;
+      std::uint32_t baud = 0;
+    } printer;
+    RunningProduct unit(images, row.product.board, Milliseconds(1), [&](BoardOki& board) {
+      if (row.port == 1) {
+        board.Port1().Connect(&printer);
+      } else {
+        board.Port2().Connect(&printer);
+      }
+    });
+    for (int step = 0; step < 100 && printer.bytes < 4; ++step) unit.Run(Milliseconds(100));
+    EXPECT_GE(printer.bytes, 4) << "the screen's four characters";
+    EXPECT_EQ(printer.baud, row.baud);
+  }
+}
+
+// Pulse output 1 of an h140 project, its frequency and duty in D0010 and D0011, runs while B0020
+// is on: 1000 Hz at 25 % start the counter at 54536 with its compare at 57285; below 168 Hz the
+// period holds 168 Hz's; a duty above 100 counts as 100; the channel stops with its bit.
+TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
+  const orvek::test::TemporaryHome home;
+  model::PulseOutputConfig pulses = {.pwmSelectors = {0, 1}, .trainSelectors = {1, 1}};
+  pulses.pwmEnableBits[0] = {0, 20};
+  pulses.pwmFrequencies[0] = {0, 10};
+  pulses.pwmDutyCycles[0] = {0, 11};
+  const BuiltProduct images =
+      Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  BoardOki& board = unit.Panel();
+  const std::uint32_t memory = board::kLadderMemory;
+  const auto set = [&](unsigned reg, std::uint16_t value) {
+    board.Bus().Write16(memory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * reg,
+                        value);
+  };
+  const auto enable = [&](bool on) {
+    const std::uint32_t coils = memory + offsetof(formats::LadderMemoryMap, InternalCoil) + 20 / 8;
+    const std::uint8_t bit = 1u << (20 % 8);
+    board.Bus().Write8(coils,
+                       on ? board.Bus().Read8(coils) | bit : board.Bus().Read8(coils) & ~bit);
+  };
+  const PulseOutputs& outputs = board.Pulses();
+  set(10, 1000);
+  set(11, 25);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1)) << "not before its bit";
+  enable(true);
+  unit.Run(Milliseconds(100));
+  ASSERT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Compare(1), 57285);
+  std::uint64_t periods = outputs.Periods(1);
+  unit.Run(Milliseconds(1000));
+  EXPECT_NEAR(double(outputs.Periods(1) - periods), 1000, 3) << "1000 Hz";
+  // 100 Hz would need more counts than the counter holds: the period holds 168 Hz's.
+  set(10, 100);
+  unit.Run(Milliseconds(100));
+  periods = outputs.Periods(1);
+  unit.Run(Milliseconds(1000));
+  EXPECT_NEAR(double(outputs.Periods(1) - periods), 168, 2) << "168 Hz";
+  EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 * 25 / 100 - 1));
+  set(11, 150);
+  unit.Run(Milliseconds(100));
+  EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 - 1)) << "a duty above 100 counts as 100";
+  enable(false);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1)) << "the channel stops with its bit";
 }
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
