@@ -19,7 +19,7 @@ extern "C" {
 extern unsigned int NewTime;
 /// The LED row that the refresh drives next.
 unsigned char LedRow = 0;
-/// Set by the MPI driver while it runs: the 230 board then runs on that driver's clock.
+/// Set by the MPI driver while it runs: the board then runs on that driver's clock.
 extern unsigned char MPIonComm1;
 }
 
@@ -40,7 +40,7 @@ std::uint16_t stepsToSecond = kStepsPerSecond;
 std::uint8_t toMediumFlash = 50;
 std::uint8_t toFastFlash = 22;
 
-bool OnMpiClock() { return ThisUnit().hardware.line230 && MPIonComm1 != 0; }
+bool OnMpiClock() { return MPIonComm1 != 0; }
 
 /// The I/O units' beeper on port B, the 230 line's buzzer on port C: each sounds while its line
 /// is low.

@@ -569,10 +569,10 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
   EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 300u);
 }
 
-// While the MPI driver runs, the 230's tick takes its 10-ms step every 25 ticks, as that driver's
-// clock asks; an I/O unit keeps its 100.
-TEST(UnitTick, TakesItsStepEvery25TicksOnThe230WhileTheMpiDriverRuns) {
-  for (const auto& [build, mpiSteps] : {std::pair{kBuilds[0], 80u}, std::pair{kBuilds[4], 20u}}) {
+// While the MPI driver runs, the tick takes its 10-ms step every 25 ticks, as that driver's
+// clock asks, on the 230 and on an I/O unit alike.
+TEST(UnitTick, TakesItsStepEvery25TicksWhileTheMpiDriverRuns) {
+  for (const Build& build : {kBuilds[0], kBuilds[4]}) {
     AnyUnit unit(build);
     unit.Install(0);
     unit.StartRunning();
@@ -587,7 +587,7 @@ TEST(UnitTick, TakesItsStepEvery25TicksOnThe230WhileTheMpiDriverRuns) {
     };
     EXPECT_NEAR(stepsIn200ms(), 20u, 1u) << build.name;
     unit.panel_->InternalRam()[mpi - board::kInternalRamBase] = 1;
-    EXPECT_NEAR(stepsIn200ms(), mpiSteps, 1u) << build.name;
+    EXPECT_NEAR(stepsIn200ms(), 80u, 1u) << build.name;
   }
 }
 
