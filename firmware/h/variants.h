@@ -17,8 +17,14 @@ inline constexpr TextPlace kLine0 = {0, 0, formats::FontSize::Font5x7};
 inline constexpr TextPlace kLine1 = {0, 1, formats::FontSize::Font5x7};
 inline constexpr TextPlace kLine2 = {0, 2, formats::FontSize::Font5x7};
 
+/// The screen engine's notices on the units' small screens: at the top left, a line for each
+/// part.
+inline constexpr Notice kScreenNotDefined = {{{kLine0, "Screen not"}, {kLine1, "defined "}}};
+inline constexpr Notice kPrinting = {{{kLine0, "Printing in"}, {kLine1, "progress "}}};
+
 /// The no-ladder, no-setup and upload screens at column 2 on lines 3 and 4 of the graphic
-/// screens, the orientation wait from the top left.
+/// screens, the orientation wait and the notices from the top left. A download goes to the boot
+/// loader without a screen of its own.
 constexpr MessageLayout WaitScreens(TextPlace first, TextPlace second) {
   return {.mismatchFirst = kLine0,
           .mismatchSecond = kLine1,
@@ -31,7 +37,10 @@ constexpr MessageLayout WaitScreens(TextPlace first, TextPlace second) {
           .missingResetsPorts = true,
           .transferFirst = first,
           .transferSecond = second,
-          .erase = kLine2};
+          .erase = kLine2,
+          .announcesDownloads = false,
+          .screenNotDefined = kScreenNotDefined,
+          .printing = kPrinting};
 }
 inline constexpr MessageLayout kGraphicMessages =
     WaitScreens({2, 3, formats::FontSize::Font5x7}, {2, 4, formats::FontSize::Font5x7});
@@ -360,6 +369,8 @@ inline constexpr Variant kFw230 = [] {
   Variant build = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
                             rule::kRuleA, {10, 24});
   build.status = kUpright230Status;
+  // Ten columns do not hold "Printing in".
+  build.messages.printing = {{{kLine0, "Printing"}, {kLine1, "in"}, {kLine2, "progress "}}};
   build.tick = k230Tick;
   return build;
 }();

@@ -177,6 +177,20 @@ class UnitBoard : public ::testing::Test {
     return word;
   }
   std::uint32_t LastCommand() { return RamWord(kLadderRecord); }
+  /// What the unit's screen shows, a character a cell or a pixel.
+  std::string Glass() {
+    std::string shown;
+    if (const CharacterDisplay* characters = panel_->Characters()) {
+      for (int line = 0; line < characters->Lines(); ++line) shown += characters->Line(line) + "\n";
+      return shown;
+    }
+    const BandDisplay& display = *panel_->Display();
+    for (int y = 0; y < display.Rows(); ++y) {
+      for (int x = 0; x < display.Columns(); ++x) shown += display.Dark(x, y) ? '#' : '.';
+      shown += '\n';
+    }
+    return shown;
+  }
   std::uint32_t Register(std::uint32_t address) {
     std::uint32_t value = 0;
     EXPECT_TRUE(panel_->Io().Read(address - board::gpio::kBase, 4, value));
@@ -202,8 +216,10 @@ TEST_P(UnitBuild, ABlankUnitWaitsOnThePcLinkOfBothPortsAndHandsADownloadOver) {
   EXPECT_TRUE(Exchange(1, {0x66, 0x44}).empty()) << "no logger and no network on these units";
   EXPECT_EQ(LastCommand(), kNothingYet) << "no ladder ran";
   const int entries = host_.entries;
+  const std::string shown = Glass();
   Exchange(2, {0x77, 'T', 'E', 'V', 'O'});
   EXPECT_EQ(host_.entries, entries + 1);
+  EXPECT_EQ(Glass(), shown) << "the screen stands as it stood while the boot loader takes over";
   EXPECT_EQ(panel_->InternalRam()[board::hand_over::kRequest - board::kInternalRamBase], 0x77);
   EXPECT_EQ(panel_->InternalRam()[board::hand_over::kPort - board::kInternalRamBase], 2);
 }

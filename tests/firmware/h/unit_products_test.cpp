@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include <QImage>
 
@@ -111,6 +113,8 @@ struct Project {
   /// Port 1 is a printer at 19,200 baud, and screen 1 is printed once when it is shown, with a
   /// "Z" in the last cell of the print map beside the sample's texts.
   bool printedScreen = false;
+  /// How screen 1 is printed, where `printedScreen`.
+  formats::PrintMode printMode = formats::PrintMode::PrintOnceThenDisplay;
 };
 
 constexpr std::uint8_t kSlaveAddress = 5;
@@ -180,7 +184,7 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     model::Screen* printed = app.screens.FindScreenByNumber(1);
     EXPECT_NE(printed, nullptr) << "the sample's screen";
     if (printed) {
-      printed->printMode = formats::PrintMode::PrintOnceThenDisplay;
+      printed->printMode = project.printMode;
       // A cell of 6 by 8 pixels a character: the last of 8 rows and of the screen's columns.
       const int columns = model::GeometryOf(app.productId, product.orientation)->width / 6;
       pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
@@ -1105,6 +1109,95 @@ INSTANTIATE_TEST_SUITE_P(Units, UnitPrinting,
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);
                          });
+
+/// Whether a graphic unit's display shows the text in the small built-in font from its pixel
+/// (x, y) on, each character in a cell of 6 by 8 and nothing else in those cells.
+bool ShowsText(const BandDisplay& display, int x, int y, std::string_view text) {
+  const raster::Font font = raster::Font::BuiltIn(formats::FontSize::Font5x7);
+  for (std::size_t cell = 0; cell < text.size(); ++cell) {
+    for (int column = 0; column < 6; ++column) {
+      const std::uint32_t bits =
+          column < font.Width() ? font.Column(static_cast<std::uint8_t>(text[cell]), column) : 0;
+      const int at = x + static_cast<int>(cell) * 6 + column;
+      for (int row = 0; row < 8; ++row) {
+        if (at >= display.Columns() || display.Dark(at, y + row) != ((bits >> row & 1) != 0)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+std::string ProductName(const ::testing::TestParamInfo<Product>& info) {
+  const bool upright = info.param.orientation == formats::Orientation::Vertical;
+  return std::to_string(info.param.id) + (upright ? "upright" : "");
+}
+
+// The screen engine's notices on each unit's own screen: from its top left, a line for each
+// part, within the glass of the narrowest.
+class UnitNotices : public ::testing::TestWithParam<Product> {};
+
+// A project without the screen that the unit starts on.
+TEST_P(UnitNotices, AScreenNotDefinedIsToldOnTheTopTwoLines) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam());
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, GetParam().board);
+  SaveGlass(unit.Panel(), "unit_screen_not_defined_" + ProductName({GetParam(), 0}));
+  if (const CharacterDisplay* characters = unit.Panel().Characters()) {
+    const std::string blank(std::size_t(characters->Columns()), ' ');
+    EXPECT_EQ(characters->Line(0), "Screen not" + blank.substr(10));
+    EXPECT_EQ(characters->Line(1), "defined " + blank.substr(8));
+    return;
+  }
+  const BandDisplay& display = *unit.Panel().Display();
+  EXPECT_TRUE(ShowsText(display, 0, 0, "Screen not"));
+  EXPECT_TRUE(ShowsText(display, 0, 8, "defined "));
+  EXPECT_EQ(DarkInRows(display, 16, display.Rows()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitNotices,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{504, {}, "230k"}, Product{508, {}, "h05"},
+                                           Product{509}, Product{505, {}, "h50"},
+                                           Product{501, {}, "h10"}),
+                         ProductName);
+
+// A screen that is only printed: the notice stands on the graphic units while the printer takes
+// the screen, on three lines where ten columns do not hold "Printing in".
+class UnitPrintingNotice : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPrintingNotice, StandsOnTheTopLinesWhileTheScreenPrints) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(
+      home, GetParam(),
+      {.sampleScreen = true, .printedScreen = true, .printMode = formats::PrintMode::PrintOnly});
+  ASSERT_FALSE(images.firmware.empty());
+  TimedPrinter printer;
+  RunningProduct unit(images, GetParam().board, Milliseconds(1),
+                      [&](BoardOki& board) { board.Port1().Connect(&printer); });
+  for (int step = 0; step < 60 && printer.got.size() < 4; ++step) unit.Run(Milliseconds(100));
+  ASSERT_GE(printer.got.size(), 4u) << "the screen prints";
+  SaveGlass(unit.Panel(), "unit_printing_" + ProductName({GetParam(), 0}));
+  const BandDisplay& display = *unit.Panel().Display();
+  const bool upright = GetParam().orientation == formats::Orientation::Vertical;
+  if (upright) {
+    EXPECT_TRUE(ShowsText(display, 0, 0, "Printing"));
+    EXPECT_TRUE(ShowsText(display, 0, 8, "in"));
+    EXPECT_TRUE(ShowsText(display, 0, 16, "progress "));
+  } else {
+    EXPECT_TRUE(ShowsText(display, 0, 0, "Printing in"));
+    EXPECT_TRUE(ShowsText(display, 0, 8, "progress "));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPrintingNotice,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{508, {}, "h05"}, Product{509}),
+                         ProductName);
 
 // A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
 TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
