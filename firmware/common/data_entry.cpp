@@ -247,8 +247,11 @@ WrongPasswordMessage WrongPasswordMessageFor(std::uint16_t product, bool keypadM
   // the small font's line and cell, as the graphic units have it: a step of one pixel a
   // character would lay the letters over each other.
   if (characterCell && !graphicUnit) {
+    // The h10s' two lines count on from their top again, as the keypad 230's four do: line 2
+    // is their line 0.
+    const bool twoLines = product == 501 || (product >= 821 && product <= 826);
     return {.place = Place::Fixed,
-            .at = {0, 2 * characterCell->height},
+            .at = {0, (twoLines ? 0 : 2) * characterCell->height},
             .advance = characterCell->width};
   }
   const formats::FontCell small = formats::CellOf(FontSize::Font5x7);

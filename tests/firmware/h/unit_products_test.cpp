@@ -611,19 +611,21 @@ TEST(UnitFastInputs, RaiseTheirInterruptsAtTheLevelOfTheirUnit) {
   }
 }
 
-// An analog totaliser of an h140 project: the tick samples its input and counts the time stamp
-// every 10 ms, and the main loop adds the input times the hours since its last pass (D0200 =
-// 30,000 for 6 s: about 30,000 x 6 / 3,600, not 100 times that).
-TEST(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
+// An analog totaliser of an h140 project and of the 230's keypad unit: the tick samples its
+// input and counts the time stamp every 10 ms, and the main loop adds the input times the hours
+// since its last pass (D0200 = 30,000 for 6 s: about 30,000 x 6 / 3,600, not 100 times that).
+class UnitTotaliser : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
   const orvek::test::TemporaryHome home;
   Project project = {.firstScreen = true};
   project.totalizers.count = 1;
   project.totalizers.enableBits[0] = {0, 0};
   project.totalizers.inputs[0] = {0, 200};
   project.totalizers.outputs[0] = {0, 210};
-  const BuiltProduct images = Build(home, Product{901}, project);
+  const BuiltProduct images = Build(home, GetParam(), project);
   ASSERT_FALSE(images.firmware.empty());
-  RunningProduct unit(images, "h140b");
+  RunningProduct unit(images, GetParam().board);
   BoardOki& board = unit.Panel();
   const std::uint32_t registers =
       board::kLadderMemory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry);
@@ -636,6 +638,12 @@ TEST(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
   EXPECT_GE(total, 40u);
   EXPECT_LE(total, 60u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitTotaliser,
+                         ::testing::Values(Product{901}, Product{504, {}, "230k"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitOutputs,
                          ::testing::Values(Product{901}, Product{508, {}, "h05"},
