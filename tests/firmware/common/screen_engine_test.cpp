@@ -273,13 +273,13 @@ TEST(WrongPassword, EachModelTellsItAtItsOwnPlace) {
       {508, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {804, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {909, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
-      // Line 2 of the others: a character display's cells, or the small font's.
-      {504, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
-      {885, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
       // The h10s' two lines, where line 2 is line 0 again.
       {501, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
       {821, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
       {825, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
+      // Line 2 of the others: a character display's cells, or the small font's.
+      {504, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
+      {885, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
       {722, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {512, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {603, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
