@@ -42,6 +42,7 @@
 #include "studio/objects/word_button_objects.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/same_answer_prompts.h"
@@ -223,12 +224,8 @@ class RuntimePanel : public testing::Test {
   raster::PixelImage Edited(const model::Screen& screen) const {
     const raster::ColourModel colours = objects::ColoursOf(kProduct);
     raster::PixelImage image({800, 600}, raster::ColourCodeOf(colours, screen.background));
-    const std::uint8_t* flash = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
-    const std::array<raster::Font, 4> fonts = {
-        raster::Font::FromImage(flash, formats::FontSize::Font5x7),
-        raster::Font::FromImage(flash, formats::FontSize::Font10x14),
-        raster::Font::FromImage(flash, formats::FontSize::Font20x28),
-        raster::Font::FromImage(flash, formats::FontSize::Font7x14)};
+    const std::array<raster::Font, 4> fonts =
+        test::BoardFonts(&board_->Flash().Contents()[kLargeFlashMap.fonts.start]);
     const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &fonts};
     for (const auto& object : screen.objects) {
       if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);

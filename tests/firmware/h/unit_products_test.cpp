@@ -47,6 +47,7 @@
 #include "studio/transfer/sender.h"
 #include "tests/firmware/760/support/counting_channels.h"
 #include "tests/firmware/760/support/logging_application.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/firmware/h/support/unit_sample.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
@@ -712,12 +713,8 @@ raster::PixelImage EditorDrawing(BoardOki& unit, const model::Application& app,
   const BandDisplay& display = *unit.Display();
   const raster::ColourModel colours = objects::ColoursOf(app.productId);
   raster::PixelImage image({display.Columns(), display.Rows()}, raster::WhiteOf(colours));
-  const std::uint8_t* fonts = &unit.Flash().Contents()[unit.Model().flash->fonts.start];
-  const std::array<raster::Font, 4> faces = {
-      raster::Font::FromImage(fonts, formats::FontSize::Font5x7),
-      raster::Font::FromImage(fonts, formats::FontSize::Font10x14),
-      raster::Font::FromImage(fonts, formats::FontSize::Font20x28),
-      raster::Font::FromImage(fonts, formats::FontSize::Font7x14)};
+  const std::array<raster::Font, 4> faces =
+      firmware::test::BoardFonts(&unit.Flash().Contents()[unit.Model().flash->fonts.start]);
   const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &faces};
   for (const auto& object : app.screens.FindScreenByNumber(1)->objects) {
     if (const auto* button = dynamic_cast<const objects::ButtonObject*>(object.get())) {
@@ -871,6 +868,24 @@ const PictureKind kPictureKinds[] = {
      }},
 };
 
+/// A new project of `product` as File New makes it, with Screen1, as the editor then opens it,
+/// shown at power-on: "TANK 7" at its top left and the object that `place` puts at `at`.
+Result<model::Application> TankProject(const orvek::test::TemporaryHome& home,
+                                       const Product& product, decltype(PictureKind::place) place,
+                                       raster::Point at) {
+  model::Application app =
+      model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  ORVEK_TRY(objects::CreateNewApplicationScreens(app, library, {}));
+  app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  samples::ScreenBuilder builder(app, screen, library);
+  ORVEK_TRY(builder.Text({2, 2}, "TANK 7", {.font = samples::Font::Small}));
+  ORVEK_TRY(place(app, screen, library, at));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  return app;
+}
+
 class UnitPictures : public ::testing::TestWithParam<Product> {};
 
 TEST_P(UnitPictures, ShowEachPictureDrawnKindAsTheEditorDrawsIt) {
@@ -882,17 +897,9 @@ TEST_P(UnitPictures, ShowEachPictureDrawnKindAsTheEditorDrawsIt) {
       (GetParam().orientation == formats::Orientation::Vertical ? "_upright" : "");
   for (const PictureKind& kind : kPictureKinds) {
     SCOPED_TRACE(kind.name);
-    model::Application app =
-        model::NewApplication(GetParam().id, GetParam().orientation, {2026, 12, 29, 9, 0, 0}, "");
-    pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
-    // File New's screens, and Screen1 as the editor then opens it.
-    ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
-    app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
-    model::Screen& screen = *app.screens.FindScreenByNumber(1);
-    samples::ScreenBuilder builder(app, screen, library);
-    ASSERT_TRUE(builder.Text({2, 2}, "TANK 7", {.font = samples::Font::Small}));
-    ASSERT_TRUE(kind.place(app, screen, library, {8, 16}));
-    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+    Result<model::Application> made = TankProject(home, GetParam(), kind.place, {8, 16});
+    ASSERT_TRUE(made);
+    model::Application& app = *made;
     images.application = build::test::WriteDownloadImage(app, home);
     RunningProduct unit(images, GetParam().board, Milliseconds(5000));
     const raster::PixelImage edited = EditorDrawing(unit.Panel(), app);
@@ -925,22 +932,21 @@ TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFoll
   const Product product{512, formats::Orientation::Vertical, "230"};
   BuiltProduct images = Build(home, product);
   ASSERT_FALSE(images.firmware.empty());
-  model::Application app =
-      model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
-  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
-  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
-  app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
-  model::Screen& screen = *app.screens.FindScreenByNumber(1);
-  samples::ScreenBuilder builder(app, screen, library);
-  ASSERT_TRUE(builder.Text({2, 2}, "TANK 7", {.font = samples::Font::Small}));
-  const model::Tag* beeper = model::FindPanelTagByAddress(app, "s0009");
-  ASSERT_NE(beeper, nullptr);
-  const auto toggle =
-      editing::BuildTagOperationTask(app, editing::TagOperation::Toggle, beeper->id, {}, "", 0);
-  ASSERT_TRUE(toggle);
+  // A bit button that toggles the beeper's coil.
+  const auto placeButton = [](model::Application& app, model::Screen& screen,
+                              pictures::PictureLibrary& library, raster::Point at) -> Status {
+    const model::Tag* beeper = model::FindPanelTagByAddress(app, "s0009");
+    if (beeper == nullptr) return Failure("The project has no s0009.");
+    const auto toggle =
+        editing::BuildTagOperationTask(app, editing::TagOperation::Toggle, beeper->id, {}, "", 0);
+    ORVEK_TRY(toggle);
+    samples::ScreenBuilder builder(app, screen, library);
+    return builder.Button(raster::Rect::At(at, kButtonSize), kButtonLook, {*toggle}, beeper->id);
+  };
   const raster::Rect button = raster::Rect::At({8, 16}, kButtonSize);
-  ASSERT_TRUE(builder.Button(button, kButtonLook, {*toggle}, beeper->id));
-  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  Result<model::Application> made = TankProject(home, product, placeButton, {8, 16});
+  ASSERT_TRUE(made);
+  model::Application& app = *made;
   images.application = build::test::WriteDownloadImage(app, home);
 
   // A new board, with the calibration that it leaves its factory with.

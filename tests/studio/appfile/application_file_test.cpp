@@ -10,6 +10,7 @@
 #include "studio/appfile/compile.h"
 #include "studio/appfile/panel_object_records.h"
 #include "studio/appfile/project_ladder.h"
+#include "studio/appfile/trailer.h"
 #include "studio/model/product.h"
 #include "studio/objects/trend_objects.h"
 #include "tests/studio/appfile/projects.h"
@@ -278,10 +279,17 @@ TEST(Reading, OpensOrRefusesACutOrChangedFileAndLeavesTheHomeWhole) {
   const Bytes image = Saved(app, services);
   // Every cut in the panel part; in the trailer, whose fonts take most of it, every 61st.
   const std::size_t panelPart = image[0] | image[1] << 8 | image[2] << 16;
+  // A cut file is refused, or, cut before its trailer's marker stands whole, opened with
+  // default names and the flag that says so; never taken as whole.
   for (std::size_t length = 0; length < image.size(); length += length < panelPart + 64 ? 1 : 61) {
     const auto opened = ReadApplicationImage(ByteView(image).first(length), false, services.Get());
-    static_cast<void>(opened);
+    if (opened) {
+      EXPECT_TRUE(opened->trailerMissing) << "cut at " << length;
+      EXPECT_LT(length, panelPart + sizeof kTrailerMarker) << "opened";
+    }
   }
+  EXPECT_FALSE(ReadApplicationImage(ByteView(image).first(image.size() - 1), false, services.Get()))
+      << "cut at its last byte";
   std::uint32_t seed = 12345;
   for (int trial = 0; trial < 2000; ++trial) {
     Bytes changed = image;

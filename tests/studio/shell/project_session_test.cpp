@@ -161,6 +161,26 @@ TEST_F(Session, OpensAFileAsChosenAndRefusesOneThatIsNotAProject) {
   EXPECT_EQ(session.Recent()[0], file) << "a file that did not open is not a recent one";
 }
 
+// A project cut short on disk, in its header, in a section or at its last byte, is refused as
+// a whole: nothing of it is open afterwards.
+TEST_F(Session, RefusesAProjectCutShortWhereverItEnds) {
+  const Bytes whole = test::Must(os::ReadFile(Saved("Whole.ovk")));
+  const std::size_t panelPart = whole[0] | whole[1] << 8 | whole[2] << 16;
+  ASSERT_LT(panelPart, whole.size());
+  ASSERT_TRUE(session.Close());
+  for (const std::size_t length : {std::size_t{20}, panelPart / 2, whole.size() - 1}) {
+    SCOPED_TRACE(length);
+    const Path cut = ProjectFile("Cut.ovk");
+    test::Must(os::ReplaceFile(cut, ByteView(whole).first(length)));
+    prompts.TakeShown();
+    EXPECT_FALSE(session.Open(cut));
+    EXPECT_EQ(prompts.Last(), "Can not load " + cut.string());
+    EXPECT_FALSE(session.IsOpen());
+    EXPECT_EQ(session.State(), ProjectState::None);
+    EXPECT_EQ(session.Title(), "ORVEK");
+  }
+}
+
 TEST_F(Session, SavingAndOpeningSayWhatTheyDoAndClearTheLineAfter) {
   std::vector<std::string> lines;
   session.onStatus = [&lines](std::string_view text) { lines.emplace_back(text); };

@@ -349,6 +349,14 @@ bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
   return test::ShowsText(board_->Picture(), rect, text, raster::Font::FromImage(fonts, fontSize));
 }
 
+std::array<raster::Font, 4> BoardFonts(const std::uint8_t* fonts) {
+  using formats::FontSize;
+  return {raster::Font::FromImage(fonts, FontSize::Font5x7),
+          raster::Font::FromImage(fonts, FontSize::Font10x14),
+          raster::Font::FromImage(fonts, FontSize::Font20x28),
+          raster::Font::FromImage(fonts, FontSize::Font7x14)};
+}
+
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
                formats::FontSize fontSize) {
   const std::uint8_t* fonts = &board.Flash().Contents()[board.Model().flash->fonts.start];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -142,6 +143,10 @@ class RunningPanel {
   std::uint64_t lastDealtWith_ = 0;
   Path link_;
 };
+
+/// The four fonts of a board's font area, in the order of their size codes, as the screen
+/// objects ask for them when the editor draws them.
+std::array<raster::Font, 4> BoardFonts(const std::uint8_t* fonts);
 
 /// Whether a display shows `text` as `RunningPanel::ShowsText` finds it, in the font given.
 bool ShowsText(const emulator::LcdPicture& picture, const raster::Rect& rect,
