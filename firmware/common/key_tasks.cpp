@@ -157,8 +157,11 @@ const formats::KeyLists* FindKeypadKey(std::uint32_t value) {
   return KeypadKeyOf(GlobalKeys(), 0xFFFF, value);
 }
 
-/// Drops the head of the keypad buffer, unless the scan has just written.
+/// Drops the head of the keypad buffer, unless the scan has just written. The scan appends from
+/// its interrupt: one that came between the shift and the count would leave its key at the head
+/// with the count saying none, where the let-go never reaches it and it swallows the next press.
 void DropKey() {
+  const board::InterruptsHeld interruptsHeld;
   if (KeyBuffer.writePtrAccess != 0) return;
   for (int i = 0; i + 1 < kKeyBufferLength; ++i) KeyBuffer.entries[i] = KeyBuffer.entries[i + 1];
   KeyBuffer.entries[kKeyBufferLength - 1] = kNoKey;
@@ -227,15 +230,17 @@ void TouchKeyTask() {
 }
 
 void ClearKeyBuffers() {
-  for (volatile std::uint32_t& entry : KeyBuffer.entries) entry = kNoKey;
-  KeyBuffer.writePtr = 0;
-  KeyBuffer.writePtrAccess = 0;
-  ForgetKeypadKey();
   {
+    // Both buffers are filled from interrupts: a key appended between the entries and the count
+    // would stay behind the count.
     const board::InterruptsHeld interruptsHeld;
+    for (volatile std::uint32_t& entry : KeyBuffer.entries) entry = kNoKey;
+    KeyBuffer.writePtr = 0;
+    KeyBuffer.writePtrAccess = 0;
     for (volatile std::uint32_t& entry : KeyBufferIntrBased.entries) entry = kLifted;
     KeyBufferIntrBased.writePtr = 0;
   }
+  ForgetKeypadKey();
   ForgetKey();
   keyState.newKey = 0;
   keyState.nextKey = 0;
