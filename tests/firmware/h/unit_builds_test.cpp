@@ -177,6 +177,14 @@ class UnitBoard : public ::testing::Test {
     return word;
   }
   std::uint32_t LastCommand() { return RamWord(kLadderRecord); }
+  /// Runs the application of the accepted orientation on the touch calibration record that the
+  /// boot loader keeps.
+  void RunCalibrated(std::span<const std::uint16_t> calibration) {
+    std::memcpy(&panel_->Flash().Contents()[board::touch::kCalibration], calibration.data(),
+                calibration.size_bytes());
+    Install(build_.refused == 1 ? 0 : 1);
+    StartRunning();
+  }
   /// What the unit's screen shows, a character a cell or a pixel.
   std::string Glass() {
     std::string shown;
@@ -567,10 +575,7 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
   ASSERT_STREQ(unit.build_.name, "fw230c");
   // Spans of 125 and 24 without offsets: the places are the controller's readings / 8.
   const std::uint16_t calibration[] = {125, 0, 24, 0, 4};
-  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
-              sizeof calibration);
-  unit.Install(0);
-  unit.StartRunning();
+  unit.RunCalibrated(calibration);
   const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
   ASSERT_NE(buffer, 0u);
   BitTouchController& touch = *unit.panel_->TouchScreen();
@@ -613,10 +618,7 @@ TEST(UnitTick, TakesItsStepEvery25TicksWhileTheMpiDriverRuns) {
 TEST(Unit230Touch, AReadingCountsOnlyWhenTheOneBeforeItAgreesWithinTwo) {
   AnyUnit unit(kBuilds[0]);
   const std::uint16_t calibration[] = {125, 0, 24, 0, 4};
-  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
-              sizeof calibration);
-  unit.Install(0);
-  unit.StartRunning();
+  unit.RunCalibrated(calibration);
   const std::uint32_t accepted =
       BuildSymbol("fw230c", "orvek::firmware::boardh::(anonymous namespace)::xAccepted");
   ASSERT_NE(accepted, 0u);
@@ -643,10 +645,7 @@ TEST(Unit230Touch, APressPlacedOnAPixelIsPostedThereWhateverTheCalibration) {
   AnyUnit unit(kBuilds[0]);
   // The record of points A (61, 110) and B (405, 340) read at the crosses: offsets -16 and -10.
   const std::uint16_t calibration[] = {344, 0xFFF0, 230, 0xFFF6, 4};
-  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
-              sizeof calibration);
-  unit.Install(0);
-  unit.StartRunning();
+  unit.RunCalibrated(calibration);
   const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
   ASSERT_NE(buffer, 0u);
   BitTouchController& touch = *unit.panel_->TouchScreen();
