@@ -96,8 +96,9 @@ EmulatedPanel::~EmulatedPanel() {
 }
 
 void EmulatedPanel::Close() {
-  if (panel_) panel_->Queue().Cancel(lift_);
-  if (unit_) unit_->Queue().Cancel(unitLift_);
+  for (Event* event : {&lift_, &unitLift_, &press_, &keyLift_, &keyPress_}) {
+    board_->Queue().Cancel(*event);
+  }
   links_.clear();
   ethernet_.reset();
   usb_.reset();
@@ -236,25 +237,57 @@ QImage EmulatedPanel::Picture() const {
   return upright;
 }
 
-// The finger lands where the unit's stored calibration places the glass's pixel under it.
-bool EmulatedPanel::TouchGlass(int column, int line) {
+std::optional<QPoint> EmulatedPanel::GlassPixel(int column, int line) const {
   const oki::BandDisplay* display = unit_->Display();
-  if (unit_->TouchScreen() == nullptr || display == nullptr) return false;
+  if (unit_->TouchScreen() == nullptr || display == nullptr) return std::nullopt;
   const int scale = Face::kDisplayScale;
   const int left = (FaceWidth() - display->Columns() * scale) / 2;
   const int top = Face::kHeight;
-  if (column < left || line < top) return false;
+  if (column < left || line < top) return std::nullopt;
   const int x = (column - left) / scale, y = (line - top) / scale;
-  if (x >= display->Columns() || y >= display->Rows()) return false;
+  if (x >= display->Columns() || y >= display->Rows()) return std::nullopt;
+  return QPoint(x, y);
+}
+
+// The finger lands where the unit's stored calibration places the glass's pixel under it.
+bool EmulatedPanel::TouchGlass(int column, int line) {
+  const std::optional<QPoint> pixel = GlassPixel(column, line);
+  if (!pixel) return false;
   if (unitLift_.Pending()) {
     unit_->Queue().Cancel(unitLift_);
   } else if (!unit_->Touching()) {
     touchedAt_ = board_->Now();
   }
-  return unit_->TouchAt(x, y);
+  return unit_->TouchAt(pixel->x(), pixel->y());
 }
 
+// A press that comes while a quick click is still held, or while one waits, waits for its turn,
+// so that two quick clicks are two touches and not one that moved. Moving while pressed moves
+// the touch that waits.
 bool EmulatedPanel::Touch(int x, int y) {
+  const bool waiting = lift_.Pending() || unitLift_.Pending() || !queuedTouches_.empty();
+  if (waiting) {
+    bool onScreen = TouchScreen() != nullptr;
+    if (unit_) {
+      const int column = vertical_ ? FaceWidth() - 1 - y : x;
+      const int line = vertical_ ? x : y;
+      onScreen = GlassPixel(column, line).has_value();
+    }
+    if (onScreen) {
+      if (queuedTouches_.empty() || queuedTouches_.back().released) {
+        queuedTouches_.push_back({.x = x, .y = y});
+      } else {
+        queuedTouches_.back().x = x;
+        queuedTouches_.back().y = y;
+      }
+      if (unit_) pressing_ = true;
+      return true;
+    }
+  }
+  return TouchNow(x, y);
+}
+
+bool EmulatedPanel::TouchNow(int x, int y) {
   if (unit_) {
     const int column = vertical_ ? FaceWidth() - 1 - y : x;
     const int line = vertical_ ? x : y;
@@ -288,6 +321,15 @@ bool EmulatedPanel::Touch(int x, int y) {
 }
 
 void EmulatedPanel::Release() {
+  if (!queuedTouches_.empty()) {
+    queuedTouches_.back().released = true;
+    pressing_ = false;
+    return;
+  }
+  ReleaseNow();
+}
+
+void EmulatedPanel::ReleaseNow() {
   if (unit_) {
     pressing_ = false;
     // A quick click stays on the glass until the scan has read both places twice.
@@ -310,10 +352,66 @@ void EmulatedPanel::Release() {
   }
 }
 
-bool EmulatedPanel::PressKey(int key) { return Keys() && Keys()->Press(key); }
+void EmulatedPanel::Lift() {
+  if (unit_) {
+    unit_->LiftTouch();
+  } else {
+    TouchScreen()->Release();
+  }
+  if (!queuedTouches_.empty()) board_->Queue().ScheduleIn(press_, kShortestLift);
+}
+
+void EmulatedPanel::PressQueued() {
+  const QueuedClick click = queuedTouches_.front();
+  queuedTouches_.pop_front();
+  TouchNow(click.x, click.y);
+  // A click let go while it waited is let go once it has been held; one still held waits for
+  // the window's release. Only a click let go has another behind it.
+  if (click.released) ReleaseNow();
+}
+
+bool EmulatedPanel::PressKey(int key) {
+  Keypad* keys = Keys();
+  if (!keys || key < 1 || key > keys->Keys()) return false;
+  if (keyLift_.Pending() || !queuedKeys_.empty()) {
+    if (queuedKeys_.empty() || queuedKeys_.back().released) queuedKeys_.emplace_back();
+    queuedKeys_.back().keys.insert(key);
+    return true;
+  }
+  if (!!keys->Pressed().empty()) keyPressedAt_ = board_->Now();
+  return keys->Press(key);
+}
 
 void EmulatedPanel::ReleaseKeys() {
-  if (Keys()) Keys()->ReleaseAll();
+  if (!Keys()) return;
+  if (!queuedKeys_.empty()) {
+    queuedKeys_.back().released = true;
+    return;
+  }
+  ReleaseKeysNow();
+}
+
+void EmulatedPanel::ReleaseKeysNow() {
+  if (!!Keys()->Pressed().empty() || keyLift_.Pending()) return;
+  const PanelTime held = board_->Now() - keyPressedAt_;
+  if (held >= kShortestKey) {
+    Keys()->ReleaseAll();
+  } else {
+    board_->Queue().ScheduleIn(keyLift_, kShortestKey - held);
+  }
+}
+
+void EmulatedPanel::LiftKeys() {
+  Keys()->ReleaseAll();
+  if (!queuedKeys_.empty()) board_->Queue().ScheduleIn(keyPress_, kShortestLift);
+}
+
+void EmulatedPanel::PressQueuedKey() {
+  const QueuedClick click = queuedKeys_.front();
+  queuedKeys_.pop_front();
+  keyPressedAt_ = board_->Now();
+  for (const int key : click.keys) Keys()->Press(key);
+  if (click.released) ReleaseKeysNow();
 }
 
 std::size_t EmulatedPanel::Leds() const { return panel_ ? panel_->Leds() : unit_->Leds(); }

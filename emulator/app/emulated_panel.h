@@ -4,11 +4,15 @@
 #pragma once
 
 #include <bitset>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
 #include <QImage>
+#include <QPoint>
 
 #include "emulator/app/options.h"
 #include "emulator/boards/b285/board_285.h"
@@ -56,6 +60,13 @@ class EmulatedPanel {
   /// The 230's scan reads X and Y on alternate 10-ms slots and takes a place that two readings
   /// agree on: a touch lasts at least two of its rounds.
   static constexpr PanelTime kShortestUnitTouch = Milliseconds(80);
+  /// A key clicked and let go at once stays down this long, so that the scans that take a key only
+  /// once four of them in a row have seen it still take it.
+  static constexpr PanelTime kShortestKey = Milliseconds(60);
+  /// A second click that comes while the first is still held waits for it: the finger or the key
+  /// is then up at least this long, so that the scan sees the release and takes the second click
+  /// as a press of its own.
+  static constexpr PanelTime kShortestLift = Milliseconds(60);
 
   /// Points in the view's coordinates. On an I/O unit a touch of an input's lamp switches that
   /// input on or off, and on a 230 a touch of its glass touches its screen there. False for a
@@ -63,7 +74,10 @@ class EmulatedPanel {
   bool Touch(int x, int y);
   /// Lifts the finger, once the touch has lasted `kShortestTouch` of panel time.
   void Release();
+  /// Keys pressed together give the keypad's code of both; a key clicked while another click is
+  /// still held waits for its turn, as a touch does.
   bool PressKey(int key);
+  /// Lets the keys go, once they have been down `kShortestKey` of panel time.
   void ReleaseKeys();
   /// The keypad, or null.
   Keypad* Keys() { return panel_ ? panel_->Keys() : nullptr; }
@@ -115,11 +129,35 @@ class EmulatedPanel {
   std::unique_ptr<UsbSocketLink> usb_;
   std::unique_ptr<TimeFile> time_;
   std::unique_ptr<PanelRunner> runner_;
+  /// A click that waits for the one before it to be held and let go: a touch at a point of the
+  /// view, or keys held together.
+  struct QueuedClick {
+    int x = 0, y = 0;
+    std::set<int> keys;
+    bool released = false;
+  };
+  bool TouchNow(int x, int y);
+  void ReleaseNow();
+  /// Lifts the finger, and puts the next waiting touch down after `kShortestLift`.
+  void Lift();
+  void PressQueued();
+  void ReleaseKeysNow();
+  void LiftKeys();
+  void PressQueuedKey();
+
   PanelTime touchedAt_ = 0;
-  Event lift_{[this] { TouchScreen()->Release(); }};
+  Event lift_{[this] { Lift(); }};
+  /// The place on a 230's glass under a point of its face, if any.
+  std::optional<QPoint> GlassPixel(int column, int line) const;
   /// A 230's glass, touched where the face shows it.
   bool TouchGlass(int column, int line);
-  Event unitLift_{[this] { unit_->LiftTouch(); }};
+  Event unitLift_{[this] { Lift(); }};
+  std::deque<QueuedClick> queuedTouches_;
+  Event press_{[this] { PressQueued(); }};
+  PanelTime keyPressedAt_ = 0;
+  std::deque<QueuedClick> queuedKeys_;
+  Event keyLift_{[this] { LiftKeys(); }};
+  Event keyPress_{[this] { PressQueuedKey(); }};
   /// The unit's inputs that are held on.
   std::bitset<formats::oki::board_data::kInputs> inputs_;
   bool pressing_ = false;

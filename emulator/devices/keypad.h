@@ -30,6 +30,7 @@ class Keypad {
   bool Press(int key);
   void Release(int key);
   void ReleaseAll();
+  const std::set<int>& Pressed() const { return pressed_; }
 
   /// Follows the levels of the scan lines.
   void Update();

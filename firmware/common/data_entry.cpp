@@ -243,9 +243,7 @@ WrongPasswordMessage WrongPasswordMessageFor(std::uint16_t product, bool keypadM
   }
   const bool graphicUnit = product == 508 || product == 509 || (product >= 801 && product <= 820) ||
                            (product >= 901 && product <= 920);
-  // The others tell it in line 2 from column 0, a character a cell. On a graphic screen that is
-  // the small font's line and cell, as the graphic units have it: a step of one pixel a
-  // character would lay the letters over each other.
+  // The others tell it in line 2 from column 0, a character a cell.
   if (characterCell && !graphicUnit) {
     // The h10s' two lines count on from their top again, as the keypad 230's four do: line 2
     // is their line 0.
@@ -255,14 +253,16 @@ WrongPasswordMessage WrongPasswordMessageFor(std::uint16_t product, bool keypadM
             .advance = characterCell->width};
   }
   const formats::FontCell small = formats::CellOf(FontSize::Font5x7);
-  return {.place = Place::Fixed, .at = {0, 2 * small.height}, .advance = small.width};
+  if (graphicUnit) return {.place = Place::Fixed, .at = {0, 16}, .advance = small.width};
+  // On a graphic screen the place is pixel row 2, the letters a cell of the small font apart: a
+  // step of one pixel a character would lay them over each other.
+  return {.place = Place::Fixed, .at = {0, 2}, .advance = small.width};
 }
 
 WrongPasswordMessage WrongPasswordMessageHere() {
   const Variant& build = ThisBuild();
-  const bool keypadModel = build.input == Input::Keypad || build.input == Input::KeypadWithLeds;
-  return WrongPasswordMessageFor(ReadProductID(), keypadModel, build.keypadsTellWrongPassword,
-                                 board::Screen().CharacterCell());
+  return WrongPasswordMessageFor(ReadProductID(), IsKeypadModel(build.input),
+                                 build.keypadsTellWrongPassword, board::Screen().CharacterCell());
 }
 
 void TakeKeypadStyle(const formats::ScreenRecord& screen) {

@@ -178,6 +178,9 @@ bool FindCodedKey(std::uint32_t value, const formats::KeyLists** lists) {
   return *lists != nullptr;
 }
 
+/// A touch finds its key by the touch areas alone. The global keys are keypad records, which a
+/// point (x << 16 | y) would match only by chance, left of the glass's first column, and the
+/// touch units' applications have none.
 bool FindTouchedKey(std::uint32_t point, const formats::KeyLists** lists) {
   return FindTouchKey(point, lists) != nullptr;
 }

@@ -324,30 +324,11 @@ void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint
   if (!DrawPictureAt(target.canvas, rect, address)) raster::DrawOutline(target.canvas, rect, 0);
 }
 
-/// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each, or
-/// on a character display a cell of the display each.
-void RecordForPrint(const raster::Canvas& screen, raster::Point at, std::string_view text,
-                    formats::FontSize size) {
-  const std::span<std::uint8_t> map = PrintBuff();
-  const int columns = ThisBuild().printBuffer.width;
-  const std::optional<raster::Size> characters = screen.CharacterCell();
-  const raster::Size mapCell = characters.value_or(raster::Size{6, 8});
-  const int width = characters ? characters->width : raster::TextSize(size, 1).width;
-  if (columns <= 0 || at.y < 0) return;
-  const auto row = static_cast<std::size_t>(at.y / mapCell.height);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int column = (at.x + static_cast<int>(i) * width) / mapCell.width;
-    if (column < 0 || column >= columns) continue;
-    const std::size_t cell =
-        row * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
-    if (cell < map.size()) map[cell] = static_cast<std::uint8_t>(text[i]);
-  }
-}
-
 void DrawText(const ObjectState& state, const RenderTarget& target, std::string_view text) {
   const ObjectRecord& record = *state.record;
   const raster::Rect rect = RectOf(record);
-  RecordForPrint(target.canvas, {rect.left, rect.top}, text, formats::FontSizeOf(record.font));
+  const formats::FontSize size = formats::FontSizeOf(record.font);
+  RecordForPrint(target.canvas, {rect.left, rect.top}, text, raster::TextSize(size, 1).width);
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
   // A character display takes the characters, and draws no frame around its objects.
@@ -357,8 +338,7 @@ void DrawText(const ObjectState& state, const RenderTarget& target, std::string_
       return;
     }
   }
-  raster::DrawText(inside, rect.TopLeft(), text, FontOf(formats::FontSizeOf(record.font)),
-                   state.foreground, state.background);
+  raster::DrawText(inside, rect.TopLeft(), text, FontOf(size), state.foreground, state.background);
   raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
 }
 
@@ -756,6 +736,24 @@ void Erase(const ObjectState& state, const RenderTarget& target) {
 }
 
 }  // namespace
+
+void RecordForPrint(const raster::Canvas& screen, raster::Point at, std::string_view text,
+                    int advance) {
+  const std::span<std::uint8_t> map = PrintBuff();
+  const int columns = ThisBuild().printBuffer.width;
+  const std::optional<raster::Size> characters = screen.CharacterCell();
+  const raster::Size mapCell = characters.value_or(raster::Size{6, 8});
+  const int width = characters ? characters->width : advance;
+  if (columns <= 0 || at.y < 0) return;
+  const auto row = static_cast<std::size_t>(at.y / mapCell.height);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int column = (at.x + static_cast<int>(i) * width) / mapCell.width;
+    if (column < 0 || column >= columns) continue;
+    const std::size_t cell =
+        row * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    if (cell < map.size()) map[cell] = static_cast<std::uint8_t>(text[i]);
+  }
+}
 
 bool RendersKind(ObjectTypeCode kind) {
   switch (kind) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "firmware/common/object_state.h"
 #include "formats/object_parts.h"
@@ -50,6 +51,11 @@ void ReleaseTrendPapers();
 void DrawLanguagePicture(const formats::ObjectRecord& record,
                          std::span<const formats::PictureAddress> languages,
                          const raster::Canvas& canvas, raster::Colour paper);
+
+/// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each, the
+/// characters `advance` pixels apart from `at`; on a character display a cell of the display each.
+void RecordForPrint(const raster::Canvas& screen, raster::Point at, std::string_view text,
+                    int advance);
 
 /// Whether these renderers draw the object's kind.
 bool RendersKind(formats::ObjectTypeCode kind);

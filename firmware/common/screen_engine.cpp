@@ -206,6 +206,7 @@ unsigned ShowWrongPassword(const formats::ScreenRecord& screen) {
     return ShowScreenObjects(screen);
   }
   if (wrongPasswordDrawn && !written.Overlaps(area)) return 0;
+  RecordForPrint(canvas, message.at, kWrongPassword, message.advance);
   raster::Point at = message.at;
   for (const char c : kWrongPassword) {
     const auto code = static_cast<std::uint8_t>(c);

@@ -102,11 +102,9 @@ void GoToScreen(const TaskEntry& entry) {
     case formats::ScreenStep::Next: {
       const formats::ScreenRecord* current = FindScreen(CurrentScreen());
       const formats::ScreenRecord* next = current ? NextScreenRecord(*current) : nullptr;
-      const bool keypadModel =
-          ThisBuild().input == Input::Keypad || ThisBuild().input == Input::KeypadWithLeds;
       if (next == nullptr) {
         screenState.screenFound = false;
-      } else if (!formats::IsPopupScreen(next->number) || keypadModel) {
+      } else if (!formats::IsPopupScreen(next->number) || IsKeypadModel(ThisBuild().input)) {
         ChangeScreenTo(next->number);
       } else {
         // A touch model never shows a popup as a screen: the step ends every popup and entry.

@@ -19,6 +19,11 @@ constexpr bool HasTouch(Input input) {
   return input == Input::Touch || input == Input::TouchAndKeypad;
 }
 constexpr bool HasKeypad(Input input) { return input != Input::Touch; }
+/// Whether the product running is a keypad model, whose keys are its only input. A build runs
+/// only the products of its own kind of input (the tables of builds pair them so: the keypad 720
+/// has a build of its own beside its touch siblings'), so the build answers for the product, and
+/// the firmware keeps no table of products.
+constexpr bool IsKeypadModel(Input input) { return !HasTouch(input); }
 
 /// `Mono1`: 1 bit a pixel in bands of 8 rows; `Characters`: a character display.
 enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4, Mono1, Characters };

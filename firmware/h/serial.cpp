@@ -46,15 +46,14 @@ volatile bool port2Sending = false;
 volatile std::uint32_t& Port1(std::uint32_t reg) { return Reg(uart::kBase + reg); }
 volatile std::uint32_t& Port2(std::uint32_t reg) { return Reg(serial::kBase + reg); }
 
-/// On the 230 line a printer that is printing runs two steps slower than the other devices at
-/// the same baud code: from 1200 baud at code 0 on port 1; port 2 has no rate below 4800, and
-/// codes 0 and 1 leave it as it was.
+/// A printer's baud code counts from 1200 baud, as Orvek32's printer list does, two steps below
+/// the other devices' codes: so a printer that is printing runs from 1200 baud at code 0 on port
+/// 1; port 2 has no rate below 4800, and codes 0 and 1 leave it as it was.
 constexpr std::uint16_t kPrinterDivisors[] = {573, 287, 144, 72, 36, 18, 12, 6};
 constexpr unsigned kPrinterSteps = 2;
 
 bool PrintingAtPrinterRates(int port) {
-  return ThisUnit().printerRates &&
-         State(port).protocol == static_cast<std::uint8_t>(formats::PortFunction::Printer) &&
+  return State(port).protocol == static_cast<std::uint8_t>(formats::PortFunction::Printer) &&
          Print != 0;
 }
 

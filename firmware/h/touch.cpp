@@ -134,10 +134,17 @@ bool ReadCross(RawPoint& point) {
   return true;
 }
 
+/// The display driver's calibration cross. It counts its rows up from the glass's last row and
+/// stands 3 columns right of the place given, so that each cross stands where the calibration
+/// maps its point: the later controller's A (35, 42) at (38, 21) and B (160, 18) at (163, 45),
+/// B right of and below A as the controller's readings grow; the first controller's within 4
+/// rows of (8, 11) and (183, 51). A cleared square keeps it clear of the texts beside it.
 void Cross(int x, int y) {
   const raster::Canvas screen = board::Screen();
-  raster::DrawLine(screen, {x - 4, y}, {x + 4, y}, MessageInk());
-  raster::DrawLine(screen, {x, y - 4}, {x, y + 4}, MessageInk());
+  const raster::Point middle{x + 3, screen.Bounds().bottom - y};
+  screen.Fill({middle.x - 5, middle.y - 5, middle.x + 5, middle.y + 5}, MessagePaper());
+  raster::DrawLine(screen, {middle.x - 4, middle.y}, {middle.x + 4, middle.y}, MessageInk());
+  raster::DrawLine(screen, {middle.x, middle.y - 4}, {middle.x, middle.y + 4}, MessageInk());
   board::draw_buff();
 }
 
@@ -248,7 +255,7 @@ bool ReadCrossKey(std::uint8_t xmin, std::uint8_t ymin, std::uint8_t xmax, std::
 
 /// The first controller's two-point calibration, which a touch held at the middle of the screen
 /// at the start asks for: crosses at (5, 48) and (180, 8), each waited for in its own box of
-/// readings, so that B always lies right of and above A.
+/// readings, so that B always lies right of A and beyond it in Y.
 void TSCalibration() {
   // The scan reads X and Y on two slots; the reading then standing decides.
   const std::uint32_t start = board::TenMilliseconds();

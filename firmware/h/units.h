@@ -100,9 +100,6 @@ struct UnitVariant {
   formats::oki::characters::CellMap cellMap = formats::oki::characters::CellMap::LineBits;
   /// A received byte with a parity or framing error counts as damaged, as an overrun does.
   bool flagsLineErrors = false;
-  /// A printer port that is printing takes its rate two steps below the other devices' at the
-  /// same baud code.
-  bool printerRates = false;
   /// The older loop of one h10 build: the global tasks and the screen wait for the screen number
   /// and the password as the alarm scan does, the print-only return ignores the global tasks,
   /// and there is no pass-through.

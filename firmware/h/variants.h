@@ -334,6 +334,7 @@ constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
   build.startDelay = startDelay;
   build.plc = kUnitPlc;
   build.keys = keys;
+  // The image only beeps at a wrong password; the firmware objects' keypad units tell it.
   build.keypadsTellWrongPassword = true;
   // The h140's graphic units have its PLC start screens; the others set their own.
   if (display.format == PixelFormat::Mono1 && display.screen.width == 128)
@@ -442,19 +443,16 @@ inline constexpr UnitVariant kTouch230 = {.hardware = kTouch230Hardware,
                                           .tick = k230TickSteps,
                                           .touch = true,
                                           .calibrationTexts = true,
-                                          .bandDisplay = true,
-                                          .printerRates = true};
+                                          .bandDisplay = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = kTouch230Hardware,
                                             .tick = k230TickSteps,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true,
-                                            .bandDisplay = true,
-                                            .printerRates = true};
+                                            .bandDisplay = true};
 inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware,
                                          .tick = kKeys230TickSteps,
-                                         .cellMap = formats::oki::characters::CellMap::KeypadLines,
-                                         .printerRates = true};
+                                         .cellMap = formats::oki::characters::CellMap::KeypadLines};
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware,
                                      .tick = {.restartsTimer = false},
                                      .retentiveSystemRegisters = true,

@@ -57,8 +57,11 @@ constexpr std::uint16_t kH50Products[] = {505, 881, 882, 883, 884, 885, 886, 887
 /// The 10 family.
 constexpr std::uint16_t kH10Products[] = {501, 821, 822, 823, 824, 825};
 
-/// The 230's glass: its controller's readings, in the top 9 of their 12 bits that the firmware
-/// takes, run evenly from the first column and row of the display to the last.
+/// The 230's glass as its factory calibration sees it: its controller's readings, in the top 9 of
+/// their 12 bits that the firmware takes, run evenly from the first column and row of the display
+/// to the last. Only the factory record is made from them: a touch (`TouchAt`) gives the reading
+/// that the record in flash maps onto the pixel touched, so the emulated glass has no readings of
+/// its own, and whatever calibration is stored, a click lands on its own pixel.
 constexpr unsigned kGlassFirstReading = 16, kGlassLastReading = 448;
 
 // The calibration that a new touch board leaves its factory with, as the boot loader keeps one:

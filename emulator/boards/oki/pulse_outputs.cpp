@@ -23,7 +23,7 @@ void PulseOutputs::Reset() {
   for (auto& channel : channels_) {
     channel->counter = channel->compare = 0;
     channel->control = 0;
-    channel->periods = 0;
+    channel->periods = channel->sent = channel->starts = 0;
     queue_.Cancel(channel->periodEnd);
   }
   status_ = 0;
@@ -41,6 +41,7 @@ PanelTime PulseOutputs::Period(const Channel& channel) const {
 void PulseOutputs::EndOfPeriod(unsigned index) {
   Channel& channel = *channels_[index];
   ++channel.periods;
+  ++channel.sent;
   if (channel.control == pulse::kRunCounted) status_ |= 1u << index;
   Update();
   queue_.ScheduleIn(channel.periodEnd, Period(channel));
@@ -95,6 +96,7 @@ bool PulseOutputs::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
       const bool runs = channel.control & pulse::kRun;
       if (runs && !was) {
         channel.periods = 0;
+        ++channel.starts;
         queue_.ScheduleIn(channel.periodEnd, Period(channel));
       } else if (!runs) {
         queue_.Cancel(channel.periodEnd);

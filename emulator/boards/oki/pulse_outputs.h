@@ -25,6 +25,10 @@ class PulseOutputs : public BusDevice {
   std::uint16_t Compare(unsigned channel) const { return channels_[channel - 1]->compare; }
   /// Periods that have ended since the channel was started.
   std::uint64_t Periods(unsigned channel) const { return channels_[channel - 1]->periods; }
+  /// Periods that have ended since the board was reset, over every start of the channel.
+  std::uint64_t Sent(unsigned channel) const { return channels_[channel - 1]->sent; }
+  /// How often the channel was started since the board was reset.
+  std::uint64_t Starts(unsigned channel) const { return channels_[channel - 1]->starts; }
 
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
@@ -36,6 +40,8 @@ class PulseOutputs : public BusDevice {
     std::uint16_t compare = 0;
     std::uint32_t control = 0;
     std::uint64_t periods = 0;
+    std::uint64_t sent = 0;
+    std::uint64_t starts = 0;
     Event periodEnd;
   };
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <QProcess>
@@ -11,6 +14,8 @@
 #include "emulator/app/emulated_panel.h"
 #include "emulator/app/options.h"
 #include "emulator/app/script.h"
+#include "emulator/boards/oki/band_display.h"
+#include "formats/board_oki.h"
 #include "tests/support/folders.h"
 
 namespace orvek::emulator {
@@ -264,6 +269,73 @@ TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
   EXPECT_FALSE(touch.Touched()) << "a touch that lasted";
 }
 
+// What a board feels of the window's clicks, a millisecond at a time: each stretch of one state
+// and how many milliseconds it lasted.
+template <typename Sample>
+auto Stretches(EmulatedPanel& panel, int milliseconds, Sample sample) {
+  std::vector<std::pair<decltype(sample()), int>> stretches;
+  for (int ms = 0; ms < milliseconds; ++ms) {
+    const auto state = sample();
+    if (stretches.empty() || stretches.back().first != state) {
+      stretches.push_back({state, 1});
+    } else {
+      ++stretches.back().second;
+    }
+    panel.Board().Run(Milliseconds(1));
+  }
+  return stretches;
+}
+
+// Two quick clicks, the second before the first was felt, are two touches and two key presses,
+// each held as long as a single quick click and with the finger or the key up between them long
+// enough for the scan to see the release; keys pressed together are held together.
+TEST(EmulatedPanelView, TakesTwoQuickClicksAsTwoPressesEachHeldAndLetGo) {
+  orvek::test::TemporaryFolder folder;
+  const auto ms = [](PanelTime time) { return int(time / Milliseconds(1)); };
+  {
+    EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder / "t").string(), "--firmware",
+                               ProgramPath("frame_painter")}),
+                        false);
+    const TouchController& touch = *panel.TouchScreen();
+    ASSERT_TRUE(panel.Touch(100, 100));
+    panel.Release();
+    ASSERT_TRUE(panel.Touch(200, 150));
+    panel.Release();
+    const auto felt = Stretches(panel, 300, [&] {
+      const auto point = touch.Touched();
+      return point ? std::pair{point->x, point->y} : std::pair{-1, -1};
+    });
+    using Felt = std::vector<std::pair<std::pair<int, int>, int>>;
+    EXPECT_EQ(
+        felt,
+        (Felt{{{100, 100}, ms(EmulatedPanel::kShortestTouch)},
+              {{-1, -1}, ms(EmulatedPanel::kShortestLift)},
+              {{200, 150}, ms(EmulatedPanel::kShortestTouch)},
+              {{-1, -1},
+               300 - 2 * ms(EmulatedPanel::kShortestTouch) - ms(EmulatedPanel::kShortestLift)}}));
+  }
+  EmulatedPanel panel(Parse({"--model", "760k", "--state", (folder / "k").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  const Keypad& keys = *panel.Keys();
+  ASSERT_TRUE(panel.PressKey(5));
+  panel.ReleaseKeys();
+  ASSERT_TRUE(panel.PressKey(7));
+  panel.ReleaseKeys();
+  ASSERT_TRUE(panel.PressKey(9));
+  ASSERT_TRUE(panel.PressKey(12)) << "held with 9";
+  panel.ReleaseKeys();
+  const auto felt = Stretches(panel, 400, [&] { return keys.Pressed(); });
+  const int key = ms(EmulatedPanel::kShortestKey), lift = ms(EmulatedPanel::kShortestLift);
+  using Felt = std::vector<std::pair<std::set<int>, int>>;
+  EXPECT_EQ(felt, (Felt{{{5}, key},
+                        {{}, lift},
+                        {{7}, key},
+                        {{}, lift},
+                        {{9, 12}, key},
+                        {{}, 400 - 3 * key - 2 * lift}}));
+}
+
 // A second panel given the links of a running one starts nothing and leaves no board behind.
 TEST(EmulatedPanelLinks, ASecondPanelOnTheLinksOfARunningOneMakesNoBoard) {
   orvek::test::TemporaryFolder folder;
@@ -503,6 +575,155 @@ TEST(EmulatedUnit, AClickOnThe230sGlassTouchesItsScreen) {
     } else {
       EXPECT_EQ(unit.Unit()->TouchScreen()->X(), 0x800);
     }
+  }
+}
+
+/// A 230c of the later controller running its firmware, with a ladder that returns at once and
+/// an application of a horizontal screen without objects.
+EmulatorOptions Running230c(const orvek::test::TemporaryFolder& folder,
+                            std::vector<std::string> more = {}) {
+  std::ofstream(folder / "ladder.bin", std::ios::binary) << std::string("\x1E\xFF\x2F\xE1", 4);
+  std::ofstream(folder / "application.bin", std::ios::binary) << std::string(256, '\0');
+  std::vector<std::string> arguments = {
+      "--model",       "230c",
+      "--state",       (folder / "s").string(),
+      "--firmware",    std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin",
+      "--ladder",      (folder / "ladder.bin").string(),
+      "--application", (folder / "application.bin").string()};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return Parse(arguments);
+}
+
+/// Where a build's symbol lies, from the list that its build writes beside it.
+std::uint32_t UnitSymbol(const char* build, const std::string& name) {
+  std::ifstream file(std::string(ORVEK_UNIT_BUILDS) + "/" + build + ".symbols");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.size() > 11 && line.substr(11) == name)
+      return std::uint32_t(std::stoul(line, nullptr, 16));
+  }
+  return 0;
+}
+
+// Quick clicks on a running 230's glass, as its scan posts them: a click let go at once is one
+// touch at its pixel, two clicks before the scan saw the first are two touches, each at its own
+// pixel, and a click held for a second is posted once.
+TEST(EmulatedUnit, PostsEachQuickClickOnItsGlassOnceAtItsPixel) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel unit(Running230c(folder), false);
+  oki::BoardOki& board = *unit.Unit();
+  const std::uint32_t previous =
+      UnitSymbol("fw230c", "orvek::firmware::(anonymous namespace)::previousKey");
+  ASSERT_NE(previous, 0u);
+  board.Run(Milliseconds(1000));
+  const int scale = EmulatedPanel::Face::kDisplayScale;
+  const int left = (unit.ViewWidth() - board.Display()->Columns() * scale) / 2;
+  const auto click = [&](int x, int y) {
+    ASSERT_TRUE(unit.Touch(left + x * scale, EmulatedPanel::Face::kHeight + y * scale));
+  };
+  // The touches that the scan posts from now on: each new place after a release.
+  const auto posted = [&](int milliseconds) {
+    std::vector<std::uint32_t> codes;
+    std::optional<std::uint32_t> before;
+    for (int ms = 0; ms < milliseconds; ms += 2) {
+      std::array<std::uint8_t, 4> bytes{};
+      EXPECT_TRUE(board.Peek(previous, bytes));
+      const std::uint32_t code =
+          bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24;
+      if (before == 0xFFFFFFFF && code != *before) codes.push_back(code);
+      before = code;
+      board.Run(Milliseconds(2));
+    }
+    return codes;
+  };
+  using Codes = std::vector<std::uint32_t>;
+  click(20, 12);
+  unit.Release();
+  EXPECT_EQ(posted(500), (Codes{20u << 16 | 12u})) << "a click let go at once";
+  click(20, 12);
+  unit.Release();
+  click(150, 50);
+  unit.Release();
+  EXPECT_EQ(posted(500), (Codes{20u << 16 | 12u, 150u << 16 | 50u})) << "two quick clicks";
+  click(100, 33);
+  EXPECT_EQ(posted(1000), (Codes{100u << 16 | 33u})) << "held";
+  unit.Release();
+  EXPECT_EQ(posted(300), Codes{}) << "let go";
+}
+
+// --calibrate by mouse on a 230 of the later controller: each cross stands where the
+// calibration maps its point, A at the top left and B right of and below it, so that a click on
+// each leaves a calibration that the boot loader keeps and that puts a click on its own pixel.
+TEST(EmulatedUnit, CalibratesByMouseOnTheCrossesThatItShows) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel unit(Running230c(folder, {"--calibrate"}), false);
+  oki::BoardOki& board = *unit.Unit();
+  const oki::BandDisplay& display = *board.Display();
+  const auto flash = board.Flash().Contents();
+  const auto record = [&] {
+    std::array<std::uint16_t, 9> words{};
+    std::memcpy(words.data(), &flash[formats::oki::touch::kCalibration], sizeof words);
+    return words;
+  };
+  const std::array<std::uint16_t, 9> factory = record();
+  // The middle of the one cross on the glass: dark, with its four arms 4 pixels long.
+  const auto cross = [&]() -> std::optional<QPoint> {
+    for (int y = 4; y + 4 < display.Rows(); ++y) {
+      for (int x = 4; x + 4 < display.Columns(); ++x) {
+        bool arms = true;
+        for (int d = -4; d <= 4 && arms; ++d)
+          arms = display.Dark(x + d, y) && display.Dark(x, y + d);
+        if (arms && !display.Dark(x + 1, y + 1) && !display.Dark(x - 1, y - 1)) return QPoint(x, y);
+      }
+    }
+    return std::nullopt;
+  };
+  const auto waitForCross = [&](std::optional<QPoint> other) -> std::optional<QPoint> {
+    for (int step = 0; step < 100; ++step) {
+      board.Run(Milliseconds(50));
+      if (const auto found = cross(); found && found != other) return found;
+    }
+    return std::nullopt;
+  };
+  const auto click = [&](QPoint glass) {
+    const int scale = EmulatedPanel::Face::kDisplayScale;
+    const int left = (unit.ViewWidth() - display.Columns() * scale) / 2;
+    ASSERT_TRUE(
+        unit.Touch(left + glass.x() * scale, EmulatedPanel::Face::kHeight + glass.y() * scale));
+    board.Run(Milliseconds(20));
+    unit.Release();
+  };
+  board.Run(Milliseconds(300));
+  unit.Release();  // The held finger that asked for the calibration.
+  const std::optional<QPoint> a = waitForCross(std::nullopt);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(*a, QPoint(38, 21));
+  unit.Picture().save(Q(orvek::test::PicturePath("unit_230c_calibration_cross_a")));
+  click(*a);
+  const std::optional<QPoint> b = waitForCross(a);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(*b, QPoint(163, 45));
+  unit.Picture().save(Q(orvek::test::PicturePath("unit_230c_calibration_cross_b")));
+  click(*b);
+  for (int step = 0; step < 100 && record() == factory; ++step) board.Run(Milliseconds(50));
+  const std::array<std::uint16_t, 9> kept = record();
+  ASSERT_NE(kept, factory) << "the boot loader keeps the new calibration";
+  EXPECT_EQ(kept[4], formats::oki::touch::kRecordMarker);
+  EXPECT_LT(kept[5], kept[7]) << "B right of A in the readings";
+  EXPECT_LT(kept[6], kept[8]) << "and beyond it in Y";
+  // The readings that the factory's calibration gives a pixel, scaled as the firmware scales
+  // them with the calibration by mouse, land on that pixel again.
+  const auto scaled = [](unsigned reading, unsigned span, std::uint16_t diff,
+                         std::uint16_t offset) {
+    return static_cast<int>(span * reading / diff) - static_cast<std::int16_t>(offset);
+  };
+  namespace touch = formats::oki::touch;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{100, 33}, std::pair{191, 63}}) {
+    unsigned rx = 0, ry = 0;
+    while (scaled(rx, touch::kSpanX, factory[0], factory[1]) < x) ++rx;
+    while (scaled(ry, touch::kSpanY, factory[2], factory[3]) < y) ++ry;
+    EXPECT_NEAR(scaled(rx, touch::kSpanX, kept[0], kept[1]), x, 1) << x << ", " << y;
+    EXPECT_NEAR(scaled(ry, touch::kSpanY, kept[2], kept[3]), y, 1) << x << ", " << y;
   }
 }
 

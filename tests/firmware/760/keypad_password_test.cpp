@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <QImage>
 
@@ -111,15 +112,19 @@ class KeypadPassword : public testing::TestWithParam<KeypadPanel> {
   }
 
   /// The pixels of the display's area `(left, top)` to `(right, bottom)` that differ from what
-  /// `code` gives each.
-  template <typename Code>
-  int Differences(raster::Rect area, Code code) const {
+  /// `wanted` gives each: a colour code, or a colour as a picture holds it.
+  template <typename Wanted>
+  int Differences(raster::Rect area, Wanted wanted) const {
     const emulator::LcdPicture picture = board_->Lcd().Picture();
     int count = 0;
     for (int y = area.top; y <= area.bottom; ++y) {
       for (int x = area.left; x <= area.right; ++x) {
         const raster::Rgb shown = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-        if (raster::ToRgb555(shown) != raster::Color16Bit[code(x, y)]) ++count;
+        if constexpr (std::is_same_v<decltype(wanted(x, y)), raster::Rgb>) {
+          if (shown != wanted(x, y)) ++count;
+        } else {
+          if (raster::ToRgb555(shown) != raster::Color16Bit[wanted(x, y)]) ++count;
+        }
       }
     }
     return count;
@@ -162,28 +167,32 @@ TEST_P(KeypadPassword, AWrongPasswordShowsItsMessageAtItsPlaceInItsStepsUntilThe
     const auto code = static_cast<std::uint8_t>(kMessage[static_cast<std::size_t>(cell)]);
     return (font.Column(code, column) >> (y - line.top) & 1) != 0 ? raster::Colour{0} : paper;
   };
-  const auto blank = [&](int, int) { return paper; };
 
   ASSERT_EQ(ScreenRegister(), 0) << "the password screen";
   Press(panel.digit1);
   Press(panel.digit2);
   Press(panel.digit2);
-  EXPECT_EQ(Differences(line, blank), 0) << "nothing is told before the password is accepted";
+  // What the screen shows there of its own, the 722's heading among it.
+  const emulator::LcdPicture before = board_->Lcd().Picture();
+  const auto shown = [&](int x, int y) {
+    return before.pixels[static_cast<std::size_t>(y * before.width + x)];
+  };
   Press(panel.accept);
   SavePicture("keypad_wrong_password_" + std::to_string(panel.product));
   EXPECT_EQ(Differences(line, message), 0);
 
-  // The next digit takes it off again, and the right password opens the screen.
+  // The next digit takes it off again, what lay under it drawn again, and the right password
+  // opens the screen.
   Press(panel.digit1);
-  EXPECT_EQ(Differences(line, blank), 0);
+  EXPECT_EQ(Differences(line, shown), 0);
   Press(panel.digit2);
   Press(panel.accept);
   EXPECT_EQ(ScreenRegister(), 3);
 }
 
-// The 524 as its model gives it; the 722 in the small font's cells from its line 2, where a step
-// of one pixel a character would lay the letters over each other. The 524 starts its Ethernet
-// without a cable first.
+// The 524 as its model gives it; the 722 from pixel row 2, over its screen's heading, in the small
+// font's cells, where a step of one pixel a character would lay the letters over each other. The
+// 524 starts its Ethernet without a cable first.
 INSTANTIATE_TEST_SUITE_P(Panels, KeypadPassword,
                          testing::Values(KeypadPanel{524,
                                                      "760",
@@ -202,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, KeypadPassword,
                                                      11,
                                                      14,
                                                      23,
-                                                     {0, 16},
+                                                     {0, 2},
                                                      formats::FontSize::Font5x7,
                                                      6}),
                          [](const testing::TestParamInfo<KeypadPanel>& info) {

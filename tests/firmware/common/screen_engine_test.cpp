@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "firmware/760/variants.h"
 #include "firmware/common/data_entry.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
+#include "firmware/common/printing.h"
 #include "formats/object_parts.h"
 #include "raster/palette.h"
 #include "raster/text.h"
@@ -277,12 +280,14 @@ TEST(WrongPassword, EachModelTellsItAtItsOwnPlace) {
       {501, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
       {821, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
       {825, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
-      // Line 2 of the others: a character display's cells, or the small font's.
+      // The others: line 2 of a character display, in its cells; on a graphic screen pixel row 2,
+      // in the small font's cells.
       {504, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
       {885, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},
-      {722, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
-      {512, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
-      {603, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      {722, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
+      {512, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
+      {603, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
+      {511, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
       // A build whose keypad models beep alone.
       {905, true, false, kGraphic, Place::None, FontSize::Font5x7, {}, 0},
       {523, false, false, kGraphic, Place::AtEntry, FontSize::Font10x14, {}, 0},
@@ -339,13 +344,16 @@ TEST(WrongPassword, AKeypadPanelsMessageStandsInCellsOverTheScreenAndGoesWithThe
   EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
   std::vector<std::uint16_t> wanted = test::Board().frame;
   EXPECT_NE(wanted, typed);
-  // The letters stand a cell of the small font apart, from line 2: drawing them there again
+  // The letters stand a cell of the small font apart, from pixel row 2: drawing them there again
   // changes nothing.
   raster::FrameSurface<std::uint16_t> surface(wanted.data(), {800, 600});
-  raster::DrawText(raster::Canvas(surface, surface.Bounds()), {0, 16}, kWrongPassword,
+  raster::DrawText(raster::Canvas(surface, surface.Bounds()), {0, 2}, kWrongPassword,
                    FontOf(formats::FontSize::Font5x7), 0, 5);
   EXPECT_EQ(test::Board().frame, wanted);
   EXPECT_EQ(show_screen(), 0u) << "it is drawn once";
+  // A print of the screen takes it too, in the map's first row.
+  const std::span<const std::uint8_t> map = PrintBuff();
+  EXPECT_EQ(std::string(map.begin(), map.begin() + kWrongPassword.size()), kWrongPassword);
 
   DataEntryKey(formats::DigitKey(2));
   DisplayScreen();

@@ -37,7 +37,8 @@ class ModbusSlaves : public SerialPeer {
   ModbusSlaves(BoardOki& panel) : panel_(panel) { panel.Port1().Connect(this); }
   ~ModbusSlaves() override { panel_.Port1().Connect(nullptr); }
 
-  void Transmitted(std::uint8_t byte, const SerialFrame&) override {
+  void Transmitted(std::uint8_t byte, const SerialFrame& line) override {
+    baud = line.baud;
     frame_.push_back(byte);
     if (frame_.size() < 8) return;
     const Bytes request = frame_;
@@ -65,6 +66,8 @@ class ModbusSlaves : public SerialPeer {
   };
   std::vector<Request> requests;
   std::set<std::uint8_t> answering = {1, 2};
+  /// The rate of the last byte sent.
+  std::uint32_t baud = 0;
 
  private:
   BoardOki& panel_;
@@ -109,6 +112,7 @@ class H140Modbus : public ::testing::Test {
 TEST_F(H140Modbus, ReadsBothNodesAndTakesTheLastNodesSettingsForAll) {
   ASSERT_FALSE(RequestsTo(1, 0).empty()) << "the master polls port 1 after the start delay";
   ASSERT_FALSE(RequestsTo(2, 0).empty());
+  EXPECT_EQ(slaves_->baud, 19200u) << "the port's baud code 2";
 
   // Node 1 falls silent: its request goes out three times, a time-out of 20 ms apart (10 ms
   // made 2 steps of 10 ms), as node 2's settings say.

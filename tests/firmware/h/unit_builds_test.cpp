@@ -663,7 +663,8 @@ TEST(Unit230Touch, APressPlacedOnAPixelIsPostedThereWhateverTheCalibration) {
 
 // A new board leaves its factory calibrated: without a calibration of the user's, a press on
 // any pixel of its glass, the corners among them, is posted at that pixel, on the 230 of either
-// orientation.
+// orientation. The emulated glass reads what the stored record maps onto the pixel touched, so
+// this shows the record there and the firmware's mapping exact to the corners, not the glass.
 TEST(Unit230Touch, ANewBoardsGlassReachesEveryCornerOfItsScreen) {
   for (const Build& build : {kBuilds[0], kBuilds[1]}) {
     AnyUnit unit(build);

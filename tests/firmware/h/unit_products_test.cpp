@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QImage>
 
@@ -41,6 +43,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
+#include "studio/objects/touch_kinds.h"
 #include "studio/objects/word_button_objects.h"
 #include "studio/pictures/panel_fonts.h"
 #include "studio/pictures/picture_library.h"
@@ -278,8 +281,26 @@ class RunningProduct {
     ram[at + 1] = std::uint8_t(value >> 8);
   }
   BoardOki& Panel() { return panel_; }
+  /// The ladder's data registers and internal coils, in the block that both images share.
+  std::uint16_t Register(unsigned n) { return panel_.Bus().Read16(RegisterAddress(n)); }
+  void SetRegister(unsigned n, std::uint16_t value) {
+    panel_.Bus().Write16(RegisterAddress(n), value);
+  }
+  bool Coil(unsigned n) { return panel_.Bus().Read8(CoilAddress(n)) >> (n % 8) & 1; }
+  void SetCoil(unsigned n, bool on) {
+    const std::uint8_t bit = std::uint8_t(1u << (n % 8));
+    const std::uint8_t byte = panel_.Bus().Read8(CoilAddress(n));
+    panel_.Bus().Write8(CoilAddress(n), on ? byte | bit : byte & ~bit);
+  }
 
  private:
+  static std::uint32_t RegisterAddress(unsigned n) {
+    return board::kLadderMemory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * n;
+  }
+  static std::uint32_t CoilAddress(unsigned n) {
+    return board::kLadderMemory + offsetof(formats::LadderMemoryMap, InternalCoil) + n / 8;
+  }
+
   const BuiltProduct& images_;
   const OkiModel& model_;
   orvek::test::TemporaryFolder state_;
@@ -496,9 +517,9 @@ TEST(UnitLineErrors, AByteWithAParityOrFramingErrorSpoilsItsRequestWhereTheUnitS
   }
 }
 
-// A printer that prints runs at its baud code's rate on the 230 line, two steps below another
-// device's at that code (code 2: 4800 baud, from 1200 at code 0); the I/O units take the code as
-// their other devices do.
+// A printer that prints runs at the rate of its code in Orvek32's printer list, which counts from
+// 1200 baud, two steps below another device's at that code (code 2: 4800 baud), on the 230 line
+// and on the I/O units alike. Code 0's divisor, 573, gives 1206 baud of the serial clock.
 TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
   struct Row {
     Product product;
@@ -506,8 +527,10 @@ TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
     std::uint8_t code;
     std::uint32_t baud;
   };
-  for (const Row& row : {Row{{601, {}, "230c"}, 1, 2, 4800}, Row{{601, {}, "230c"}, 2, 2, 4800},
-                         Row{{601, {}, "230c"}, 1, 4, 19200}, Row{{901}, 1, 2, 19200}}) {
+  for (const Row& row :
+       {Row{{601, {}, "230c"}, 1, 2, 4800}, Row{{601, {}, "230c"}, 2, 2, 4800},
+        Row{{601, {}, "230c"}, 1, 4, 19200}, Row{{901}, 1, 2, 4800}, Row{{901}, 1, 0, 1206},
+        Row{{508, {}, "h05"}, 2, 2, 4800}, Row{{822, {}, "h10"}, 1, 3, 9600}}) {
     SCOPED_TRACE(std::to_string(row.product.id) + " port " + std::to_string(row.port));
     const orvek::test::TemporaryHome home;
     const BuiltProduct images =
@@ -536,8 +559,10 @@ TEST(UnitPrinter, PrintsAtTheRateThatItsLineGivesItsCode) {
 }
 
 // Pulse output 1 of an h140 project, its frequency and duty in D0010 and D0011, runs while B0020
-// is on: 1000 Hz at 25 % start the counter at 54536 with its compare at 57285; below 168 Hz the
-// period holds 168 Hz's; a duty above 100 counts as 100; the channel stops with its bit.
+// is on: 1000 Hz at 25 % start the counter at 54536 with its compare at 57285; the main loop gives
+// the same settings on every pass, and the channel runs on without a reload, losing no period;
+// below 168 Hz the period holds 168 Hz's; a duty above 100 counts as 100; the channel stops with
+// its bit.
 TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
   const orvek::test::TemporaryHome home;
   model::PulseOutputConfig pulses = {.pwmSelectors = {0, 1}, .trainSelectors = {1, 1}};
@@ -548,43 +573,119 @@ TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
       Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
   ASSERT_FALSE(images.firmware.empty());
   RunningProduct unit(images, "h140b");
-  BoardOki& board = unit.Panel();
-  const std::uint32_t memory = board::kLadderMemory;
-  const auto set = [&](unsigned reg, std::uint16_t value) {
-    board.Bus().Write16(memory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry) + 2 * reg,
-                        value);
-  };
-  const auto enable = [&](bool on) {
-    const std::uint32_t coils = memory + offsetof(formats::LadderMemoryMap, InternalCoil) + 20 / 8;
-    const std::uint8_t bit = 1u << (20 % 8);
-    board.Bus().Write8(coils,
-                       on ? board.Bus().Read8(coils) | bit : board.Bus().Read8(coils) & ~bit);
-  };
-  const PulseOutputs& outputs = board.Pulses();
-  set(10, 1000);
-  set(11, 25);
+  const PulseOutputs& outputs = unit.Panel().Pulses();
+  unit.SetRegister(10, 1000);
+  unit.SetRegister(11, 25);
   unit.Run(Milliseconds(100));
   EXPECT_FALSE(outputs.Running(1)) << "not before its bit";
-  enable(true);
+  unit.SetCoil(20, true);
   unit.Run(Milliseconds(100));
   ASSERT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Counter(1), 54536);
   EXPECT_EQ(outputs.Compare(1), 57285);
   std::uint64_t periods = outputs.Periods(1);
   unit.Run(Milliseconds(1000));
   EXPECT_NEAR(double(outputs.Periods(1) - periods), 1000, 3) << "1000 Hz";
+  EXPECT_EQ(outputs.Starts(1), 1u) << "the same settings, pass after pass, do not reload it";
+  EXPECT_EQ(outputs.Periods(1), outputs.Sent(1)) << "so no period was cut";
   // 100 Hz would need more counts than the counter holds: the period holds 168 Hz's.
-  set(10, 100);
+  unit.SetRegister(10, 100);
   unit.Run(Milliseconds(100));
+  EXPECT_EQ(outputs.Starts(1), 2u) << "a new frequency reloads it once";
   periods = outputs.Periods(1);
   unit.Run(Milliseconds(1000));
   EXPECT_NEAR(double(outputs.Periods(1) - periods), 168, 2) << "168 Hz";
   EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 * 25 / 100 - 1));
-  set(11, 150);
+  unit.SetRegister(11, 150);
   unit.Run(Milliseconds(100));
   EXPECT_EQ(outputs.Compare(1), std::uint16_t(60 + 65476 - 1)) << "a duty above 100 counts as 100";
-  enable(false);
+  EXPECT_EQ(outputs.Starts(1), 3u) << "a new duty reloads it once";
+  unit.SetCoil(20, false);
   unit.Run(Milliseconds(100));
   EXPECT_FALSE(outputs.Running(1)) << "the channel stops with its bit";
+}
+
+// Counted pulse trains on both outputs of an h140 project, each run while its bit is on (B0020,
+// B0021), its count in two registers from D0030 and D0032 (low word first), ramping up from
+// 1000 Hz to 2000 Hz over 2 s of the ramp timer, holding for 2 s, then down to 500 Hz. Each output
+// sends exactly its count and stops; the ladder's bit stays on and its registers as they were,
+// and the train does not start again until the bit goes off and on, when it sends its count
+// afresh from the bottom of its ramp.
+TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain) {
+  const orvek::test::TemporaryHome home;
+  model::PulseOutputConfig pulses = {.pwmSelectors = {1, 1}, .trainSelectors = {0, 0}};
+  for (unsigned n = 0; n < 2; ++n) {
+    pulses.trainEnableBits[n] = {0, std::int32_t(20 + n)};
+    pulses.accelerationTimes[n] = {1, 2};
+    pulses.maximumFrequencyTimes[n] = {1, 2};
+    pulses.decelerationTimes[n] = {1, 2};
+    pulses.maximumFrequencies[n] = {1, 2000};
+    pulses.minimumFrequencies[n] = {1, 500};
+    pulses.pulseCounts[n] = {0, std::int32_t(30 + 2 * n)};
+  }
+  const BuiltProduct images =
+      Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, "h140b");
+  const PulseOutputs& outputs = unit.Panel().Pulses();
+  namespace pulse = board::pulse;
+  const pulse::Setting rampStart = pulse::SettingFor(1000, 50);
+  const pulse::Setting plateau = pulse::SettingFor(2000, 50);
+  const auto runUntilStopped = [&](unsigned channel, PanelTime limit) {
+    for (PanelTime ran = 0; ran < limit && outputs.Running(channel); ran += Milliseconds(50)) {
+      unit.Run(Milliseconds(50));
+    }
+  };
+
+  unit.SetRegister(32, 3000);
+  unit.SetCoil(21, true);
+  unit.SetRegister(30, 6000);
+  unit.SetCoil(20, true);
+  unit.Run(Milliseconds(100));
+  ASSERT_TRUE(outputs.Running(1));
+  ASSERT_TRUE(outputs.Running(2));
+  EXPECT_EQ(outputs.Counter(1), rampStart.counter) << "the ramp starts at 2000 / 2 Hz";
+  EXPECT_EQ(outputs.Compare(1), rampStart.compare) << "half of each period on";
+  runUntilStopped(2, Seconds(3));
+  EXPECT_EQ(outputs.Sent(2), 3000u) << "output 2's count";
+  EXPECT_TRUE(outputs.Running(1)) << "output 1 runs on to its own";
+  unit.Run(Milliseconds(500));
+  EXPECT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Counter(1), plateau.counter) << "up the ramp to 2000 Hz";
+  runUntilStopped(1, Seconds(3));
+  EXPECT_FALSE(outputs.Running(1));
+  EXPECT_EQ(outputs.Sent(1), 6000u) << "the train's count, not one period more or less";
+  unit.Run(Seconds(2));
+  EXPECT_EQ(outputs.Sent(1), 6000u) << "it stays stopped";
+  EXPECT_EQ(outputs.Sent(2), 3000u);
+  EXPECT_TRUE(unit.Coil(20) && unit.Coil(21)) << "the ladder's bits are as the ladder left them";
+  EXPECT_EQ(unit.Register(30), 6000);
+  EXPECT_EQ(unit.Register(31), 0);
+
+  // The bit off for a pass and on again starts the train afresh.
+  unit.SetRegister(30, 1200);
+  unit.SetCoil(20, false);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1));
+  unit.SetCoil(20, true);
+  unit.Run(Milliseconds(100));
+  ASSERT_TRUE(outputs.Running(1));
+  EXPECT_EQ(outputs.Counter(1), rampStart.counter) << "from the bottom of its ramp";
+  runUntilStopped(1, Seconds(3));
+  EXPECT_FALSE(outputs.Running(1));
+  EXPECT_EQ(outputs.Sent(1) - 6000, 1200u);
+
+  // The bit going off halfway stops the train at the end of its period.
+  unit.SetCoil(20, false);
+  unit.Run(Milliseconds(100));
+  unit.SetRegister(30, 5000);
+  unit.SetCoil(20, true);
+  unit.Run(Milliseconds(500));
+  ASSERT_TRUE(outputs.Running(1));
+  unit.SetCoil(20, false);
+  unit.Run(Milliseconds(100));
+  EXPECT_FALSE(outputs.Running(1));
+  EXPECT_LT(outputs.Sent(1) - 7200, 1000u);
 }
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
@@ -973,6 +1074,190 @@ TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFoll
                std::string("unit_picture_512_upright_touched_") + (expected ? "on" : "off"));
   }
 }
+
+// Touches on a 230 as its scan posts them into the key buffer, each held 300 ms and lifted: the
+// button's press, held and release lists count in D0001 to D0003, and a button on a popup opened
+// over it counts its presses in D0004. A touch outside every key beeps and leaves the buffer, so
+// that the next touch finds its key.
+struct TouchCase {
+  const char* name;
+  Product product;
+  std::vector<raster::Point> touches;
+  bool popup = false;
+  std::uint16_t presses = 0, releases = 0, popupPresses = 0;
+};
+
+const raster::Rect kTouchedButton = raster::Rect::At({8, 16}, kButtonSize);
+const raster::Point kOnButton = {kTouchedButton.left + 24, kTouchedButton.top + 30};
+const raster::Point kBesideButton = {kTouchedButton.right + 4, kTouchedButton.bottom + 4};
+const Product kUpright230{512, formats::Orientation::Vertical, "230"};
+/// A popup of the test's own, past those that File New makes for the touch units' entries.
+constexpr std::uint16_t kButtonPopup = formats::kFirstPopupScreen + 50;
+
+const TouchCase kTouchCases[] = {
+    {"once", kUpright230, {kOnButton}, false, 1, 1, 0},
+    {"twice", kUpright230, {kOnButton, kOnButton}, false, 2, 2, 0},
+    {"beside_then_on", kUpright230, {kBesideButton, kOnButton}, false, 1, 1, 0},
+    {"on_the_popup", kUpright230, {kOnButton}, true, 0, 0, 1},
+    {"once_230c", Product{512, {}, "230c"}, {kOnButton}, false, 1, 1, 0},
+};
+
+/// Adds 1 to `tag`.
+model::Task Count(const model::Application& app, model::TagId tag) {
+  const auto task =
+      editing::BuildTagOperationTask(app, editing::TagOperation::AddNumber, tag, {}, "1", 0);
+  EXPECT_TRUE(task);
+  return task ? *task : model::Task{};
+}
+
+class UnitTouchKeys : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(UnitTouchKeys, RunTheListsOfTheKeyTouchedOnceForEachPressAndRelease) {
+  const TouchCase& c = GetParam();
+  const orvek::test::TemporaryHome home;
+  BuiltProduct images = Build(home, c.product);
+  ASSERT_FALSE(images.firmware.empty());
+  model::Application app =
+      model::NewApplication(c.product.id, c.product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
+  app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0001", .size = 4, .registerPrefix = "D"}).id;
+  std::array<model::TagId, 4> counts;
+  for (int n = 0; n < 4; ++n) {
+    counts[n] = firmware::test::AddDataTag(app, block, 1 + n, "Count" + std::to_string(1 + n));
+  }
+  model::Screen& screen = *app.screens.FindScreenByNumber(1);
+  samples::ScreenBuilder builder(app, screen, library);
+  ASSERT_TRUE(builder.Button(kTouchedButton, kButtonLook, {Count(app, counts[0])}));
+  screen.objects.back()->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
+    if (phase == model::KeyPhase::Pressed) list = {Count(app, counts[1])};
+    if (phase == model::KeyPhase::Release) list = {Count(app, counts[2])};
+  });
+  model::Screen popup = orvek::test::PopupScreen(kButtonPopup, {0, 0, 63, 63});
+  samples::ScreenBuilder onPopup(app, popup, library);
+  ASSERT_TRUE(onPopup.Button(kTouchedButton, kButtonLook, {Count(app, counts[3])}));
+  app.screens.InsertScreenSorted(std::move(popup));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  images.application = build::test::WriteDownloadImage(app, home);
+
+  RunningProduct unit(images, c.product.board, Milliseconds(5000));
+  BoardOki& panel = unit.Panel();
+  if (c.popup) {
+    auto ram = panel.InternalRam();
+    const std::uint32_t memory = board::kLadderMemory - board::kInternalRamBase;
+    const std::size_t registers = memory + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry);
+    ram[registers + 2 * 23] = std::uint8_t(kButtonPopup);
+    ram[registers + 2 * 23 + 1] = std::uint8_t(kButtonPopup >> 8);
+    ram[memory + offsetof(formats::LadderMemoryMap, SystemCoil) + 20 / 8] |= 1u << 20 % 8;
+    unit.Run(Milliseconds(500));
+    SaveDisplay(*panel.Display(), std::string("unit_touch_popup_") + c.name);
+  }
+  const auto count = [&](int n) {
+    return static_cast<std::uint16_t>(unit.Word("Data_Reg_Arry", 2 * (1 + n)) & 0xFFFF);
+  };
+  for (const raster::Point& touch : c.touches) {
+    const std::uint16_t held = count(1);
+    ASSERT_TRUE(panel.TouchAt(touch.x, touch.y));
+    unit.Run(Milliseconds(300));
+    if (touch == kOnButton && !c.popup) {
+      EXPECT_GT(count(1), held + 1) << "the held list runs on every pass while it is held";
+    }
+    panel.LiftTouch();
+    unit.Run(Milliseconds(300));
+  }
+  EXPECT_EQ(count(0), c.presses) << "press";
+  EXPECT_EQ(count(2), c.releases) << "release";
+  EXPECT_EQ(count(3), c.popupPresses) << "the popup's button";
+  if (c.popup) {
+    EXPECT_EQ(count(1), 0) << "the screen's button under the popup is not held";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitTouchKeys, ::testing::ValuesIn(kTouchCases),
+                         [](const ::testing::TestParamInfo<TouchCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A wrong password on a 230, typed and accepted on the password screen's keypad: "Wrong Password"
+// stands from pixel row 2, a cell of the small font a letter, as far as the glass reaches (the
+// upright one shows "Wrong Pass"); the next digit takes it off and what lay under it comes back.
+class UnitWrongPassword : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitWrongPassword, StandsFromPixelRowTwoInTheSmallFontsCellsUntilTheNextDigit) {
+  const Product& product = GetParam();
+  const orvek::test::TemporaryHome home;
+  BuiltProduct images = Build(home, product);
+  ASSERT_FALSE(images.firmware.empty());
+  model::Application app =
+      model::NewApplication(product.id, product.orientation, {2026, 12, 29, 9, 0, 0}, "");
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
+  model::Screen secret;
+  secret.number = 3;
+  secret.name = "Secret";
+  secret.password = 12;
+  app.screens.InsertScreenSorted(std::move(secret));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(3));
+  images.application = build::test::WriteDownloadImage(app, home);
+  const objects::PasswordKeypadObject* keypad = nullptr;
+  for (const auto& object : app.screens.FindScreenByNumber(0)->objects) {
+    if (const auto* found = dynamic_cast<const objects::PasswordKeypadObject*>(object.get())) {
+      keypad = found;
+    }
+  }
+  ASSERT_NE(keypad, nullptr);
+  const objects::PasswordKeypadObject laid = keypad->LaidOut();
+
+  RunningProduct unit(images, product.board, Milliseconds(5000));
+  BoardOki& panel = unit.Panel();
+  const BandDisplay& display = *panel.Display();
+  const auto touch = [&](formats::KeyFunction function) {
+    for (const objects::PasswordKeyCell& cell : laid.keys) {
+      if (cell.function != function) continue;
+      ASSERT_TRUE(panel.TouchAt((cell.rect.left + cell.rect.right) / 2,
+                                (cell.rect.top + cell.rect.bottom) / 2));
+      unit.Run(Milliseconds(300));
+      panel.LiftTouch();
+      unit.Run(Milliseconds(300));
+      return;
+    }
+    ADD_FAILURE() << "no key " << int(function);
+  };
+  const raster::Font font = raster::Font::FromImage(
+      &panel.Flash().Contents()[panel.Model().flash->fonts.start], formats::FontSize::Font5x7);
+  constexpr std::string_view kMessage = "Wrong Password";
+  const int right = std::min(display.Columns(), 6 * int(kMessage.size())) - 1;
+  const raster::Rect line{0, 2, right, 2 + font.Height() - 1};
+  const auto lineOf = [&](auto dark) {
+    std::vector<bool> pixels;
+    for (int y = line.top; y <= line.bottom; ++y) {
+      for (int x = line.left; x <= line.right; ++x) pixels.push_back(dark(x, y));
+    }
+    return pixels;
+  };
+  const auto shown = [&] { return lineOf([&](int x, int y) { return display.Dark(x, y); }); };
+
+  touch(formats::DigitKey(1));
+  const std::vector<bool> before = shown();
+  touch(formats::KeyFunction::AcceptPassword);
+  SaveDisplay(display, "unit_wrong_password_" + std::string(product.board));
+  EXPECT_EQ(shown(), lineOf([&](int x, int y) {
+              const int column = x % 6;
+              const auto code = static_cast<std::uint8_t>(kMessage[std::size_t(x / 6)]);
+              return column < font.Width() && (font.Column(code, column) >> (y - 2) & 1) != 0;
+            }));
+  touch(formats::DigitKey(1));
+  EXPECT_EQ(shown(), before) << "taken off with the next digit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitWrongPassword,
+                         ::testing::Values(Product{512, {}, "230c"}, kUpright230),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::string(info.param.board);
+                         });
 
 // System register 23 names a popup and system coil 20 opens it; the popup closes when the coil
 // clears, on the 230 and on an h unit alike, and what lay under it is drawn again.

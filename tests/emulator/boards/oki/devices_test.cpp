@@ -172,6 +172,12 @@ TEST_F(OkiDevices, APulseOutputCountsItsPeriodsFromItsCounterToTheTop) {
   Write(pulse::Address(1, pulse::kControl), 0);
   Run(Milliseconds(10));
   EXPECT_EQ(Board().Pulses().Periods(1), 9u);
+  // Started again, it counts its periods afresh; what it has sent counts on.
+  Write(pulse::Address(1, pulse::kControl), pulse::kRunCounted);
+  Run(Milliseconds(2) - 1);
+  EXPECT_EQ(Board().Pulses().Periods(1), 1u);
+  EXPECT_EQ(Board().Pulses().Sent(1), 10u);
+  EXPECT_EQ(Board().Pulses().Starts(1), 2u);
 }
 
 TEST_F(OkiDevices, EachConverterHoldsItsBusyBitUntilTheSampledChannelsCountIsIn) {
