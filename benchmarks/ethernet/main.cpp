@@ -5,9 +5,12 @@
 // uploaded fifty times, against the least time that its lock-step exchange allows on this link:
 // one round trip of a small frame each for the connection, the start frame and the announcement,
 // and one of a full frame for each data frame, as a flood ping measures them: it too sends each
-// request as the answer to the last one comes, so both see the link alike. Between the two, the
-// web server's largest picture (18,120 bytes) fetched by curl five times, in curl's own total
-// time. The uploaded files are saved as Orvek32 saves them, each synced to the disk.
+// request as the answer to the last one comes, so both see the link alike. The exchange ends with
+// the PC's "OK" to the last frame: neither end waits on anything after it. Orvek32 then saves the
+// received file, synced to the disk, before it reports the upload received, and closes the
+// connection; that is the PC's own work, timed beside the exchange and left out of its figure.
+// Between the two, the web server's largest picture (18,120 bytes) fetched by curl five times, in
+// curl's own total time.
 
 #include <algorithm>
 #include <atomic>
@@ -26,8 +29,10 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/application_header.h"
+#include "formats/board_760.h"
 #include "formats/down_up.h"
 #include "formats/network_settings.h"
+#include "platform/os/files.h"
 #include "studio/transfer/ethernet_channel.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
@@ -152,7 +157,8 @@ struct NoView : transfer::EthernetView {
 };
 
 /// Where a step's time goes, in milliseconds: the connection up to the announcement of what
-/// comes, the data frames, and what follows the last one (the save and the close).
+/// comes, the data frames up to the PC's answer to the last one, and what follows (the save and
+/// the close).
 struct Phases {
   double announcement = 0;
   double frames = 0;
@@ -162,6 +168,8 @@ struct Phases {
 struct StepFigures {
   double kilobytesPerSecond = -1;
   double takenSeconds = 0;
+  /// Up to the PC's answer to the last frame.
+  double exchangeSeconds = 0;
   std::uint32_t frames = 0;
   Phases phases;
 };
@@ -189,6 +197,7 @@ StepFigures Timed(emulator::PanelRunner& runner, std::size_t bytes, Step step) {
   const double taken = std::chrono::duration<double>(end - start).count();
   return {.kilobytesPerSecond = double(bytes) / 1000 / taken,
           .takenSeconds = taken,
+          .exchangeSeconds = std::chrono::duration<double>(view.lastFrame - start).count(),
           .frames = view.frames,
           .phases = {.announcement = Milliseconds(start, view.announced),
                      .frames = Milliseconds(view.announced, view.lastFrame),
@@ -234,6 +243,17 @@ void Figures() {
   runner.Run(emulator::Seconds(9));
   const StepFigures up =
       Timed(runner, images.firmware.size(), upload(formats::DownUpType::Firmware));
+  // What the flash allows at most: the erase that the start answer waits for, then every
+  // halfword programmed, with no time at all on the wire.
+  const double programming =
+      double(images.firmware.size()) / 2 * formats::board760::flash::kProgramMicroseconds / 1e6;
+  std::fprintf(
+      stderr,
+      "the flash alone allows a download of this image at most %.1f kB/s (erase %.2f s, "
+      "programming %.2f s), and programming alone %.0f kB/s\n",
+      double(images.firmware.size()) / 1000 / (down.phases.announcement / 1000 + programming),
+      down.phases.announcement / 1000, programming,
+      2.0 / formats::board760::flash::kProgramMicroseconds * 1000);
   PrintFigure("ethernet.download_kBps", down.kilobytesPerSecond, "kB/s");
   PrintFigure("ethernet.upload_kBps", up.kilobytesPerSecond, "kB/s");
 
@@ -256,43 +276,62 @@ void Figures() {
   // Uploads of the application with more to follow leave the panel waiting for the next one.
   // The figure takes the middle half of the uploads, so that a moment when the machine is busy
   // elsewhere does not move it; the slowest is shown beside it.
-  std::vector<double> taken;
+  std::vector<double> exchanges;
+  std::vector<double> wholes;
   std::vector<Phases> phases;
   double least = 0;
   for (int i = 0; i < kUploads; ++i) {
     const StepFigures app =
         Timed(runner, application.size(), upload(formats::DownUpType::ApplicationWithMore));
     if (app.takenSeconds <= 0) {
-      taken.clear();
+      exchanges.clear();
+      wholes.clear();
       break;
     }
-    taken.push_back(app.takenSeconds * 1000);
+    exchanges.push_back(app.exchangeSeconds * 1000);
+    wholes.push_back(app.takenSeconds * 1000);
     phases.push_back(app.phases);
     least = 3 * small + app.frames * full;
   }
-  std::ranges::sort(taken);
-  double middle = 0;
-  for (std::size_t i = taken.size() / 4; i < taken.size() * 3 / 4; ++i) middle += taken[i];
-  if (!taken.empty()) middle /= double(taken.size() * 3 / 4 - taken.size() / 4);
+  // The save alone, as Orvek32 makes it after each upload.
+  const double save = [&] {
+    const test::DiskWaits waits;
+    bool saved = true;
+    const double seconds = MedianSeconds(21, [&] {
+      saved = saved && os::ReplaceFile(panel.state.Get() / "saved.bin", application);
+    });
+    return saved ? seconds * 1000 : -1;
+  }();
+  auto middleHalf = [](std::vector<double> values) {
+    std::ranges::sort(values);
+    const std::size_t from = values.size() / 4, to = values.size() * 3 / 4;
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += values[i];
+    return to > from ? sum / double(to - from) : 0;
+  };
+  const double exchange = middleHalf(exchanges);
+  const double whole = middleHalf(wholes);
   auto median = [&phases](double Phases::*phase) {
     std::vector<double> values;
     for (const Phases& each : phases) values.push_back(each.*phase);
     std::ranges::sort(values);
     return values.empty() ? 0 : values[values.size() / 2];
   };
+  const bool measured = exchange > 0 && small > 0 && full > 0;
   std::fprintf(
       stderr,
       "download %.2f s (%.2f s to the start answer, the erase; %u frames in %.2f s), upload "
-      "%.2f s; %zu uploads of an application of %zu bytes: %.2f ms each in the middle half, "
-      "%.2f ms the slowest, least %.2f ms (round trips %.2f ms small, %.2f ms full); medians: "
-      "%.2f ms to the announcement, %.2f ms the frames, %.2f ms after the last (save and "
-      "close)\n",
+      "%.2f s; %zu uploads of an application of %zu bytes, in the middle half: the exchange "
+      "%.2f ms, with the save and the close %.2f ms, the slowest %.2f ms; least %.2f ms (round "
+      "trips %.2f ms small, %.2f ms full); medians: %.2f ms to the announcement, %.2f ms the "
+      "frames, %.2f ms after the last (save and close); a synced save alone %.2f ms; "
+      "efficiency of the exchange %.3f, with the save and the close %.3f\n",
       down.takenSeconds, down.phases.announcement / 1000, down.frames, down.phases.frames / 1000,
-      up.takenSeconds, taken.size(), application.size(), middle, taken.empty() ? 0 : taken.back(),
-      least, small, full, median(&Phases::announcement), median(&Phases::frames),
-      median(&Phases::end));
-  PrintFigure("ethernet.efficiency", middle > 0 && small > 0 && full > 0 ? least / middle : -1,
-              "ratio");
+      up.takenSeconds, exchanges.size(), application.size(), exchange, whole,
+      wholes.empty() ? 0 : *std::ranges::max_element(wholes), least, small, full,
+      median(&Phases::announcement), median(&Phases::frames), median(&Phases::end), save,
+      measured ? least / exchange : -1, measured ? least / whole : -1);
+  PrintFigure("ethernet.efficiency", measured ? least / exchange : -1, "ratio");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "studio/model/plc_catalogue.h"
 #include "studio/objects/object_factory.h"
 #include "tests/studio/appfile/projects.h"
+#include "tests/support/failing_write.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ struct Timing {
 };
 
 Timing Measure(int screens, int tags) {
+  // A save waits for the disk, as it does for a user.
+  const orvek::test::DiskWaits waits;
   orvek::test::TemporaryHome home;
   home.Write(
       "..\\Tuk\\Object\\Drivers\\" + std::string(model::DriverObjectFolder(523)) + "\\00901a.o",

@@ -5,6 +5,7 @@
 #include "benchmarks/figure.h"
 #include "studio/build/unit_build.h"
 #include "tests/firmware/h/support/unit_sample.h"
+#include "tests/support/failing_write.h"
 #include "tests/support/folders.h"
 
 int main() {
@@ -24,6 +25,8 @@ int main() {
     std::fprintf(stderr, "%s\n", toolchain.Why().text.c_str());
     return 1;
   }
+  // The build's files are flushed to the disk, as they are for a user.
+  const test::DiskWaits waits;
   Status built;
   const double seconds = bench::MedianSeconds(kRuns, [&] {
     std::vector<os::Notice> notices;

@@ -139,11 +139,18 @@ bool Negotiate(std::uint16_t& partner) {
   return false;
 }
 
-/// `BUFFER` as the processor's halfwords: it lies on a halfword boundary, and the controller takes
-/// a frame's first byte in a word's low half, as the processor's order puts it.
-std::uint16_t* FrameHalfwords() {
+/// The halfword at `at` in the frame in `BUFFER`, and its store, in the processor's order: the
+/// controller takes a frame's first byte in a word's low half. The frame lies on a halfword
+/// boundary, so each is one access.
+std::uint16_t HalfwordAt(const std::uint8_t* at) {
   static_assert(alignof(net::FrameStore) % 4 == 0 && offsetof(net::FrameStore, frame) % 2 == 0);
-  return reinterpret_cast<std::uint16_t*>(net::BUFFER);
+  std::uint16_t word;
+  __builtin_memcpy(&word, __builtin_assume_aligned(at, 2), sizeof word);
+  return word;
+}
+
+void StoreHalfwordAt(std::uint8_t* at, std::uint16_t word) {
+  __builtin_memcpy(__builtin_assume_aligned(at, 2), &word, sizeof word);
 }
 
 /// Writes the frame of `length` bytes from `BUFFER` into the allocated packet, as 16-bit words,
@@ -152,9 +159,8 @@ void WritePacket(std::uint16_t length) {
   Half(lan::bank2::kData) = 0;
   Half(lan::bank2::kData) =
       std::uint16_t(length + lan::packet::kHeadBytes + lan::packet::kControlBytes);
-  const std::uint16_t* words = FrameHalfwords();
-  for (const std::uint16_t* const end = words + length / 2; words != end; ++words) {
-    Half(lan::bank2::kData) = *words;
+  for (const std::uint8_t *at = net::BUFFER, *const end = at + (length & ~1u); at != end; at += 2) {
+    Half(lan::bank2::kData) = HalfwordAt(at);
   }
   Half(lan::bank2::kData) = lan::packet::kAppendCrc;
 }
@@ -183,9 +189,8 @@ std::uint8_t ReadPacket(bool filter) {
     return 1;
   }
   if (length > net::kBufferSize) return 1;
-  std::uint16_t* words = FrameHalfwords();
-  for (std::uint16_t* const end = words + length / 2; words != end; ++words) {
-    *words = Half(lan::bank2::kData);
+  for (std::uint8_t *at = net::BUFFER, *const end = at + (length & ~1u); at != end; at += 2) {
+    StoreHalfwordAt(at, Half(lan::bank2::kData));
   }
   if (length & 1) net::BUFFER[length - 1] = std::uint8_t(Half(lan::bank2::kData));
   net::FrameLength = length;

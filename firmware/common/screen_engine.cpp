@@ -1,6 +1,7 @@
 #include "firmware/common/screen_engine.h"
 
 #include <array>
+#include <string_view>
 
 #include "firmware/common/alarms.h"
 #include "firmware/common/application_area.h"
@@ -201,6 +202,10 @@ unsigned ShowWrongPassword(const formats::ScreenRecord& screen) {
                                     edge(message.at.y + cell.height - 1)};
   if (!wanted) {
     wrongPasswordDrawn = false;
+    // Its cells of the print map are blank again, but for what the objects redrawn put there.
+    constexpr std::string_view kBlanks = "              ";
+    static_assert(kBlanks.size() == kWrongPassword.size());
+    RecordForPrint(canvas, message.at, kBlanks, message.advance);
     canvas.Fill({area.left, area.top, area.right, area.bottom}, screenState.background);
     ForgetDrawnObjects();
     return ShowScreenObjects(screen);

@@ -17,7 +17,7 @@
 namespace orvek::firmware::boardh {
 namespace {
 
-/// By baud code 0 to 5: 4800 to 115200 baud; code 6, 1200 baud, is the printer's.
+/// By baud code 0 to 5: 4800 to 115200 baud; code 6 writes the divisor 9216, 75 baud.
 constexpr std::uint16_t kDivisors[] = {144, 72, 36, 18, 12, 6, 9216};
 /// Port 2's timer reloads, 256 less the same divisors.
 constexpr std::uint8_t kReloads[] = {0x70, 0xB8, 0xDC, 0xEE, 0xF4, 0xFA};

@@ -7,6 +7,7 @@
 #include "platform/os/text.h"
 #include "raster/bar.h"
 #include "raster/picture.h"
+#include "studio/pictures/old_picture.h"
 #include "studio/pictures/picture_library.h"
 
 namespace orvek::objects {
@@ -236,6 +237,27 @@ bool SingleBarObject::ReadTail(ByteReader& in, RecordContext&) {
 }
 
 void BitmapObject::Draw(const plugins::PluginCanvas& canvas) const {
+  // A monochrome panel's library keeps its pictures as rows of bits, a set bit white.
+  if (canvas.colours == raster::ColourModel::Monochrome) {
+    const std::vector<pictures::OldPicture> older = pictures::OldPicturesIn(ownCopy);
+    if (older.empty() || !pictures::IsWhole(older.front())) {
+      raster::DrawOutline(canvas.canvas, rect, canvas.Code(0));
+      return;
+    }
+    const pictures::OldPicture& picture = older.front();
+    const std::size_t rowBytes = formats::BytesForPixels(picture.width);
+    const raster::Canvas inside = canvas.canvas.Within(rect);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t byte =
+            picture.rows[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)];
+        const bool white = (byte << x % 8 & 0x80) != 0;
+        const raster::Point at = {rect.left + x, rect.top + y};
+        inside.Fill({at.x, at.y, at.x, at.y}, canvas.Code(white ? raster::kWhiteRgb : 0));
+      }
+    }
+    return;
+  }
   if (ownCopy.size() > sizeof(formats::PictureLibraryEntry)) {
     raster::DrawRunPicture(canvas.canvas, rect,
                            ByteView(ownCopy).subspan(sizeof(formats::PictureLibraryEntry)));

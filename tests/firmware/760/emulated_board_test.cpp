@@ -17,6 +17,7 @@
 #include "raster/pixel_image.h"
 #include "raster/text.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -28,12 +29,7 @@ using emulator::Milliseconds;
 using formats::FontSize;
 using formats::kLargeFlashMap;
 
-struct Text {
-  int column;
-  int row;
-  FontSize font;
-  std::string text;
-};
+using test::CellText;
 
 /// What the PC at the other end of serial port 1 has received.
 struct Pc : emulator::SerialPeer {
@@ -53,7 +49,7 @@ std::vector<std::uint8_t> Application(formats::Orientation orientation) {
 
 constexpr std::uint8_t kWord[] = {'T', 'E', 'V', 'O'};
 
-const std::vector<Text> kMismatch = {
+const std::vector<CellText> kMismatch = {
     {5, 2, FontSize::Font10x14, "Orientation mismatch."},
     {5, 3, FontSize::Font10x14, "Please download application and firmware."}};
 
@@ -128,34 +124,8 @@ class EmulatedPanel : public testing::Test {
 
   /// Whether the display shows exactly these texts on the firmware's background, in the fonts of
   /// the board's flash and the screen's orientation.
-  testing::AssertionResult Shows(const std::vector<Text>& texts) {
-    const raster::Size frame = {800, 600};
-    const raster::Size screen = vertical_ ? raster::Size{600, 800} : frame;
-    raster::PixelImage expected(screen, 26);
-    const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
-    for (const Text& text : texts) {
-      const raster::Font font = raster::Font::FromImage(fonts, text.font);
-      raster::DrawText(expected.MakeCanvas(),
-                       {text.column * font.Width(), text.row * font.Height()}, text.text, font, 240,
-                       26);
-    }
-    const emulator::LcdPicture picture = board_->Lcd().Picture();
-    if (picture.width != frame.width || picture.height != frame.height) {
-      return testing::AssertionFailure()
-             << "the display is " << picture.width << " x " << picture.height;
-    }
-    for (int y = 0; y < screen.height; ++y) {
-      for (int x = 0; x < screen.width; ++x) {
-        const int frameX = vertical_ ? frame.width - 1 - y : x;
-        const int frameY = vertical_ ? x : y;
-        const raster::Rgb shown =
-            picture.pixels[static_cast<std::size_t>(frameY * frame.width + frameX)];
-        if (raster::ToRgb555(shown) != raster::Color16Bit[expected.At(x, y)]) {
-          return testing::AssertionFailure() << "screen pixel (" << x << ", " << y << ") differs";
-        }
-      }
-    }
-    return testing::AssertionSuccess();
+  testing::AssertionResult Shows(const std::vector<CellText>& texts) {
+    return test::ShowsOnly(*board_, texts, vertical_);
   }
 
   inline static std::unique_ptr<orvek::test::TemporaryHome> homes[2];

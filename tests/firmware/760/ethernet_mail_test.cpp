@@ -7,43 +7,26 @@
 #include <string>
 
 #include "tests/firmware/760/ethernet_panel.h"
+#include "tests/firmware/net/mail_settings.h"
 
 namespace orvek::firmware::test {
 namespace {
 
 /// The mail settings behind the network settings block, as the tests' mail server takes them.
 void WriteMailSettings(Board760& board) {
-  formats::MailSettings mail;
-  std::memset(&mail, 0xFF, sizeof mail);
-  std::strcpy(mail.server, "smtp.test");
-  std::strcpy(mail.localDomain, "panel.test");
-  std::strcpy(mail.from, "<panel@panel.test>");
-  std::strcpy(mail.to, "<engineer@smtp.test>");
-  std::strcpy(mail.subject, "Tank");
-  std::strcpy(mail.userName, "a12345678-01");
-  std::strcpy(mail.password, "ab1234");
+  const formats::MailSettings mail = TestMailSettings();
   std::memcpy(&board.Flash()
                    .Contents()[kLargeFlashMap.networkSettings.start + formats::kMailSettingsOffset],
               &mail, sizeof mail);
 }
 
-// Takes an address by DHCP, then sends the test mail; the outcome at 0xC1F00000: the
+// Takes an address by DHCP, then sends the test mail; the outcome in the report: the
 // controller's and the lookup's results, the dialogue's step after a while, and a mark.
-constexpr const char* kMailProbe = R"(
-#include "firmware/760/handlers.h"
-#include "firmware/760/time_base.h"
+const std::string kMailProbe = DhcpProbe(R"(
 #include "firmware/common/board.h"
-#include "firmware/net/controller.h"
-#include "firmware/net/dhcp.h"
 #include "firmware/net/smtp.h"
-using namespace orvek::firmware;
-int main() {
-  board760::Timer2_Enable_Eth();
-  board760::InitTimerInt();
-  net::InitEthernetInt();
-  auto* report = reinterpret_cast<volatile std::uint8_t*>(0xC1F00000);
-  report[0] = net::InitLAN91c111();
-  report[1] = net::GetIPFromDHCP();
+)",
+                                         R"(
   net::Send_Email();
   report[2] = net::smtp_flag;
   report[7] = 0xD0;
@@ -51,8 +34,7 @@ int main() {
     report[3] = net::smtp_flag;
     board::Idle();
   }
-}
-)";
+)");
 
 /// A mail server of Debian's aiosmtpd on 192.0.2.25, which takes any login without TLS and
 /// writes the login into `folder`/login and each message it gets into `folder`/mail.
@@ -89,16 +71,9 @@ TEST_F(EthernetPanel, SendsTheTestMailToTheServerThatTheNameServerGives) {
   for (int wait = 0; wait < 100 && !std::filesystem::exists(mailFolder.Get() / "ready"); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  Open(formats::AddressMode::Dhcp);
+  OpenWithProbe(probe);
   WriteMailSettings(*board_);
-  runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
-  emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, probe);
-  board_->PowerUp();
-  std::uint8_t report[8] = {};
-  for (int step = 0; step < 200 && report[3] != 240; ++step) {
-    Run(100);
-    ASSERT_TRUE(board_->Peek(0xC1F00000, report));
-  }
+  const std::array<std::uint8_t, 8> report = RunProbe(3, 240, 20);
   EXPECT_EQ(report[7], 0xD0);
   EXPECT_EQ(report[3], 240) << "the dialogue ended with QUIT";
   std::ifstream file(mailFolder.Get() / "mail", std::ios::binary);

@@ -35,23 +35,11 @@ class ModbusTcpPanel : public EthernetPanel {
   }
 
   void OpenSlave() {
-    state_ = std::make_unique<orvek::test::TemporaryFolder>();
-    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(slaveImages.board),
-                                        emulator::StateFolder(state_->Get()));
-    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    MakeBoard(slaveImages.board, formats::AddressMode::Fixed);
     test::InstallApplicationImages(*board_, slaveImages);
-    const formats::NetworkSettingsBlock block =
-        test::TestNetworkSettings(formats::AddressMode::Fixed);
-    std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.networkSettings.start], &block,
-                sizeof block);
-    tap_ = std::make_unique<emulator::TapLink>(board_->Lan(), NetworkNamespace::kTap);
-    recorder_.next = tap_.get();
-    board_->Lan().Attach(&recorder_);
     com1_ = state_->Get() / "com1";
     pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), com1_);
-    runner_ = std::make_unique<emulator::PanelRunner>(
-        *board_, std::vector<emulator::PtyLink*>{pty_.get()}, true, tap_.get());
-    board_->PowerUp();
+    Start({pty_.get()});
   }
 
   void TearDown() override {
@@ -239,19 +227,9 @@ class ModbusTcpMasterPanel : public EthernetPanel {
   }
 
   void OpenMaster() {
-    state_ = std::make_unique<orvek::test::TemporaryFolder>();
-    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(masterImages.board),
-                                        emulator::StateFolder(state_->Get()));
-    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    MakeBoard(masterImages.board, formats::AddressMode::Fixed);
     test::InstallApplicationImages(*board_, masterImages);
-    const formats::NetworkSettingsBlock block =
-        test::TestNetworkSettings(formats::AddressMode::Fixed);
-    std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.networkSettings.start], &block,
-                sizeof block);
-    tap_ = std::make_unique<emulator::TapLink>(board_->Lan(), NetworkNamespace::kTap);
-    runner_ = std::make_unique<emulator::PanelRunner>(*board_, std::vector<emulator::PtyLink*>{},
-                                                      true, tap_.get());
-    board_->PowerUp();
+    Start();
   }
 
   inline static test::ApplicationImages masterImages;

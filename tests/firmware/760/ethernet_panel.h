@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +14,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <QImage>
 
 #include "emulator/boards/board_760.h"
 #include "emulator/boards/panel_runner.h"
@@ -24,10 +24,8 @@
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
 #include "formats/network_settings.h"
-#include "raster/palette.h"
-#include "raster/pixel_image.h"
-#include "raster/text.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/network_namespace.h"
 
@@ -39,21 +37,14 @@ using formats::FontSize;
 using formats::kLargeFlashMap;
 using orvek::test::NetworkNamespace;
 
-struct Text {
-  int column;
-  int row;
-  FontSize font;
-  std::string text;
-};
-
 inline constexpr FontSize kEthernetFont = FontSize::Font7x14;
 
-inline std::vector<Text> EthernetScreen(std::vector<Text> check, const std::string& address,
-                                        const std::string& mask, const std::string& gateway) {
-  std::vector<Text> texts = {{1, 1, kEthernetFont, "Initializing Ethernet..."},
-                             {25, 1, kEthernetFont, "Done"}};
+inline std::vector<CellText> EthernetScreen(std::vector<CellText> check, const std::string& address,
+                                            const std::string& mask, const std::string& gateway) {
+  std::vector<CellText> texts = {{1, 1, kEthernetFont, "Initializing Ethernet..."},
+                                 {25, 1, kEthernetFont, "Done"}};
   texts.insert(texts.end(), check.begin(), check.end());
-  const std::vector<Text> addresses = {
+  const std::vector<CellText> addresses = {
       {1, 7, kEthernetFont, "IP Address : "},       {19, 7, kEthernetFont, address},
       {1, 9, kEthernetFont, "Subnet Mask : "},      {19, 9, kEthernetFont, mask},
       {1, 11, kEthernetFont, "Default Gateway : "}, {19, 11, kEthernetFont, gateway}};
@@ -70,6 +61,32 @@ struct Recorder : emulator::FramePeer {
     if (next) next->Transmitted(frame);
   }
 };
+
+/// Where a probe of `DhcpProbe` leaves its report: eight bytes.
+inline constexpr std::uint32_t kProbeReport = 0xC1F00000;
+
+/// The source of a probe for `LinkProbe` that starts the controller and takes an address by DHCP,
+/// leaving in bytes 0 and 1 of its report the controller's result and the address's, then runs
+/// `body` in its `main`, where `report` points at the report; `includes` are its own.
+inline std::string DhcpProbe(const std::string& includes, const std::string& body) {
+  return R"(
+#include "firmware/760/handlers.h"
+#include "firmware/760/time_base.h"
+#include "firmware/net/controller.h"
+#include "firmware/net/dhcp.h"
+)" + includes +
+         R"(
+using namespace orvek::firmware;
+int main() {
+  board760::Timer2_Enable_Eth();
+  board760::InitTimerInt();
+  net::InitEthernetInt();
+  auto* report = reinterpret_cast<volatile std::uint8_t*>(0xC1F00000);
+  report[0] = net::InitLAN91c111();
+  report[1] = net::GetIPFromDHCP();
+)" + body +
+         "}\n";
+}
 
 class EthernetPanel : public testing::Test {
  protected:
@@ -89,22 +106,32 @@ class EthernetPanel : public testing::Test {
   /// A new fw760tn board with the firmware and the ladder, whose start-up stops at the missing
   /// application, and the network settings; on the tap when `cable`.
   void Open(formats::AddressMode mode, bool cable = true) {
-    state_ = std::make_unique<orvek::test::TemporaryFolder>();
-    board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760tn"),
-                                        emulator::StateFolder(state_->Get()));
-    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    MakeBoard("760tn", mode);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, images.firmware);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images.ladder);
+    Start({}, cable);
+  }
+
+  /// A new board of `model` with the network settings of `mode`, for its images to be installed.
+  void MakeBoard(std::string_view model, formats::AddressMode mode) {
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(model),
+                                        emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
     const formats::NetworkSettingsBlock block = test::TestNetworkSettings(mode);
     std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.networkSettings.start], &block,
                 sizeof block);
+  }
+
+  /// Powers the board up with `ports` as its serial lines, on the tap when `cable`, with what it
+  /// sends recorded.
+  void Start(std::vector<emulator::PtyLink*> ports = {}, bool cable = true) {
     if (cable) {
       tap_ = std::make_unique<emulator::TapLink>(board_->Lan(), NetworkNamespace::kTap);
       recorder_.next = tap_.get();
       board_->Lan().Attach(&recorder_);
     }
-    runner_ = std::make_unique<emulator::PanelRunner>(*board_, std::vector<emulator::PtyLink*>{},
-                                                      true, tap_.get());
+    runner_ = std::make_unique<emulator::PanelRunner>(*board_, std::move(ports), true, tap_.get());
     board_->PowerUp();
   }
 
@@ -119,7 +146,7 @@ class EthernetPanel : public testing::Test {
   }
 
   /// Runs until the screen shows exactly `texts`, at most `seconds` of panel time.
-  testing::AssertionResult RunUntilShown(const std::vector<Text>& texts, int seconds) {
+  testing::AssertionResult RunUntilShown(const std::vector<CellText>& texts, int seconds) {
     testing::AssertionResult shown = testing::AssertionFailure();
     for (int step = 0; step < seconds * 10; ++step) {
       Run(100);
@@ -129,45 +156,12 @@ class EthernetPanel : public testing::Test {
     return shown;
   }
 
-  testing::AssertionResult Shows(const std::vector<Text>& texts) {
-    raster::PixelImage expected({800, 600}, 26);
-    const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
-    for (const Text& text : texts) {
-      const raster::Font font = raster::Font::FromImage(fonts, text.font);
-      raster::DrawText(expected.MakeCanvas(),
-                       {text.column * font.Width(), text.row * font.Height()}, text.text, font, 240,
-                       26);
-    }
-    const emulator::LcdPicture picture = board_->Lcd().Picture();
-    if (picture.width != 800 || picture.height != 600) {
-      return testing::AssertionFailure()
-             << "the display is " << picture.width << " x " << picture.height;
-    }
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 800; ++x) {
-        const raster::Rgb shown = picture.pixels[std::size_t(y * 800 + x)];
-        if (raster::ToRgb555(shown) != raster::Color16Bit[expected.At(x, y)]) {
-          return testing::AssertionFailure() << "screen pixel (" << x << ", " << y << ") differs";
-        }
-      }
-    }
-    return testing::AssertionSuccess();
+  testing::AssertionResult Shows(const std::vector<CellText>& texts) {
+    return test::ShowsOnly(*board_, texts);
   }
 
   /// Keeps the screen as build/pictures/NAME.png, for a person to look at.
-  void KeepPicture(const std::string& name) {
-    const emulator::LcdPicture picture = board_->Lcd().Picture();
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) {
-        const raster::Rgb rgb = picture.pixels[std::size_t(y * picture.width + x)];
-        image.setPixel(x, y, qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)));
-      }
-    }
-    const auto folder = orvek::test::BuildFolder() / "pictures";
-    std::filesystem::create_directories(folder);
-    image.save(QString::fromStdString((folder / (name + ".png")).string()));
-  }
+  void KeepPicture(const std::string& name) { SaveDisplay(*board_, name); }
 
   /// Runs `arguments` in the network beside the panel, which runs meanwhile: its exit status.
   /// With `clock`, that file holds the panel's time in milliseconds after every step, for a
@@ -188,6 +182,29 @@ class EthernetPanel : public testing::Test {
       if (const auto status = network_->Finished(process)) return *status;
     }
     return network_->Wait(process, std::chrono::milliseconds(1));
+  }
+
+  /// A new board on the network by DHCP whose firmware is `probe` (`DhcpProbe`); each wait for
+  /// the network is answered before the panel's time goes on.
+  void OpenWithProbe(const std::vector<std::uint8_t>& probe) {
+    Open(formats::AddressMode::Dhcp);
+    runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
+    emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, probe);
+  }
+
+  /// Powers the board up and runs its probe until the report's byte `at` holds `mark`, at most
+  /// `seconds` of panel time: the report.
+  std::array<std::uint8_t, 8> RunProbe(std::size_t at, std::uint8_t mark, int seconds) {
+    board_->PowerUp();
+    std::array<std::uint8_t, 8> report = {};
+    for (int step = 0; step < seconds * 10 && report[at] != mark; ++step) {
+      Run(100);
+      if (!board_->Peek(kProbeReport, report)) {
+        ADD_FAILURE() << "the report is out of reach";
+        break;
+      }
+    }
+    return report;
   }
 
   std::uint32_t Symbol(const char* name) {

@@ -145,21 +145,11 @@ TEST_F(EthernetPanel, AnswersEveryPingThatFitsItsFrameBufferAndNoLonger) {
 }
 
 // Takes an address by DHCP, then resolves a name whose answer starts with an alias; the
-// outcome at 0xC1F00000: the three results, the address found, and a mark.
-constexpr const char* kNameProbe = R"(
-#include "firmware/760/handlers.h"
-#include "firmware/760/time_base.h"
-#include "firmware/net/controller.h"
-#include "firmware/net/dhcp.h"
+// outcome in the report: the three results, the address found, and a mark.
+const std::string kNameProbe = DhcpProbe(R"(
 #include "firmware/net/dns.h"
-using namespace orvek::firmware;
-int main() {
-  board760::Timer2_Enable_Eth();
-  board760::InitTimerInt();
-  net::InitEthernetInt();
-  auto* report = reinterpret_cast<volatile std::uint8_t*>(0xC1F00000);
-  report[0] = net::InitLAN91c111();
-  report[1] = net::GetIPFromDHCP();
+)",
+                                         R"(
   const char name[] = "smtp.test";
   for (unsigned i = 0; i < sizeof name; ++i) net::SERVERNAME[i] = name[i];
   report[2] = net::GetIPFromDNS();
@@ -167,23 +157,15 @@ int main() {
   report[7] = 0xD0;
   for (;;) {
   }
-}
-)";
+)");
 
 TEST_F(EthernetPanel, ResolvesANameWhoseAnswerBeginsWithAnAlias) {
   orvek::test::TemporaryFolder probeFolder, dnsFolder;
   const std::vector<std::uint8_t> probe = test::LinkProbe(probeFolder.Get(), kNameProbe);
   network_->Start(Dnsmasq(dnsFolder.Get()));
-  Open(formats::AddressMode::Dhcp);
-  runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
-  emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, probe);
-  board_->PowerUp();
-  std::uint8_t report[8] = {};
-  for (int step = 0; step < 100 && report[7] != 0xD0; ++step) {
-    Run(100);
-    ASSERT_TRUE(board_->Peek(0xC1F00000, report));
-  }
-  EXPECT_EQ(std::vector<std::uint8_t>(report, report + 8),
+  OpenWithProbe(probe);
+  const std::array<std::uint8_t, 8> report = RunProbe(7, 0xD0, 10);
+  EXPECT_EQ(std::vector<std::uint8_t>(report.begin(), report.end()),
             (std::vector<std::uint8_t>{0, 0, 0, 192, 0, 2, 25, 0xD0}))
       << "negotiated, an address taken, the name resolved to mail.test's address";
 }

@@ -52,6 +52,10 @@ constexpr std::uint32_t kPanelAddress = 0xC000020A;  // 192.0.2.10
 constexpr std::uint16_t kDownloadPort = formats::kDefaultDownloadPort;
 constexpr std::uint16_t kUploadPort = formats::kDefaultDownloadPort + 1;
 
+/// The text on the screen of the application that the downloads send.
+constexpr const char* kShownText = "Downloaded over Ethernet";
+constexpr raster::Rect kShownTextRect = {200, 280, 599, 299};
+
 class EthernetTransfer : public EthernetPanel {
  protected:
   /// The panel runs until `pc` is done, at most `seconds` of panel time.
@@ -133,9 +137,9 @@ class EthernetTransfer : public EthernetPanel {
     model::Application app = test::MakeApplication({.nodes = {}, .product = 522});
     // What the running application shows.
     auto text = std::make_unique<objects::TextObject>();
-    text->text = "Downloaded over Ethernet";
+    text->text = kShownText;
     text->font = std::uint8_t(FontSize::Font10x14);
-    text->rect = {200, 280, 599, 299};
+    text->rect = kShownTextRect;
     app.screens.FindScreenByNumber(1)->InsertObjectIntoScreen(std::move(text));
     const auto application = test::ApplicationImage(*home, app);
     // The product field that Orvek32 sends for this application.
@@ -183,6 +187,7 @@ class EthernetTransfer : public EthernetPanel {
     EXPECT_EQ(Area(flash.ladder, images.ladder.size()), images.ladder);
     EXPECT_TRUE(RunUntilStarted(30)) << "the application runs after the erase's restart";
     EXPECT_TRUE(RunUntilDrawn(10));
+    EXPECT_TRUE(ShowsText(*board_, kShownTextRect, kShownText)) << "the downloaded screen shows";
   }
 };
 

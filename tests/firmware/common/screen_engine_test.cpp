@@ -275,6 +275,7 @@ TEST(WrongPassword, EachModelTellsItAtItsOwnPlace) {
       // The graphic units.
       {508, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {804, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      {820, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {909, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       // The h10s' two lines, where line 2 is line 0 again.
       {501, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
@@ -288,6 +289,7 @@ TEST(WrongPassword, EachModelTellsItAtItsOwnPlace) {
       {512, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
       {603, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
       {511, false, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
+      {921, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 2}, 6},
       // A build whose keypad models beep alone.
       {905, true, false, kGraphic, Place::None, FontSize::Font5x7, {}, 0},
       {523, false, false, kGraphic, Place::AtEntry, FontSize::Font10x14, {}, 0},
@@ -358,6 +360,9 @@ TEST(WrongPassword, AKeypadPanelsMessageStandsInCellsOverTheScreenAndGoesWithThe
   DataEntryKey(formats::DigitKey(2));
   DisplayScreen();
   EXPECT_EQ(test::Board().frame, typed) << "the message went and the box is whole again";
+  EXPECT_EQ(std::string(map.begin(), map.begin() + kWrongPassword.size()),
+            std::string(kWrongPassword.size(), ' '))
+      << "and from the print map";
   EXPECT_EQ(pixel(20, 20), raster::Color16Bit[40]);
   test::ResetBoard();
 }

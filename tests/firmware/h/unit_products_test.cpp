@@ -43,6 +43,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
+#include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
 #include "studio/objects/word_button_objects.h"
 #include "studio/pictures/panel_fonts.h"
@@ -605,13 +606,15 @@ TEST(UnitPulseOutputs, RunAtTheFrequencyAndDutyOfTheirRegisters) {
   EXPECT_FALSE(outputs.Running(1)) << "the channel stops with its bit";
 }
 
-// Counted pulse trains on both outputs of an h140 project, each run while its bit is on (B0020,
-// B0021), its count in two registers from D0030 and D0032 (low word first), ramping up from
+// Counted pulse trains on both outputs of an h140 and a 230 project, each run while its bit is on
+// (B0020, B0021), its count in two registers from D0030 and D0032 (low word first), ramping up from
 // 1000 Hz to 2000 Hz over 2 s of the ramp timer, holding for 2 s, then down to 500 Hz. Each output
 // sends exactly its count and stops; the ladder's bit stays on and its registers as they were,
 // and the train does not start again until the bit goes off and on, when it sends its count
 // afresh from the bottom of its ramp.
-TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain) {
+class UnitPulseTrains : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPulseTrains, SendTheirCountsThenStopUntilTheirBitsAreSetAgain) {
   const orvek::test::TemporaryHome home;
   model::PulseOutputConfig pulses = {.pwmSelectors = {1, 1}, .trainSelectors = {0, 0}};
   for (unsigned n = 0; n < 2; ++n) {
@@ -624,9 +627,9 @@ TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain)
     pulses.pulseCounts[n] = {0, std::int32_t(30 + 2 * n)};
   }
   const BuiltProduct images =
-      Build(home, Product{901}, {.firstScreen = true, .pulseOutputs = pulses});
+      Build(home, GetParam(), {.firstScreen = true, .pulseOutputs = pulses});
   ASSERT_FALSE(images.firmware.empty());
-  RunningProduct unit(images, "h140b");
+  RunningProduct unit(images, GetParam().board);
   const PulseOutputs& outputs = unit.Panel().Pulses();
   namespace pulse = board::pulse;
   const pulse::Setting rampStart = pulse::SettingFor(1000, 50);
@@ -687,6 +690,12 @@ TEST(UnitPulseOutputs, ACountedTrainSendsItsCountThenStopsUntilItsBitIsSetAgain)
   EXPECT_FALSE(outputs.Running(1));
   EXPECT_LT(outputs.Sent(1) - 7200, 1000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPulseTrains,
+                         ::testing::Values(Product{901}, Product{601, {}, "230c"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
 
 // The fast inputs that a project's counters use raise their interrupts at their unit's level: 7
 // on the 230 line, the h05 and the h140's firmware objects, 6 on the h50 and the h10.
@@ -967,6 +976,35 @@ const PictureKind kPictureKinds[] = {
        return PlaceRendered(screen, library, app.productId,
                             objects::NewPlacedTextWizard(app, screen, at));
      }},
+    // The kinds below stand a column and five rows off the bands, where each column's bytes
+    // merge into two bands of the display and the last carries its bits into a third.
+    {"picture_off_the_bands",
+     [](model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+        raster::Point at) -> Status {
+       // A picture of the library, 13 rows high: its last byte a column holds five rows.
+       const raster::ColourModel colours = objects::ColoursOf(app.productId);
+       raster::PixelImage image({20, 13}, raster::WhiteOf(colours));
+       image.MakeCanvas().Fill({0, 0, 19, 0}, 0);
+       image.MakeCanvas().Fill({3, 2, 9, 12}, 0);
+       image.MakeCanvas().Fill({12, 6, 19, 12}, 0);
+       auto bitmap = std::make_unique<objects::BitmapObject>();
+       bitmap->rect = raster::Rect::At({at.x + 1, at.y + 5}, {20, 13});
+       const auto index = library.AddPicture(image, model::ObjectTypeCode::Bitmap);
+       ORVEK_TRY(index);
+       bitmap->pictureIndex = *index;
+       const auto entry = library.EntryBytes(*index);
+       ORVEK_TRY(entry);
+       bitmap->ownCopy = *entry;
+       screen.InsertObjectIntoScreen(std::move(bitmap));
+       return {};
+     }},
+    {"bit_lamp_off_the_bands",
+     [](model::Application& app, model::Screen& screen, pictures::PictureLibrary& library,
+        raster::Point at) -> Status {
+       samples::ScreenBuilder builder(app, screen, library);
+       return builder.Lamp(raster::Rect::At({at.x + 1, at.y + 5}, kButtonSize), kButtonLook,
+                           ShownBit(app));
+     }},
 };
 
 /// A new project of `product` as File New makes it, with Screen1, as the editor then opens it,
@@ -1077,8 +1115,8 @@ TEST(UnitButtonTouch, ATouchOnTheUpright230sButtonTogglesItsBitAndItsPictureFoll
 
 // Touches on a 230 as its scan posts them into the key buffer, each held 300 ms and lifted: the
 // button's press, held and release lists count in D0001 to D0003, and a button on a popup opened
-// over it counts its presses in D0004. A touch outside every key beeps and leaves the buffer, so
-// that the next touch finds its key.
+// over it counts its presses in D0004. A touch outside every key runs nothing and leaves the
+// buffer, so that the next touch finds its key.
 struct TouchCase {
   const char* name;
   Product product;
@@ -1103,11 +1141,36 @@ const TouchCase kTouchCases[] = {
 };
 
 /// Adds 1 to `tag`.
-model::Task Count(const model::Application& app, model::TagId tag) {
-  const auto task =
-      editing::BuildTagOperationTask(app, editing::TagOperation::AddNumber, tag, {}, "1", 0);
-  EXPECT_TRUE(task);
-  return task ? *task : model::Task{};
+Result<model::Task> Count(const model::Application& app, model::TagId tag) {
+  return editing::BuildTagOperationTask(app, editing::TagOperation::AddNumber, tag, {}, "1", 0);
+}
+
+/// The button at `at` whose press, held and release lists count in D0001 to D0003, and a popup
+/// whose button at the same place counts its presses in D0004.
+Status PlaceCountingButtons(model::Application& app, model::Screen& screen,
+                            pictures::PictureLibrary& library, raster::Point at) {
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0001", .size = 4, .registerPrefix = "D"}).id;
+  std::array<model::Task, 4> counts;
+  for (int n = 0; n < 4; ++n) {
+    const auto count =
+        Count(app, firmware::test::AddDataTag(app, block, 1 + n, "Count" + std::to_string(1 + n)));
+    ORVEK_TRY(count);
+    counts[n] = *count;
+  }
+  const raster::Rect rect = raster::Rect::At(at, kButtonSize);
+  samples::ScreenBuilder builder(app, screen, library);
+  ORVEK_TRY(builder.Button(rect, kButtonLook, {counts[0]}));
+  screen.objects.back()->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
+    if (phase == model::KeyPhase::Pressed) list = {counts[1]};
+    if (phase == model::KeyPhase::Release) list = {counts[2]};
+  });
+  model::Screen popup = orvek::test::PopupScreen(kButtonPopup, {0, 0, 63, 63});
+  samples::ScreenBuilder onPopup(app, popup, library);
+  ORVEK_TRY(onPopup.Button(rect, kButtonLook, {counts[3]}));
+  app.screens.InsertScreenSorted(std::move(popup));
+  return {};
 }
 
 class UnitTouchKeys : public ::testing::TestWithParam<TouchCase> {};
@@ -1117,31 +1180,10 @@ TEST_P(UnitTouchKeys, RunTheListsOfTheKeyTouchedOnceForEachPressAndRelease) {
   const orvek::test::TemporaryHome home;
   BuiltProduct images = Build(home, c.product);
   ASSERT_FALSE(images.firmware.empty());
-  model::Application app =
-      model::NewApplication(c.product.id, c.product.orientation, {2026, 12, 29, 9, 0, 0}, "");
-  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
-  ASSERT_TRUE(objects::CreateNewApplicationScreens(app, library, {}));
-  app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
-  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
-  const model::BlockId block =
-      own.blocks.Append({.start = "D0001", .size = 4, .registerPrefix = "D"}).id;
-  std::array<model::TagId, 4> counts;
-  for (int n = 0; n < 4; ++n) {
-    counts[n] = firmware::test::AddDataTag(app, block, 1 + n, "Count" + std::to_string(1 + n));
-  }
-  model::Screen& screen = *app.screens.FindScreenByNumber(1);
-  samples::ScreenBuilder builder(app, screen, library);
-  ASSERT_TRUE(builder.Button(kTouchedButton, kButtonLook, {Count(app, counts[0])}));
-  screen.objects.back()->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
-    if (phase == model::KeyPhase::Pressed) list = {Count(app, counts[1])};
-    if (phase == model::KeyPhase::Release) list = {Count(app, counts[2])};
-  });
-  model::Screen popup = orvek::test::PopupScreen(kButtonPopup, {0, 0, 63, 63});
-  samples::ScreenBuilder onPopup(app, popup, library);
-  ASSERT_TRUE(onPopup.Button(kTouchedButton, kButtonLook, {Count(app, counts[3])}));
-  app.screens.InsertScreenSorted(std::move(popup));
-  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-  images.application = build::test::WriteDownloadImage(app, home);
+  Result<model::Application> app =
+      TankProject(home, c.product, &PlaceCountingButtons, kTouchedButton.TopLeft());
+  ASSERT_TRUE(app);
+  images.application = build::test::WriteDownloadImage(*app, home);
 
   RunningProduct unit(images, c.product.board, Milliseconds(5000));
   BoardOki& panel = unit.Panel();
@@ -1181,13 +1223,21 @@ INSTANTIATE_TEST_SUITE_P(Units, UnitTouchKeys, ::testing::ValuesIn(kTouchCases),
                            return std::string(info.param.name);
                          });
 
-// A wrong password on a 230, typed and accepted on the password screen's keypad: "Wrong Password"
-// stands from pixel row 2, a cell of the small font a letter, as far as the glass reaches (the
-// upright one shows "Wrong Pass"); the next digit takes it off and what lay under it comes back.
-class UnitWrongPassword : public ::testing::TestWithParam<Product> {};
+// A wrong password, typed and accepted on the password screen: "Wrong Password" stands at its
+// unit's place, a cell of the small font a letter, as far as the glass reaches (the upright 230
+// shows "Wrong Pass"); the next digit takes it off and what lay under it comes back. The 230s
+// take the keys of the screen's keypad by touch; a keypad unit's keys are posted into its key
+// buffer as its scan posts them.
+struct PasswordUnit {
+  Product product;
+  raster::Point at;
+};
 
-TEST_P(UnitWrongPassword, StandsFromPixelRowTwoInTheSmallFontsCellsUntilTheNextDigit) {
-  const Product& product = GetParam();
+class UnitWrongPassword : public ::testing::TestWithParam<PasswordUnit> {};
+
+TEST_P(UnitWrongPassword, StandsAtItsPlaceInTheSmallFontsCellsUntilTheNextDigit) {
+  const Product& product = GetParam().product;
+  const raster::Point at = GetParam().at;
   const orvek::test::TemporaryHome home;
   BuiltProduct images = Build(home, product);
   ASSERT_FALSE(images.firmware.empty());
@@ -1202,25 +1252,46 @@ TEST_P(UnitWrongPassword, StandsFromPixelRowTwoInTheSmallFontsCellsUntilTheNextD
   app.screens.InsertScreenSorted(std::move(secret));
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(3));
   images.application = build::test::WriteDownloadImage(app, home);
+  const model::Screen& passwordScreen = *app.screens.FindScreenByNumber(0);
   const objects::PasswordKeypadObject* keypad = nullptr;
-  for (const auto& object : app.screens.FindScreenByNumber(0)->objects) {
+  for (const auto& object : passwordScreen.objects) {
     if (const auto* found = dynamic_cast<const objects::PasswordKeypadObject*>(object.get())) {
       keypad = found;
     }
   }
-  ASSERT_NE(keypad, nullptr);
-  const objects::PasswordKeypadObject laid = keypad->LaidOut();
+  const std::optional<objects::PasswordKeypadObject> laid =
+      keypad != nullptr ? std::optional(keypad->LaidOut()) : std::nullopt;
 
   RunningProduct unit(images, product.board, Milliseconds(5000));
   BoardOki& panel = unit.Panel();
   const BandDisplay& display = *panel.Display();
-  const auto touch = [&](formats::KeyFunction function) {
-    for (const objects::PasswordKeyCell& cell : laid.keys) {
-      if (cell.function != function) continue;
-      ASSERT_TRUE(panel.TouchAt((cell.rect.left + cell.rect.right) / 2,
-                                (cell.rect.top + cell.rect.bottom) / 2));
+  const auto type = [&](formats::KeyFunction function) {
+    if (laid) {
+      for (const objects::PasswordKeyCell& cell : laid->keys) {
+        if (cell.function != function) continue;
+        ASSERT_TRUE(panel.TouchAt((cell.rect.left + cell.rect.right) / 2,
+                                  (cell.rect.top + cell.rect.bottom) / 2));
+        unit.Run(Milliseconds(300));
+        panel.LiftTouch();
+        unit.Run(Milliseconds(300));
+        return;
+      }
+    }
+    const model::Task wanted = model::Task::Key(function);
+    for (const model::KeyTaskLists& key : passwordScreen.keys) {
+      const model::TaskList& press = key.List(model::KeyPhase::Press);
+      if (press.empty() || press.front().code != wanted.code ||
+          press.front().subCode != wanted.subCode) {
+        continue;
+      }
+      // The code at the head of the buffer, then the release over it.
+      constexpr const char* kBuffer = "_ZN5orvek8firmware9KeyBufferE";
+      unit.SetHalfword(kBuffer, 0, key.keyCode);
+      unit.SetHalfword(kBuffer, 2, 0);
+      unit.SetHalfword(kBuffer, 16, 1);
       unit.Run(Milliseconds(300));
-      panel.LiftTouch();
+      unit.SetHalfword(kBuffer, 0, 0xFFFF);
+      unit.SetHalfword(kBuffer, 2, 0xFFFF);
       unit.Run(Milliseconds(300));
       return;
     }
@@ -1229,8 +1300,8 @@ TEST_P(UnitWrongPassword, StandsFromPixelRowTwoInTheSmallFontsCellsUntilTheNextD
   const raster::Font font = raster::Font::FromImage(
       &panel.Flash().Contents()[panel.Model().flash->fonts.start], formats::FontSize::Font5x7);
   constexpr std::string_view kMessage = "Wrong Password";
-  const int right = std::min(display.Columns(), 6 * int(kMessage.size())) - 1;
-  const raster::Rect line{0, 2, right, 2 + font.Height() - 1};
+  const int right = std::min(display.Columns(), at.x + 6 * int(kMessage.size())) - 1;
+  const raster::Rect line{at.x, at.y, right, at.y + font.Height() - 1};
   const auto lineOf = [&](auto dark) {
     std::vector<bool> pixels;
     for (int y = line.top; y <= line.bottom; ++y) {
@@ -1240,23 +1311,25 @@ TEST_P(UnitWrongPassword, StandsFromPixelRowTwoInTheSmallFontsCellsUntilTheNextD
   };
   const auto shown = [&] { return lineOf([&](int x, int y) { return display.Dark(x, y); }); };
 
-  touch(formats::DigitKey(1));
+  type(formats::DigitKey(1));
   const std::vector<bool> before = shown();
-  touch(formats::KeyFunction::AcceptPassword);
+  type(formats::KeyFunction::AcceptPassword);
   SaveDisplay(display, "unit_wrong_password_" + std::string(product.board));
   EXPECT_EQ(shown(), lineOf([&](int x, int y) {
-              const int column = x % 6;
-              const auto code = static_cast<std::uint8_t>(kMessage[std::size_t(x / 6)]);
-              return column < font.Width() && (font.Column(code, column) >> (y - 2) & 1) != 0;
+              const int column = (x - at.x) % 6;
+              const auto code = static_cast<std::uint8_t>(kMessage[std::size_t((x - at.x) / 6)]);
+              return column < font.Width() && (font.Column(code, column) >> (y - at.y) & 1) != 0;
             }));
-  touch(formats::DigitKey(1));
+  type(formats::DigitKey(1));
   EXPECT_EQ(shown(), before) << "taken off with the next digit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitWrongPassword,
-                         ::testing::Values(Product{512, {}, "230c"}, kUpright230),
-                         [](const ::testing::TestParamInfo<Product>& info) {
-                           return std::string(info.param.board);
+                         ::testing::Values(PasswordUnit{Product{512, {}, "230c"}, {0, 2}},
+                                           PasswordUnit{kUpright230, {0, 2}},
+                                           PasswordUnit{Product{509}, {0, 16}}),
+                         [](const ::testing::TestParamInfo<PasswordUnit>& info) {
+                           return std::string(info.param.product.board);
                          });
 
 // System register 23 names a popup and system coil 20 opens it; the popup closes when the coil
@@ -1775,12 +1848,19 @@ TEST_P(UnitDownloads, InARowCompleteOnABlankAndOnARunningUnit) {
     transfer::TransferSession session(link, link, view);
     ASSERT_OK(transfer::DownloadParts(session, target, request));
     EXPECT_EQ(loader.PartsReceived(), parts) << "application, firmware, ladder";
+    // While the boot loader still holds the processor, D50 takes a mark that only a firmware
+    // started afresh takes off: the count of the one before cannot stand for the new one's.
+    ASSERT_TRUE(panel.ProcessorHeld()) << "the boot loader has the unit";
+    const std::size_t d50At = *address + 100 - board::kInternalRamBase;
+    constexpr std::uint16_t kLeftBefore = 0xBEEF;
+    std::memcpy(&panel.InternalRam()[d50At], &kLeftBefore, 2);
     // Without the fonts' trailer the boot loader starts the firmware after its silence.
     link.Run(std::chrono::seconds(8));
     ASSERT_FALSE(panel.ProcessorHeld()) << "the firmware runs";
     std::uint16_t d50 = 0;
-    std::memcpy(&d50, &panel.InternalRam()[*address + 100 - board::kInternalRamBase], 2);
+    std::memcpy(&d50, &panel.InternalRam()[d50At], 2);
     EXPECT_GE(d50, 1u) << "the global list ran the ladder block";
+    EXPECT_LT(d50, kLeftBefore) << "the firmware started afresh and counts from its start";
   }
   SaveGlass(panel, "unit_second_download_" + std::to_string(GetParam().id));
 }

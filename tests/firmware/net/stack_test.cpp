@@ -19,6 +19,7 @@
 #include "formats/network_settings.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/net/frame_queue.h"
+#include "tests/firmware/net/mail_settings.h"
 #include "tests/firmware/net/peer_frames.h"
 
 namespace orvek::firmware::net {
@@ -598,15 +599,7 @@ TEST_F(NetworkStack, ResolvesANameToItsFirstAddressRecordOrToNone) {
 
 /// The mail settings as Ethernet Settings would leave them behind the block.
 void WriteMailSettings() {
-  formats::MailSettings mail;
-  std::memset(&mail, 0xFF, sizeof mail);
-  std::strcpy(mail.server, "smtp.test");
-  std::strcpy(mail.localDomain, "panel.test");
-  std::strcpy(mail.from, "<panel@panel.test>");
-  std::strcpy(mail.to, "<engineer@smtp.test>");
-  std::strcpy(mail.subject, "Tank");
-  std::strcpy(mail.userName, "a12345678-01");
-  std::strcpy(mail.password, "ab1234");
+  const formats::MailSettings mail = firmware::test::TestMailSettings();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&mail);
   firmware::test::Board().Write(
       formats::kLargeFlashMap.networkSettings.start + formats::kMailSettingsOffset,

@@ -480,7 +480,8 @@ TEST_F(EthernetExchange, ReachesNoPanelOnAPortPastTheLast) {
 TEST_F(EthernetExchange, ReachesThePanelDirectlyWhateverProxyThePcNames) {
   const QNetworkProxy before = QNetworkProxy::applicationProxy();
   QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, "127.0.0.1", 9));
-  // Connections to the loopback go past any proxy anyway.
+  // The panel listens on the tap's address, not on the loopback as in the other tests: Qt takes a
+  // connection to the loopback past any proxy, so there the test would pass with the proxy used.
   const std::uint32_t tapSide = ntohl(::inet_addr(test::NetworkNamespace::kHostAddress));
   FakePanel panel({[](PanelEnd& end) { end.Read(1); }}, kPort, tapSide);
   EthernetChannel channel(tapSide, kPort, kShortTimes);

@@ -391,6 +391,36 @@ bool ShowsText(const emulator::LcdPicture& picture, const raster::Rect& rect,
   return true;
 }
 
+testing::AssertionResult ShowsOnly(emulator::Board760& board, const std::vector<CellText>& texts,
+                                   bool vertical) {
+  const raster::Size frame = {800, 600};
+  const raster::Size screen = vertical ? raster::Size{600, 800} : frame;
+  raster::PixelImage expected(screen, 26);
+  const std::uint8_t* fonts = &board.Flash().Contents()[formats::kLargeFlashMap.fonts.start];
+  for (const CellText& text : texts) {
+    const raster::Font font = raster::Font::FromImage(fonts, text.font);
+    raster::DrawText(expected.MakeCanvas(), {text.column * font.Width(), text.row * font.Height()},
+                     text.text, font, 240, 26);
+  }
+  const emulator::LcdPicture picture = board.Lcd().Picture();
+  if (picture.width != frame.width || picture.height != frame.height) {
+    return testing::AssertionFailure()
+           << "the display is " << picture.width << " x " << picture.height;
+  }
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      const int frameX = vertical ? frame.width - 1 - y : x;
+      const int frameY = vertical ? x : y;
+      const raster::Rgb shown =
+          picture.pixels[static_cast<std::size_t>(frameY * frame.width + frameX)];
+      if (raster::ToRgb555(shown) != raster::Color16Bit[expected.At(x, y)]) {
+        return testing::AssertionFailure() << "screen pixel (" << x << ", " << y << ") differs";
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
 void RunningPanel::SavePicture(const std::string& name) { SaveDisplay(*board_, name); }
 
 void SaveDisplay(emulator::PanelBoard& board, const std::string& name) {

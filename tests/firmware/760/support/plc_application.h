@@ -144,6 +144,20 @@ class RunningPanel {
   Path link_;
 };
 
+/// A text of the firmware's own screens, at a column and a row of its font's cells.
+struct CellText {
+  int column;
+  int row;
+  formats::FontSize font;
+  std::string text;
+};
+
+/// Whether a large 760's display shows exactly `texts` and nothing else, in the firmware's ink on
+/// its background and in the fonts of the board's flash, on a screen turned upright when
+/// `vertical`; the failure names the first pixel that differs.
+testing::AssertionResult ShowsOnly(emulator::Board760& board, const std::vector<CellText>& texts,
+                                   bool vertical = false);
+
 /// The four fonts of a board's font area, in the order of their size codes, as the screen
 /// objects ask for them when the editor draws them.
 std::array<raster::Font, 4> BoardFonts(const std::uint8_t* fonts);
