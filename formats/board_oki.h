@@ -8,6 +8,16 @@
 
 namespace orvek::formats::oki {
 
+/// What the port engine of the firmware holds on each serial port, which Orvek32 keeps an
+/// application within: the nodes, at the addresses up to `kHighestNodeAddress`, the tags and the
+/// blocks of a poll list.
+namespace port_tables {
+inline constexpr unsigned kNodes = 32;
+inline constexpr unsigned kHighestNodeAddress = kNodes - 1;
+inline constexpr unsigned kTags = 256;
+inline constexpr unsigned kBlocks = 128;
+}  // namespace port_tables
+
 // Memory.
 inline constexpr std::uint32_t kFlashBase = 0x00000000;
 inline constexpr std::uint32_t kFlashSize = 0x80000;

@@ -177,4 +177,12 @@ void UpdateHistCounter() {
                     static_cast<std::uint16_t>(HistoryCount()));
 }
 
+void Changename(unsigned index) {
+  if (HistoryRecord* record = LatestOf(index)) {
+    const AlarmEntry& alarm = alarmState.Alarmtxt[index];
+    SetHistoryText(*record, alarm.record != nullptr ? alarm.record->Text() : std::string_view());
+    record->number = alarm.number;
+  }
+}
+
 }  // namespace orvek::firmware

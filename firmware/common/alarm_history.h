@@ -90,6 +90,8 @@ void AddtoHistory(unsigned index);
 void ChangeONtime(unsigned index);
 /// Stamps the alarm's latest record as off now.
 void ChangeOFFtime(unsigned index);
+/// Writes the alarm's text and number into its latest record again, from its alarm table entry.
+void Changename(unsigned index);
 /// Empties the ring; the listed alarms are acknowledged, and those that went off leave the list.
 void ClearHistAlrmRAM();
 /// Publishes the number of records in system register 4.

@@ -105,6 +105,9 @@ struct LineSettings {
 void SendNow(int port, std::uint8_t byte);
 /// Sends a byte and waits until it has left.
 void SendAndDrain(int port, std::uint8_t byte);
+/// Waits the time that the build's printer takes for a character, as the tick counts it: on the
+/// lines whose limits say `tickPacedPrinting`.
+void WaitPrintPace();
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
 /// Before an exchange that polls `port`: the port keeps the bytes that arrive while the tick's

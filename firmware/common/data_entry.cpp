@@ -245,8 +245,11 @@ WrongPasswordMessage WrongPasswordMessageFor(std::uint16_t product, bool keypadM
                            (product >= 901 && product <= 920);
   // The others tell it in line 2 from column 0, a character a cell.
   if (characterCell && !graphicUnit) {
+    // The h10s' two lines count on from their top again, as the keypad 230's four do: line 2
+    // is their line 0.
+    const bool twoLines = product == 501 || (product >= 821 && product <= 826);
     return {.place = Place::Fixed,
-            .at = {0, 2 * characterCell->height},
+            .at = {0, (twoLines ? 0 : 2) * characterCell->height},
             .advance = characterCell->width};
   }
   const formats::FontCell small = formats::CellOf(FontSize::Font5x7);

@@ -24,6 +24,9 @@ struct LineLimits {
   int firstDh485Port = 1;
   /// Some of the line's boards show their screens on a character display.
   bool characterDisplays = true;
+  /// The tick gives the printer its time for each character (`board::WaitPrintPace`), where
+  /// the panels wait a fixed loop of their own.
+  bool tickPacedPrinting = false;
 };
 
 /// The panels: two serial PLC ports and the Ethernet one, frames of up to 1,500 bytes, 666
@@ -35,9 +38,9 @@ inline constexpr LineLimits kPanelLimits = {.plcPorts = 3,
                                             .trendWindows = true,
                                             .loggerUnits = 320};
 /// The 230 line and the I/O units: two serial ports with 256-byte buffers, the 30 history
-/// records that the power-down save keeps, and no data logger. A screen remembers
-/// 100 objects, more than their small displays hold, so that the firmware objects leave the
-/// application's generated code its RAM; objects past them are drawn on every pass.
+/// records that the power-down save keeps, no data logger, and printing paced by the tick. A screen
+/// remembers 100 objects, more than their small displays hold, so that the firmware objects leave
+/// the application's generated code its RAM; objects past them are drawn on every pass.
 inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .port1Buffer = 256,
                                              .historyRecords = 30,
@@ -45,7 +48,8 @@ inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
                                              .trendWindows = false,
                                              .unitHistory = true,
                                              .loggerUnits = 320,
-                                             .dataLogger = false};
+                                             .dataLogger = false,
+                                             .tickPacedPrinting = true};
 
 /// The 285/545 line: the panels' sizes, on its two serial ports alone, a logger area of at most
 /// 2 MB, whose state fits the battery RAM below the alarm history, and DH-485 on port 2 only.

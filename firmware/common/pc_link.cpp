@@ -97,11 +97,13 @@ void IbmComm() {
   board::SetBuzzer(false);
   board::StopInterrupts();
   ShowTransferMessages();
-  ClearScreen();
 
   const MessageLayout& layout = ThisBuild().messages;
   std::uint32_t handOver = request->command;
-  Announce(layout, request->command);
+  if (layout.announcesDownloads) {
+    ClearScreen();
+    Announce(layout, request->command);
+  }
   if (PcLinkCommand{request->command} == PcLinkCommand::EraseLogger) {
     ClearScreen();
     ShowText(layout.erase, "Erasing Logger Memory");

@@ -5,6 +5,7 @@
 #include "firmware/common/application_area.h"
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/line_limits.h"
 #include "firmware/common/variant.h"
 #include "formats/screen_record.h"
 
@@ -21,7 +22,11 @@ constexpr std::uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A;
 
 /// A printer takes characters as fast as this, with no flow control.
 void CallPrintDelay() {
-  for (int i = 0; i < 500 * 500; ++i) asm volatile("");
+  if constexpr (kLineLimits.tickPacedPrinting) {
+    board::WaitPrintPace();
+  } else {
+    for (int i = 0; i < 500 * 500; ++i) asm volatile("");
+  }
 }
 
 void Send(int port, std::uint8_t byte) {
@@ -87,7 +92,9 @@ void PrintLineEnd(int port) {
 
 std::span<std::uint8_t> PrintBuff() {
   const raster::Size size = ThisBuild().printBuffer;
-  return board::PrintMemory().first(static_cast<std::size_t>(size.width * size.height));
+  const std::span<std::uint8_t> memory = board::PrintMemory();
+  // Never past what the board gives, whatever the build's rows and columns.
+  return memory.first(std::min(memory.size(), static_cast<std::size_t>(size.width * size.height)));
 }
 
 void ClearPrintBuff() { std::ranges::fill(PrintBuff(), ' '); }

@@ -29,6 +29,12 @@ bool Named(const PortStart& start) {
   return Layout().namedPortPlc != 0 && start.plcId == Layout().namedPortPlc;
 }
 
+void ShowNotice(const Notice& notice) {
+  for (const PlacedText& line : notice.lines) {
+    if (line.text != nullptr) ShowText(line.place, line.text);
+  }
+}
+
 void Pause() {
   const std::uint32_t start = board::TenMilliseconds();
   while (board::TenMilliseconds() - start < kPause) {
@@ -311,7 +317,7 @@ void DisplayDriverMsg(std::span<const PortStart> ports) {
   }
 }
 
-void DispScrnNotDefinMsg() { ShowText({4, 2, FontSize::Font10x14}, "Screen not defined "); }
-void DispPrintingMsg() { ShowText({4, 2, FontSize::Font10x14}, "Printing in progress"); }
+void DispScrnNotDefinMsg() { ShowNotice(ThisBuild().messages.screenNotDefined); }
+void DispPrintingMsg() { ShowNotice(ThisBuild().messages.printing); }
 
 }  // namespace orvek::firmware

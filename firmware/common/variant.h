@@ -67,6 +67,17 @@ struct TextPlace {
   formats::FontSize font;
 };
 
+/// A text of the firmware's own at its place.
+struct PlacedText {
+  TextPlace place;
+  const char* text = nullptr;
+};
+
+/// A notice that the screen engine draws over the screen, a line or a few.
+struct Notice {
+  PlacedText lines[3];
+};
+
 struct MessageLayout {
   TextPlace mismatchFirst;
   TextPlace mismatchSecond;
@@ -91,15 +102,17 @@ struct MessageLayout {
   const char* uploadText = nullptr;
   /// The upload's lines stand at the top left, lines 0 and 1, whatever the transfer lines are.
   bool uploadFromTop = false;
+  /// A download is told on the screen before the board goes to the boot loader; where not, the
+  /// screen stays as it stood.
+  bool announcesDownloads = true;
+  Notice screenNotDefined = {{{{4, 2, formats::FontSize::Font10x14}, "Screen not defined "}}};
+  Notice printing = {{{{4, 2, formats::FontSize::Font10x14}, "Printing in progress"}}};
 };
 
 /// The screens of the PLC start: the check screen while the ports start, then each master port's
 /// result with the lists of its nodes. Two of each are for port 1 (and 3), then port 2.
 struct StatusLayout {
-  struct PlacedText {
-    TextPlace place;
-    const char* text = nullptr;
-  };
+  using PlacedText = firmware::PlacedText;
   /// "Establishing PLC Communication" and "Please wait ... ", in two lines to four.
   PlacedText checkLines[4];
   TextPlace driverLines[2][3];

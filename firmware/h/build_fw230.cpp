@@ -1,6 +1,9 @@
 #include "firmware/h/variants.h"
 
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFw230; }
+std::span<std::uint8_t> orvek::firmware::board::PrintMemory() {
+  return boardh::PrintMapOf<boardh::kFw230>();
+}
 const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() {
   return kUpright230;
 }

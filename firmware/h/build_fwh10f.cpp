@@ -1,6 +1,9 @@
 #include "firmware/h/variants.h"
 
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFwh10f; }
+std::span<std::uint8_t> orvek::firmware::board::PrintMemory() {
+  return boardh::PrintMapOf<boardh::kFwh10f>();
+}
 const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() {
   return kOlderH10;
 }

@@ -63,23 +63,7 @@ void StartUp() {
   if (ApplicationHeader().extension.orientation == formats::Orientation::Vertical) {
     ShowOrientationMismatch();
   }
-  CacheEnable();
-  if (ModelTuk == 0xFF) {
-    IOInit();
-    InitTotaliser();
-    InitHiSpeedCntrs();
-  }
-  if (AnaModel == 0xFF) RunLadder(formats::ExecuteLogicCommand::InitialiseAnalog);
-  Read_HW_Specs();
-  for (int port = 0; port < 2; ++port) {
-    serialPorts[port].protocol = static_cast<std::uint8_t>(hardwareSettings.ports[port]);
-  }
-  InitPortTables();
-  FillAlarmTables();
-  PlcStart start;
-  for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
-  }
+  PlcStart start = StartApplicationTables();
   DispCheckPLCMsg(start.ports);
   StartPLCComm(start);
   for (const unsigned coil : kStartCoils) SetSystemCoil(coil, true);
@@ -107,18 +91,7 @@ void Pass() {
   ForceRefreshFlags();
   PlcStatusBits();
   IbmCommunication();
-  DigitalIo();
-  if (AnaModel != 0 && SystemCoil(kCalibrationCoils[0]) && SystemCoil(kCalibrationCoils[1])) {
-    CALIBRATION();
-  }
-  Linearization();
-  AnalogTotaliser();
-  PWM_Call();
-  PID_Main();
-  HSPWM();
-  GetAsciiInfo();
-  ReadBroadCastInfo();
-  SendModbusSlaveResponses();
+  RunBlocksAndPortServices(kCalibrationCoils);
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }
 
@@ -126,6 +99,9 @@ void Pass() {
 }  // namespace orvek::firmware::boardh
 
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFwh140img; }
+std::span<std::uint8_t> orvek::firmware::board::PrintMemory() {
+  return boardh::PrintMapOf<boardh::kFwh140img>();
+}
 const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() {
   return kH140Image;
 }

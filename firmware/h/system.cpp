@@ -35,13 +35,14 @@ constexpr std::uint32_t kFlushReads = 8193;
 constexpr std::uint32_t kWayFlushReads = 2049;
 
 // The tables of the two PLC ports; these boards have no third.
+namespace tables = formats::oki::port_tables;
 struct PortStorage {
-  std::uint16_t tagTable[256];
-  std::uint8_t tagStatus[256 / 8];
-  std::uint32_t blockList[128];
+  std::uint16_t tagTable[tables::kTags];
+  std::uint8_t tagStatus[tables::kTags / 8];
+  std::uint32_t blockList[tables::kBlocks];
 };
 PortStorage ports[kSerialPlcPorts];
-PlcNode nodes[kSerialPlcPorts][32];
+PlcNode nodes[kSerialPlcPorts][tables::kNodes];
 
 /// The levels that the firmware gave its sources, which a hold takes away and its end gives
 /// back. Keeping them apart from the registers lets an interrupt hold and release while an outer
@@ -202,11 +203,6 @@ formats::HandOverPort PcLinkPort() {
 }
 
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
-
-std::span<std::uint8_t> PrintMemory() {
-  static std::uint8_t memory[21 * 8];
-  return memory;
-}
 
 std::uint8_t* LoggerRam() { return nullptr; }
 

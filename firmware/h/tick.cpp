@@ -3,6 +3,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/plc_comm.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
@@ -18,6 +19,8 @@ extern "C" {
 extern unsigned int NewTime;
 /// The LED row that the refresh drives next.
 unsigned char LedRow = 0;
+/// Set by the MPI driver while it runs: the board then runs on that driver's clock.
+extern unsigned char MPIonComm1;
 }
 
 namespace orvek::firmware::boardh {
@@ -28,11 +31,16 @@ namespace {
 
 constexpr std::uint8_t kTicksPerStep = 100;
 constexpr std::uint16_t kStepsPerSecond = 100;
+/// On the MPI driver's clock the tick's compare value is its own, and a 10-ms step 25 ticks.
+constexpr std::uint16_t kMpiTickReload = 4423;
+constexpr std::uint8_t kMpiTicksPerStep = 25;
 
 std::uint8_t ticksToStep = kTicksPerStep;
 std::uint16_t stepsToSecond = kStepsPerSecond;
 std::uint8_t toMediumFlash = 50;
 std::uint8_t toFastFlash = 22;
+
+bool OnMpiClock() { return MPIonComm1 != 0; }
 
 /// The I/O units' beeper on port B, the 230 line's buzzer on port C: each sounds while its line
 /// is low.
@@ -135,7 +143,7 @@ void TenMilliseconds() {
 void InitTimerInt() {
   const TickVariant& tick = ThisBuild().tick;
   SetLevel(interrupts::Tick, kTickLevel);
-  Reg(timer::Address(0, timer::kReload)) = tick.reload;
+  Reg(timer::Address(0, timer::kReload)) = OnMpiClock() ? kMpiTickReload : tick.reload;
   Reg(timer::Address(0, timer::kControl)) = tick.control;
 }
 
@@ -149,18 +157,24 @@ void TimerDelayHandler() {
   if (steps.restartsTimer) SetBits(timer::Address(0, timer::kControl), timer::kRun);
   if (!steps.timeInSlots) NewTime = NewTime + 1;
   PlcPortsTick();
+  if (Print != 0 && timeBase.printPace != 0) timeBase.printPace = timeBase.printPace - 1;
   std::int32_t& settling = LadderMemory().ANA_DLY_FLAG;
   if (settling != -1) settling = settling + 1;
   RefreshLed();
   if (steps.togglesWatchdog) board::ToggleWdi();
   if (--ticksToStep != 0) return;
-  ticksToStep = kTicksPerStep;
+  ticksToStep = OnMpiClock() ? kMpiTicksPerStep : kTicksPerStep;
   TenMilliseconds();
 }
 
 }  // namespace orvek::firmware::boardh
 
 namespace orvek::firmware::board {
+
+void WaitPrintPace() {
+  boardh::timeBase.printPace = boardh::ThisUnit().tick.printPace;
+  while (boardh::timeBase.printPace != 0) ToggleWdi();
+}
 
 void Beep(std::uint16_t steps) {
   boardh::Beeper(true);

@@ -21,6 +21,8 @@ struct TimeBase {
   volatile std::uint8_t slowFlash = 0;  ///< Toggles every second.
   volatile std::uint8_t mediumFlash = 0;
   volatile std::uint8_t fastFlash = 0;
+  /// Ticks left of the printer's time for a character; counted while printing.
+  volatile std::uint8_t printPace = 0;
   Countdown beep;       ///< In 10-ms steps; at 0 the beeper stops.
   Countdown download;   ///< Seconds; the flag is cleared at 0.
   Countdown taskDelay;  ///< Seconds; the flag toggles every `taskDelayPeriod`.

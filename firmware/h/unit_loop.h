@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/plc_comm.h"
 #include "formats/ladder_memory_map.h"
 
 extern "C" {
@@ -31,5 +32,13 @@ void DigitalIo();
 void ReadInputs();
 /// The ladder's output coils onto the outputs.
 void UpdateOutputs();
+/// The part of a pass that both main loops share: the digital I/O, the function blocks, with the
+/// analog calibration while both `calibrationCoils` are on, and the ports' ASCII, broadcast and
+/// Modbus slave services.
+void RunBlocksAndPortServices(const unsigned (&calibrationCoils)[2]);
+/// Once the application is there: the cache on; the digital I/O, totaliser and counters of a
+/// product that has them, and its analog inputs; the board's hardware description, the ports'
+/// protocols and tag tables, and the alarm table. Gives the ports whose engine is a master.
+PlcStart StartApplicationTables();
 
 }  // namespace orvek::firmware::boardh

@@ -112,24 +112,8 @@ void StartUp() {
     ShowOrientationMismatch();
   }
   if (!unit.headless) DisplayPowerUpMsg760();
-  CacheEnable();
-  if (ModelTuk == 0xFF) {
-    IOInit();
-    InitTotaliser();
-    InitHiSpeedCntrs();
-  }
-  if (AnaModel == 0xFF) RunLadder(formats::ExecuteLogicCommand::InitialiseAnalog);
-  Read_HW_Specs();
-  for (int port = 0; port < 2; ++port) {
-    serialPorts[port].protocol = static_cast<std::uint8_t>(hardwareSettings.ports[port]);
-  }
-  InitPortTables();
-  FillAlarmTables();
+  PlcStart start = StartApplicationTables();
   InitAlarmHistory();
-  PlcStart start;
-  for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
-  }
   DispCheckPLCMsg(start.ports);
   ASCIICommunication_Call();
   StartPLCComm(start);
@@ -230,18 +214,7 @@ void Pass() {
   if (unit.touch) touch::UpdateBatteryStatus(BatVoltage);
   IbmCommunication();
   if (!unit.olderLoop) StartPassThrough();
-  DigitalIo();
-  if (AnaModel != 0 && SystemCoil(kCalibrationCoils[0]) && SystemCoil(kCalibrationCoils[1])) {
-    CALIBRATION();
-  }
-  Linearization();
-  AnalogTotaliser();
-  PWM_Call();
-  PID_Main();
-  HSPWM();
-  GetAsciiInfo();
-  ReadBroadCastInfo();
-  SendModbusSlaveResponses();
+  RunBlocksAndPortServices(kCalibrationCoils);
   LoadNodeStatus();
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }

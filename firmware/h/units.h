@@ -64,6 +64,8 @@ struct TickSteps {
   /// Each tick retriggers the watchdog, so that a main loop held longer than its period does not
   /// restart the unit.
   bool togglesWatchdog = false;
+  /// Ticks that the printer is given for each character.
+  std::uint8_t printPace = 50;
 };
 
 /// The h10s count no pass-through silence.

@@ -2,6 +2,10 @@
 // objects of each unit, each a row of data over the one library.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
+#include "firmware/common/board.h"
 #include "firmware/common/variant.h"
 #include "firmware/h/units.h"
 #include "formats/board_oki.h"
@@ -13,8 +17,14 @@ inline constexpr TextPlace kLine0 = {0, 0, formats::FontSize::Font5x7};
 inline constexpr TextPlace kLine1 = {0, 1, formats::FontSize::Font5x7};
 inline constexpr TextPlace kLine2 = {0, 2, formats::FontSize::Font5x7};
 
+/// The screen engine's notices on the units' small screens: at the top left, a line for each
+/// part.
+inline constexpr Notice kScreenNotDefined = {{{kLine0, "Screen not"}, {kLine1, "defined "}}};
+inline constexpr Notice kPrinting = {{{kLine0, "Printing in"}, {kLine1, "progress "}}};
+
 /// The no-ladder, no-setup and upload screens at column 2 on lines 3 and 4 of the graphic
-/// screens, the orientation wait from the top left.
+/// screens, the orientation wait and the notices from the top left. A download goes to the boot
+/// loader without a screen of its own.
 constexpr MessageLayout WaitScreens(TextPlace first, TextPlace second) {
   return {.mismatchFirst = kLine0,
           .mismatchSecond = kLine1,
@@ -27,7 +37,10 @@ constexpr MessageLayout WaitScreens(TextPlace first, TextPlace second) {
           .missingResetsPorts = true,
           .transferFirst = first,
           .transferSecond = second,
-          .erase = kLine2};
+          .erase = kLine2,
+          .announcesDownloads = false,
+          .screenNotDefined = kScreenNotDefined,
+          .printing = kPrinting};
 }
 inline constexpr MessageLayout kGraphicMessages =
     WaitScreens({2, 3, formats::FontSize::Font5x7}, {2, 4, formats::FontSize::Font5x7});
@@ -41,9 +54,10 @@ inline constexpr MessageLayout kH05Messages = [] {
 /// The character displays use their first two lines.
 inline constexpr MessageLayout kTextMessages = WaitScreens(kLine0, kLine1);
 
-/// 32 nodes a port at addresses 0 to 31, 256 registers and 128 blocks of a poll list.
-inline constexpr TableSizes kTables = {
-    .nodesPerPort = 32, .tagsPerPort = 256, .blocksPerPort = 128};
+/// The port engine's tables on each port.
+inline constexpr TableSizes kTables = {.nodesPerPort = formats::oki::port_tables::kNodes,
+                                       .tagsPerPort = formats::oki::port_tables::kTags,
+                                       .blocksPerPort = formats::oki::port_tables::kBlocks};
 
 /// The tick's reload of the linked image, one count short of the firmware objects' 276.
 inline constexpr TickVariant kImageTick = {.reload = 275, .control = 0x59};
@@ -356,6 +370,8 @@ inline constexpr Variant kFw230 = [] {
   Variant build = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch, Graphic(64, 192),
                             rule::kRuleA, {10, 24});
   build.status = kUpright230Status;
+  // Ten columns do not hold "Printing in".
+  build.messages.printing = {{{kLine0, "Printing"}, {kLine1, "in"}, {kLine2, "progress "}}};
   build.tick = k230Tick;
   return build;
 }();
@@ -462,10 +478,20 @@ inline constexpr UnitVariant kH10e = {
     .hardware =
         WithWiring(WithLeds(kLateH10Hardware, LedWiring::TwoLow), IoWiring::SmallLatchOnly, 7),
     .tick = kQuietPassThrough};
+/// The older h10 gives its printer twice the time for a character.
 inline constexpr UnitVariant kOlderH10 = {
     .hardware =
         WithWiring(WithLeds(kLateH10Hardware, LedWiring::None), IoWiring::SmallLatchAndPortC),
-    .tick = kQuietPassThrough,
+    .tick = {.passThroughSilence = false, .printPace = 100},
     .olderLoop = true};
+
+/// A build's print map, its print buffer's cells and no more, which the build's row gives the
+/// board as `board::PrintMemory`.
+template <const Variant& kBuild>
+std::span<std::uint8_t> PrintMapOf() {
+  static std::uint8_t
+      map[std::size_t(kBuild.printBuffer.width) * std::size_t(kBuild.printBuffer.height)];
+  return map;
+}
 
 }  // namespace orvek::firmware::boardh

@@ -1,5 +1,6 @@
 #include "studio/build/unit_build.h"
 
+#include "formats/board_oki.h"
 #include "platform/os/text.h"
 #include "studio/build/block_code.h"
 #include "studio/build/counter_sources.h"
@@ -77,10 +78,11 @@ bool AnyChannelInUse(const model::HscChannelTable& table) {
 }
 
 /// What the tables of the 230 line's and the I/O units' port engine hold on each port.
-constexpr int kUnitNodes = 32;
-constexpr int kUnitHighestAddress = 31;
-constexpr int kUnitTags = 256;
-constexpr int kUnitBlocks = 128;
+namespace tables = formats::oki::port_tables;
+constexpr int kUnitNodes = int{tables::kNodes};
+constexpr int kUnitHighestAddress = int{tables::kHighestNodeAddress};
+constexpr int kUnitTags = int{tables::kTags};
+constexpr int kUnitBlocks = int{tables::kBlocks};
 
 /// A port of these products serves no more than its engine's tables hold: a larger application
 /// would run with nodes, tags or blocks past their ends.

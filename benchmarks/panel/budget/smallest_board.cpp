@@ -5,5 +5,8 @@
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() {
   return orvek::firmware::boardh::kFwh140img;
 }
+std::span<std::uint8_t> orvek::firmware::board::PrintMemory() {
+  return orvek::firmware::boardh::PrintMapOf<orvek::firmware::boardh::kFwh140img>();
+}
 /// Its graphic display counted too.
 const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() { return kH140; }

@@ -237,6 +237,23 @@ TEST_F(Alarms, TheHistoryRingOverwritesItsOldestRecord) {
   EXPECT_EQ(ring.records[1].number, (kHistoryRecords + 1) % 10);
 }
 
+// A latest record whose text and number were written over takes them again from its alarm;
+// an alarm without a record has nothing rewritten.
+TEST_F(Alarms, ARecordTakesItsAlarmsTextAndNumberAgain) {
+  ClearHistAlrmRAM();
+  AddtoHistory(3);
+  HistoryRing& ring = *AlarmHistory();
+  const std::uint8_t onHour = ring.records[0].onTime[0];
+  SetHistoryText(ring.records[0], "");
+  ring.records[0].number = 99;
+  Changename(3);
+  EXPECT_EQ(HistoryText(ring.records[0]), "Alarm 3");
+  EXPECT_EQ(ring.records[0].number, alarmState.Alarmtxt[3].number);
+  EXPECT_EQ(ring.records[0].onTime[0], onHour) << "its times stay";
+  Changename(4);
+  EXPECT_EQ(ring.count, 1);
+}
+
 // The I/O units' record names its alarm's text where the application holds it; a record of
 // another application, which points past this one, shows no text.
 TEST_F(Alarms, AUnitsHistoryRecordNamesItsTextInTheApplication) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "firmware/h/variants.h"
+
 namespace orvek::firmware {
 namespace {
 
-constexpr KeyMap kThreeByFour = {.columns = 4};
-constexpr KeyMap kEightColumns = {.columns = 8};
-constexpr KeyMap kTwoCodedColumns = {.columns = 2, .firstKey = 10, .codedColumns = true};
+// The maps of the builds themselves.
+constexpr const KeyMap& kThreeByFour = boardh::kFourColumns;
+constexpr const KeyMap& kEightColumns = boardh::kEightColumns;
+constexpr const KeyMap& kTwoCodedColumns = boardh::kCodedColumns;
 
 TEST(KeyMatrix, NumbersEachUnitsKeysByItsMap) {
   struct Case {
@@ -63,6 +66,31 @@ TEST(KeyMatrix, PostsAKeySeenInFourAgreeingScansOnceAndItsReleaseAfterItsPress) 
   KeyBuffer.pressDun = 0xFF;
   scan(kNoKey);
   EXPECT_EQ(KeyBuffer.entries[0], kNoKey);
+}
+
+// A touch is posted on the first scan that sees it after a release, however long it is held; its
+// release goes over entry 0 only while that one press is pending and the key task has run it.
+TEST(KeyMatrix, ATouchIsPostedOnceAndItsReleaseOnlyOverItsOnePendingPress) {
+  constexpr std::uint32_t kFirst = 40u << 16 | 30u, kSecond = 41u << 16 | 31u;
+  KeyBuffer = {};
+  PostTouchKey(kNoKey, false);
+  for (int i = 0; i < 20; ++i) PostTouchKey(kFirst, true);
+  EXPECT_EQ(KeyBuffer.writePtr, 1) << "a held touch is posted once";
+  PostTouchKey(kNoKey, false);
+  EXPECT_EQ(KeyBuffer.entries[0], kFirst) << "not before its press has run";
+  KeyBuffer.pressDun = 0xFF;
+  PostTouchKey(kNoKey, false);
+  EXPECT_EQ(KeyBuffer.entries[0], kNoKey);
+
+  KeyBuffer = {};
+  PostTouchKey(kFirst, true);
+  PostTouchKey(kNoKey, false);
+  PostTouchKey(kSecond, true);
+  ASSERT_EQ(KeyBuffer.writePtr, 2);
+  KeyBuffer.pressDun = 0xFF;
+  PostTouchKey(kNoKey, false);
+  EXPECT_EQ(KeyBuffer.entries[0], kFirst) << "two pending: the release writes nothing";
+  EXPECT_EQ(KeyBuffer.entries[1], kSecond);
 }
 
 TEST(KeyMatrix, AFullBufferKeepsItsLastPlaceForTheNewestKey) {

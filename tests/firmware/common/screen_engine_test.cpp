@@ -277,6 +277,10 @@ TEST(WrongPassword, EachModelTellsItAtItsOwnPlace) {
       {804, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {820, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
       {909, true, true, kGraphic, Place::Fixed, FontSize::Font5x7, {0, 16}, 6},
+      // The h10s' two lines, where line 2 is line 0 again.
+      {501, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
+      {821, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
+      {825, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 0}, 12},
       // The others: line 2 of a character display, in its cells; on a graphic screen pixel row 2,
       // in the small font's cells.
       {504, true, true, kCells, Place::Fixed, FontSize::Font5x7, {0, 32}, 12},

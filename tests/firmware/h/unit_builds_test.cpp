@@ -177,6 +177,28 @@ class UnitBoard : public ::testing::Test {
     return word;
   }
   std::uint32_t LastCommand() { return RamWord(kLadderRecord); }
+  /// Runs the application of the accepted orientation on the touch calibration record that the
+  /// boot loader keeps.
+  void RunCalibrated(std::span<const std::uint16_t> calibration) {
+    std::memcpy(&panel_->Flash().Contents()[board::touch::kCalibration], calibration.data(),
+                calibration.size_bytes());
+    Install(build_.refused == 1 ? 0 : 1);
+    StartRunning();
+  }
+  /// What the unit's screen shows, a character a cell or a pixel.
+  std::string Glass() {
+    std::string shown;
+    if (const CharacterDisplay* characters = panel_->Characters()) {
+      for (int line = 0; line < characters->Lines(); ++line) shown += characters->Line(line) + "\n";
+      return shown;
+    }
+    const BandDisplay& display = *panel_->Display();
+    for (int y = 0; y < display.Rows(); ++y) {
+      for (int x = 0; x < display.Columns(); ++x) shown += display.Dark(x, y) ? '#' : '.';
+      shown += '\n';
+    }
+    return shown;
+  }
   std::uint32_t Register(std::uint32_t address) {
     std::uint32_t value = 0;
     EXPECT_TRUE(panel_->Io().Read(address - board::gpio::kBase, 4, value));
@@ -202,8 +224,10 @@ TEST_P(UnitBuild, ABlankUnitWaitsOnThePcLinkOfBothPortsAndHandsADownloadOver) {
   EXPECT_TRUE(Exchange(1, {0x66, 0x44}).empty()) << "no logger and no network on these units";
   EXPECT_EQ(LastCommand(), kNothingYet) << "no ladder ran";
   const int entries = host_.entries;
+  const std::string shown = Glass();
   Exchange(2, {0x77, 'T', 'E', 'V', 'O'});
   EXPECT_EQ(host_.entries, entries + 1);
+  EXPECT_EQ(Glass(), shown) << "the screen stands as it stood while the boot loader takes over";
   EXPECT_EQ(panel_->InternalRam()[board::hand_over::kRequest - board::kInternalRamBase], 0x77);
   EXPECT_EQ(panel_->InternalRam()[board::hand_over::kPort - board::kInternalRamBase], 2);
 }
@@ -551,10 +575,7 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
   ASSERT_STREQ(unit.build_.name, "fw230c");
   // Spans of 125 and 24 without offsets: the places are the controller's readings / 8.
   const std::uint16_t calibration[] = {125, 0, 24, 0, 4};
-  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
-              sizeof calibration);
-  unit.Install(0);
-  unit.StartRunning();
+  unit.RunCalibrated(calibration);
   const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
   ASSERT_NE(buffer, 0u);
   BitTouchController& touch = *unit.panel_->TouchScreen();
@@ -569,19 +590,62 @@ TEST(Unit230Touch, AHeldTouchIsPostedOnceAtItsCalibratedPlace) {
   EXPECT_EQ(unit.RamWord(buffer + 4), 40u << 16 | 300u);
 }
 
-// A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
-// that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
-// them at 0x7F800 for the next start. Two points that give no span change nothing.
+// While the MPI driver runs, the tick takes its 10-ms step every 25 ticks, as that driver's
+// clock asks, on the 230 and on an I/O unit alike.
+TEST(UnitTick, TakesItsStepEvery25TicksWhileTheMpiDriverRuns) {
+  for (const Build& build : {kBuilds[0], kBuilds[4]}) {
+    AnyUnit unit(build);
+    unit.Install(0);
+    unit.StartRunning();
+    // The 10-ms steps follow the tick's two counters in the time base.
+    const std::uint32_t steps = BuildSymbol(build.name, "orvek::firmware::boardh::timeBase") + 8;
+    const std::uint32_t mpi = BuildSymbol(build.name, "MPIonComm1");
+    ASSERT_NE(mpi, 0u) << build.name;
+    const auto stepsIn200ms = [&] {
+      const std::uint32_t before = unit.RamWord(steps);
+      unit.Run(Milliseconds(200));
+      return unit.RamWord(steps) - before;
+    };
+    EXPECT_NEAR(stepsIn200ms(), 20u, 1u) << build.name;
+    unit.panel_->InternalRam()[mpi - board::kInternalRamBase] = 1;
+    EXPECT_NEAR(stepsIn200ms(), 80u, 1u) << build.name;
+  }
+}
+
+// The later controller's X reading counts once the one before it lies within 2 of it: readings
+// that step by 2 follow the finger, readings that step by 3 leave the last one that counted. X is
+// read every other slot, so a reading held for 20 ms is read once.
+TEST(Unit230Touch, AReadingCountsOnlyWhenTheOneBeforeItAgreesWithinTwo) {
+  AnyUnit unit(kBuilds[0]);
+  const std::uint16_t calibration[] = {125, 0, 24, 0, 4};
+  unit.RunCalibrated(calibration);
+  const std::uint32_t accepted =
+      BuildSymbol("fw230c", "orvek::firmware::boardh::(anonymous namespace)::xAccepted");
+  ASSERT_NE(accepted, 0u);
+  const auto acceptedX = [&] { return unit.RamWord(accepted) & 0xFFFF; };
+  BitTouchController& touch = *unit.panel_->TouchScreen();
+  for (const auto& [step, follows] : {std::pair{2, true}, std::pair{3, false}}) {
+    touch.Press(100 * 8, 150 * 8);
+    unit.Run(Milliseconds(100));
+    ASSERT_EQ(acceptedX(), 100u);
+    // 100 + step, 100, 100 + step, ...: each reading a step from the one before, the last stepped.
+    for (int i = 1; i <= 5; ++i) {
+      touch.Press(std::uint16_t((100 + step * (i % 2)) * 8), 150 * 8);
+      unit.Run(Milliseconds(20));
+    }
+    EXPECT_EQ(acceptedX() != 100u, follows) << "readings " << 100 << " and " << 100 + step;
+    touch.Release();
+    unit.Run(Milliseconds(100));
+  }
+}
+
 // What the window's mouse does on a 230's glass: with the calibration that a unit's own crosses
 // left, a press placed on a pixel of the screen is posted at that pixel.
 TEST(Unit230Touch, APressPlacedOnAPixelIsPostedThereWhateverTheCalibration) {
   AnyUnit unit(kBuilds[0]);
   // The record of points A (61, 110) and B (405, 340) read at the crosses: offsets -16 and -10.
   const std::uint16_t calibration[] = {344, 0xFFF0, 230, 0xFFF6, 4};
-  std::memcpy(&unit.panel_->Flash().Contents()[board::touch::kCalibration], calibration,
-              sizeof calibration);
-  unit.Install(0);
-  unit.StartRunning();
+  unit.RunCalibrated(calibration);
   const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
   ASSERT_NE(buffer, 0u);
   BitTouchController& touch = *unit.panel_->TouchScreen();
@@ -624,13 +688,20 @@ TEST(Unit230Touch, ANewBoardsGlassReachesEveryCornerOfItsScreen) {
   }
 }
 
+// A touch held at the start asks for the calibration: crosses A and B give the spans and offsets
+// that map them to (38, 21) and (163, 45); the restart hands them to the boot loader, which keeps
+// them at 0x7F800 for the next start. Points that give no span, or a
+// reversed one, change nothing and restart nothing.
 TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
   struct Case {
     std::uint16_t ax, ay, bx, by;
     std::uint16_t kept[4];
   };
+  constexpr std::uint16_t kBefore[] = {125, 0, 24, 0};
   for (const Case c : {Case{100, 100, 400, 300, {300, 3, 200, 0xFFF7}},
-                       Case{100, 100, 100, 300, {125, 0, 24, 0}}}) {
+                       Case{100, 100, 100, 300, {125, 0, 24, 0}},     // XB = XA
+                       Case{100, 300, 400, 300, {125, 0, 24, 0}},     // YB = YA
+                       Case{400, 300, 100, 100, {125, 0, 24, 0}}}) {  // B left of and below A
     AnyUnit unit(kBuilds[0]);
     const std::uint16_t before[] = {125, 0, 24, 0, 4};
     auto flash = unit.panel_->Flash().Contents();
@@ -639,6 +710,17 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
                   ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/fw230c.bin"));
     unit.Install(0);
     BootLoader loader(*unit.panel_);
+    // Each entry into the boot loader counted on its way there.
+    struct CountingHost : BoardHost {
+      explicit CountingHost(BootLoader& loader) : loader(loader) {}
+      void Enter() override {
+        ++entries;
+        loader.Enter();
+      }
+      BootLoader& loader;
+      int entries = 0;
+    } host(loader);
+    unit.panel_->SetHost(&host);
     BitTouchController& touch = *unit.panel_->TouchScreen();
     const auto hold = [&](std::uint16_t x, std::uint16_t y) {
       touch.Press(std::uint16_t(x * 8), std::uint16_t(y * 8));
@@ -664,11 +746,19 @@ TEST(Unit230Touch, TheCalibrationMapsItsCrossesAndTheBootLoaderKeepsIt) {
     std::memcpy(kept, &flash[board::touch::kCalibration], sizeof kept);
     EXPECT_EQ(std::vector<std::uint16_t>(kept, kept + 4),
               std::vector<std::uint16_t>(c.kept, c.kept + 4));
-    if (c.bx == c.ax) continue;
+    if (std::equal(c.kept, c.kept + 4, kBefore)) {
+      EXPECT_EQ(host.entries, 0) << "no restart for points " << c.ax << ", " << c.bx;
+      continue;
+    }
     const std::uint32_t buffer = BuildSymbol("fw230c", "orvek::firmware::KeyBuffer");
     touch.Press(c.ax * 8, c.ay * 8);
     unit.Run(Milliseconds(200));
     EXPECT_EQ(unit.RamWord(buffer), 38u << 16 | 21u) << "A after the restart";
+    touch.Release();
+    unit.Run(Milliseconds(200));
+    touch.Press(c.bx * 8, c.by * 8);
+    unit.Run(Milliseconds(200));
+    EXPECT_EQ(unit.RamWord(buffer + 4), 163u << 16 | 45u) << "B after the restart";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,11 +115,18 @@ struct Project {
   /// All 256 alarms, each recorded in the history every time it comes: alarm n is bit n % 16 of
   /// D(`kFirstAlarmRegister` + n / 16).
   bool alarms = false;
+  /// Port 1 is a printer at 19,200 baud, and screen 1 is printed once when it is shown, with a
+  /// "Z" in the last cell of the print map beside the sample's texts.
+  bool printedScreen = false;
+  /// How screen 1 is printed, where `printedScreen`.
+  formats::PrintMode printMode = formats::PrintMode::PrintOnceThenDisplay;
 };
 
 constexpr std::uint8_t kSlaveAddress = 5;
 
-constexpr int kFirstAlarmRegister = 100;
+/// Registers that no function block of these products writes (the h140's analog channels write
+/// from D0100 on).
+constexpr int kFirstAlarmRegister = 900;
 
 void AddAlarms(model::Application& app) {
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
@@ -175,6 +183,23 @@ BuiltProduct Build(const orvek::test::TemporaryHome& home, const Product& produc
     EXPECT_TRUE(firmware::test::AddSampleScreen(app, home));
   }
   if (project.alarms) AddAlarms(app);
+  if (project.printedScreen) {
+    app.unit.portFunctions[0] = formats::PortFunction::Printer;
+    app.unit.printer1 = {.baudRate = 4, .dataBits = 1, .parity = 0, .columns = 80, .lineEnd = 3};
+    model::Screen* printed = app.screens.FindScreenByNumber(1);
+    EXPECT_NE(printed, nullptr) << "the sample's screen";
+    if (printed) {
+      printed->printMode = project.printMode;
+      // A cell of 6 by 8 pixels a character: the last of 8 rows and of the screen's columns.
+      const int columns = model::GeometryOf(app.productId, product.orientation)->width / 6;
+      pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+      samples::ScreenBuilder builder(app, *printed, library);
+      EXPECT_TRUE(builder.Text({(columns - 1) * 6, 7 * 8}, "Z", {.font = samples::Font::Small}));
+      // As the screen's dialog sets them: the map's columns a row, and all its cells.
+      printed->printColumns = columns;
+      printed->printCharacters = columns * 8;
+    }
+  }
   if (project.popup) {
     model::Screen popup = orvek::test::PopupScreen(kSamplePopup, kSamplePopupArea);
     pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
@@ -697,19 +722,21 @@ TEST(UnitFastInputs, RaiseTheirInterruptsAtTheLevelOfTheirUnit) {
   }
 }
 
-// An analog totaliser of an h140 project: the tick samples its input and counts the time stamp
-// every 10 ms, and the main loop adds the input times the hours since its last pass (D0200 =
-// 30,000 for 6 s: about 30,000 x 6 / 3,600, not 100 times that).
-TEST(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
+// An analog totaliser of an h140 project and of the 230's keypad unit: the tick samples its
+// input and counts the time stamp every 10 ms, and the main loop adds the input times the hours
+// since its last pass (D0200 = 30,000 for 6 s: about 30,000 x 6 / 3,600, not 100 times that).
+class UnitTotaliser : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
   const orvek::test::TemporaryHome home;
   Project project = {.firstScreen = true};
   project.totalizers.count = 1;
   project.totalizers.enableBits[0] = {0, 0};
   project.totalizers.inputs[0] = {0, 200};
   project.totalizers.outputs[0] = {0, 210};
-  const BuiltProduct images = Build(home, Product{901}, project);
+  const BuiltProduct images = Build(home, GetParam(), project);
   ASSERT_FALSE(images.firmware.empty());
-  RunningProduct unit(images, "h140b");
+  RunningProduct unit(images, GetParam().board);
   BoardOki& board = unit.Panel();
   const std::uint32_t registers =
       board::kLadderMemory + offsetof(formats::LadderMemoryMap, Data_Reg_Arry);
@@ -722,6 +749,12 @@ TEST(UnitTotaliser, IntegratesTheInputThatTheTickSamples) {
   EXPECT_GE(total, 40u);
   EXPECT_LE(total, 60u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitTotaliser,
+                         ::testing::Values(Product{901}, Product{504, {}, "230k"}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Units, UnitOutputs,
                          ::testing::Values(Product{901}, Product{508, {}, "h05"},
@@ -1372,15 +1405,19 @@ TEST_P(UnitHistory, HoldsThirtyRecordsAndTheLastOfTwoHundredFiftySixAlarmsFindsI
   EXPECT_EQ(count(), 30u);
   EXPECT_EQ(s0004(), 30u) << "system register 4";
   EXPECT_EQ(next(), 0u) << "full: the oldest is next";
-  EXPECT_EQ(number(0), 0u);
-  EXPECT_EQ(number(29), 29u);
+  // The scan that the raise fell into may have been part of the way through the alarms.
+  std::set<unsigned> recorded;
+  for (unsigned record = 0; record < 30; ++record) recorded.insert(number(record));
+  EXPECT_EQ(recorded.size(), 30u);
+  EXPECT_EQ(*recorded.rbegin(), 29u) << "alarms 0 to 29, each once";
+  const unsigned second = number(1);
 
   raise(1, 0x7FFF);
   unit.Run(Milliseconds(1000));
   EXPECT_EQ(count(), 30u);
   EXPECT_EQ(s0004(), 30u);
   EXPECT_EQ(number(0), 30u) << "the 31st alarm in record 0";
-  EXPECT_EQ(number(1), 1u);
+  EXPECT_EQ(number(1), second);
 
   raise(15, 0x8000);
   unit.Run(Milliseconds(1000));
@@ -1397,6 +1434,142 @@ INSTANTIATE_TEST_SUITE_P(Units, UnitHistory,
                          [](const ::testing::TestParamInfo<Product>& info) {
                            return std::to_string(info.param.id);
                          });
+
+/// What a printer receives, and when each character has arrived on the board's clock.
+struct TimedPrinter : SerialPeer {
+  void Transmitted(std::uint8_t byte, const SerialFrame& frame) override {
+    got += char(byte);
+    arrived.push_back(board != nullptr ? board->Now() : 0);
+    characterTime = Microseconds(1'000'000ull * frame.Bits() / frame.baud);
+  }
+  const BoardOki* board = nullptr;
+  std::string got;
+  std::vector<PanelTime> arrived;
+  PanelTime characterTime = 0;
+};
+
+// A printed screen goes out a character at a time, each given 5 ms of the tick after it has left;
+// the whole of the build's print map, and nothing past it, is the screen's.
+class UnitPrinting : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPrinting, GivesThePrinterFiveMillisecondsForEachCharacter) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images =
+      Build(home, GetParam(), {.sampleScreen = true, .printedScreen = true});
+  ASSERT_FALSE(images.firmware.empty());
+  TimedPrinter printer;
+  RunningProduct unit(images, GetParam().board, Milliseconds(1),
+                      [&](BoardOki& board) { board.Port1().Connect(&printer); });
+  printer.board = &unit.Panel();
+  unit.Run(Milliseconds(6000));
+  ASSERT_GE(printer.arrived.size(), 10u) << printer.got;
+  EXPECT_NE(printer.got.find("TANK 1"), std::string::npos) << printer.got;
+  // The map's last cell is printed, and what lies behind the map keeps its value: the count of
+  // the interrupt holds.
+  EXPECT_EQ(printer.got.back(), 'Z') << printer.got;
+  EXPECT_EQ(unit.Word("_ZN5orvek8firmware6boardh12_GLOBAL__N_15holdsE"), 0u);
+  for (std::size_t i = 1; i < 10; ++i) {
+    const PanelTime pause = printer.arrived[i] - printer.arrived[i - 1] - printer.characterTime;
+    // 50 ticks of 100 us, the first of them begun before the wait.
+    EXPECT_GT(pause, Milliseconds(4) + Microseconds(900)) << i;
+    EXPECT_LT(pause, Milliseconds(5) + Microseconds(200)) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPrinting,
+                         ::testing::Values(Product{512, {}, "230c"}, Product{509}),
+                         [](const ::testing::TestParamInfo<Product>& info) {
+                           return std::to_string(info.param.id);
+                         });
+
+/// Whether a graphic unit's display shows the text in the small built-in font from its pixel
+/// (x, y) on, each character in a cell of 6 by 8 and nothing else in those cells.
+bool ShowsText(const BandDisplay& display, int x, int y, std::string_view text) {
+  const raster::Font font = raster::Font::BuiltIn(formats::FontSize::Font5x7);
+  for (std::size_t cell = 0; cell < text.size(); ++cell) {
+    for (int column = 0; column < 6; ++column) {
+      const std::uint32_t bits =
+          column < font.Width() ? font.Column(static_cast<std::uint8_t>(text[cell]), column) : 0;
+      const int at = x + static_cast<int>(cell) * 6 + column;
+      for (int row = 0; row < 8; ++row) {
+        if (at >= display.Columns() || display.Dark(at, y + row) != ((bits >> row & 1) != 0)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+std::string ProductName(const ::testing::TestParamInfo<Product>& info) {
+  const bool upright = info.param.orientation == formats::Orientation::Vertical;
+  return std::to_string(info.param.id) + (upright ? "upright" : "");
+}
+
+// The screen engine's notices on each unit's own screen: from its top left, a line for each
+// part, within the glass of the narrowest.
+class UnitNotices : public ::testing::TestWithParam<Product> {};
+
+// A project without the screen that the unit starts on.
+TEST_P(UnitNotices, AScreenNotDefinedIsToldOnTheTopTwoLines) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(home, GetParam());
+  ASSERT_FALSE(images.firmware.empty());
+  RunningProduct unit(images, GetParam().board);
+  SaveGlass(unit.Panel(), "unit_screen_not_defined_" + ProductName({GetParam(), 0}));
+  if (const CharacterDisplay* characters = unit.Panel().Characters()) {
+    const std::string blank(std::size_t(characters->Columns()), ' ');
+    EXPECT_EQ(characters->Line(0), "Screen not" + blank.substr(10));
+    EXPECT_EQ(characters->Line(1), "defined " + blank.substr(8));
+    return;
+  }
+  const BandDisplay& display = *unit.Panel().Display();
+  EXPECT_TRUE(ShowsText(display, 0, 0, "Screen not"));
+  EXPECT_TRUE(ShowsText(display, 0, 8, "defined "));
+  EXPECT_EQ(DarkInRows(display, 16, display.Rows()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitNotices,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{504, {}, "230k"}, Product{508, {}, "h05"},
+                                           Product{509}, Product{505, {}, "h50"},
+                                           Product{501, {}, "h10"}),
+                         ProductName);
+
+// A screen that is only printed: the notice stands on the graphic units while the printer takes
+// the screen, on three lines where ten columns do not hold "Printing in".
+class UnitPrintingNotice : public ::testing::TestWithParam<Product> {};
+
+TEST_P(UnitPrintingNotice, StandsOnTheTopLinesWhileTheScreenPrints) {
+  const orvek::test::TemporaryHome home;
+  const BuiltProduct images = Build(
+      home, GetParam(),
+      {.sampleScreen = true, .printedScreen = true, .printMode = formats::PrintMode::PrintOnly});
+  ASSERT_FALSE(images.firmware.empty());
+  TimedPrinter printer;
+  RunningProduct unit(images, GetParam().board, Milliseconds(1),
+                      [&](BoardOki& board) { board.Port1().Connect(&printer); });
+  for (int step = 0; step < 60 && printer.got.size() < 4; ++step) unit.Run(Milliseconds(100));
+  ASSERT_GE(printer.got.size(), 4u) << "the screen prints";
+  SaveGlass(unit.Panel(), "unit_printing_" + ProductName({GetParam(), 0}));
+  const BandDisplay& display = *unit.Panel().Display();
+  const bool upright = GetParam().orientation == formats::Orientation::Vertical;
+  if (upright) {
+    EXPECT_TRUE(ShowsText(display, 0, 0, "Printing"));
+    EXPECT_TRUE(ShowsText(display, 0, 8, "in"));
+    EXPECT_TRUE(ShowsText(display, 0, 16, "progress "));
+  } else {
+    EXPECT_TRUE(ShowsText(display, 0, 0, "Printing in"));
+    EXPECT_TRUE(ShowsText(display, 0, 8, "progress "));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitPrintingNotice,
+                         ::testing::Values(Product{512, {}, "230c"},
+                                           Product{512, formats::Orientation::Vertical, "230"},
+                                           Product{508, {}, "h05"}, Product{509}),
+                         ProductName);
 
 // A PLC that never answers: the port's failure and its driver's second line, lines 1 to 3.
 TEST(UnitStatus, The230ShowsASilentPlcOnPort1) {
