@@ -340,6 +340,11 @@ inline constexpr std::uint32_t kClockHz = 2760000;
 /// The tick's reload for 100 us, and under the MPI protocol's timings.
 inline constexpr std::uint16_t kTickReload = 276;
 inline constexpr std::uint16_t kMpiTickReload = 4423;
+/// The rate timer's 1 ms, and on the MPI protocol's clock.
+inline constexpr std::uint16_t kRateReload = 2750;
+inline constexpr std::uint32_t kRateControl = 0x58;
+inline constexpr std::uint16_t kMpiRateReload = 1375;
+inline constexpr std::uint32_t kMpiRateControl = 0xB8;
 constexpr std::uint32_t Address(unsigned timer, std::uint32_t reg) {
   return kBase + timer * kStride + reg;
 }
@@ -402,6 +407,8 @@ inline constexpr std::uint32_t kBaudReload = 0x14;
 inline constexpr std::uint32_t kClockHz = uart::kClockHz;
 /// The clock-gear register; the standard system clock is 0x3C, then 0x20 written to it.
 inline constexpr std::uint32_t kClockGear = 0xB8000008;
+inline constexpr std::uint32_t kStandardClock = 0x3C;
+inline constexpr std::uint32_t kStandardClockSet = 0x20;
 }  // namespace serial
 
 /// The GPIO ports A to E, 16 lines each: output, input and mode (1 = output) registers.

@@ -7,7 +7,17 @@
 #include "firmware/common/board.h"
 #include "firmware/common/serial_ports.h"
 
+extern "C" {
+/// Set by the MPI driver while it runs: the board then runs on that driver's clock.
+extern unsigned char MPIonComm1;
+}
+
 namespace orvek::firmware::boardh {
+
+inline bool OnMpiClock() { return MPIonComm1 != 0; }
+/// A request of the PC link leaves the MPI driver's clock: the standard system clock again, and
+/// port 2 as the PC link has it.
+void LeaveMpiClock();
 
 void TimerDelayHandler();
 /// Copies the pin tables and sets the input buffers and output latches up.

@@ -304,7 +304,14 @@ void EnExInt(std::uint8_t n, std::uint8_t mode) {
 void DisExInt(std::uint8_t n) { board::DisableExternalInterrupt(n); }
 
 /// The rate timer, in steps of 1 ms, for the generated rate calculation, which starts and stops it.
-void InitTimer3() { board::StartTimer3(10); }
+/// It interrupts at the highest level; on the MPI driver's clock its compare and control are
+/// that clock's.
+void InitTimer3() {
+  SetLevel(interrupts::Timer3, interrupts::kMpiLevel);
+  const bool mpi = OnMpiClock();
+  Reg(timer::Address(3, timer::kReload)) = mpi ? timer::kMpiRateReload : timer::kRateReload;
+  Reg(timer::Address(3, timer::kControl)) = mpi ? timer::kMpiRateControl : timer::kRateControl;
+}
 void DisTimer3() { board::StopTimer3(); }
 
 void HSPWM_Hardware_Config() {

@@ -21,6 +21,9 @@ namespace {
 constexpr std::uint16_t kDivisors[] = {144, 72, 36, 18, 12, 6, 9216};
 /// Port 2's timer reloads, 256 less the same divisors.
 constexpr std::uint8_t kReloads[] = {0x70, 0xB8, 0xDC, 0xEE, 0xF4, 0xFA};
+/// On the MPI driver's clock, codes 2 to 5 take these: 144, 72, 48 and 24 counts.
+constexpr unsigned kFirstMpiCode = 2;
+constexpr std::uint8_t kMpiReloads[] = {0x70, 0xB8, 0xD0, 0xE8};
 /// Line control of port 1 and control of port 2, by data bits (7, 8), stop bits (1, 2) and parity
 /// (none, even, odd).
 constexpr std::uint8_t kLineControl[2][2][3] = {{{0x02, 0x1A, 0x0A}, {0x06, 0x1E, 0x0E}},
@@ -88,7 +91,10 @@ void OpenPort2(const board::LineSettings& line) {
   }
   const unsigned code =
       PrintingAtPrinterRates(2) ? unsigned(line.baudCode) - kPrinterSteps : line.baudCode;
-  if (code < std::size(kReloads)) Port2(serial::kBaudReload) = kReloads[code];
+  if (code < std::size(kReloads)) {
+    Port2(serial::kBaudReload) =
+        OnMpiClock() && code >= kFirstMpiCode ? kMpiReloads[code - kFirstMpiCode] : kReloads[code];
+  }
   Port2(serial::kBaudControl) = serial::kBaudRunning;
   SetBits(pins::kFunction, pins::kPort2);
   MakeOutput(Port::B, 1u << line::kPort2Driver);
@@ -207,7 +213,9 @@ namespace orvek::firmware::board {
 
 using namespace boardh;
 
-void SendNow(int port, std::uint8_t byte) {
+namespace {
+
+void WriteByte(int port, std::uint8_t byte) {
   if (port == 1) {
     Port1(uart::kData) = byte;
   } else {
@@ -215,6 +223,16 @@ void SendNow(int port, std::uint8_t byte) {
     Port2(serial::kStatus) = serial::kTransmitReady;
     Port2(serial::kBuffer) = byte;
   }
+}
+
+}  // namespace
+
+// The port sends at the highest level, and on the MPI driver's clock it stays there.
+void SendNow(int port, std::uint8_t byte) {
+  const std::uint32_t source = port == 1 ? interrupts::Port1 : interrupts::Port2;
+  SetLevel(source, interrupts::kMpiLevel);
+  if (!OnMpiClock()) SetLevel(source, interrupts::kSerialLevel);
+  WriteByte(port, byte);
 }
 
 void SendAndDrain(int port, std::uint8_t byte) {
@@ -226,7 +244,7 @@ void SendAndDrain(int port, std::uint8_t byte) {
     }
   } else {
     // Where the port's interrupt is in, it takes the status bit first and says so.
-    SendNow(2, byte);
+    WriteByte(2, byte);
     while (port2Sending && (Port2(serial::kStatus) & serial::kTransmitReady) == 0) {
     }
   }
@@ -280,6 +298,18 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 }
 
 }  // namespace orvek::firmware::board
+
+namespace orvek::firmware::boardh {
+
+void LeaveMpiClock() {
+  if (!OnMpiClock()) return;
+  MPIonComm1 = 0;
+  Reg(serial::kClockGear) = serial::kStandardClock;
+  Reg(serial::kClockGear) = serial::kStandardClockSet;
+  board::OpenForPcLink(2);
+}
+
+}  // namespace orvek::firmware::boardh
 
 namespace orvek::firmware {
 

@@ -5,6 +5,7 @@
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/power_down.h"
 #include "firmware/common/variant.h"
+#include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
 #include "firmware/h/time_base.h"
 #include "raster/canvas.h"
@@ -144,6 +145,7 @@ void ArmPowerFail(bool on) {
 }
 
 void StopInterrupts() {
+  LeaveMpiClock();
   MaskInterrupts();
   ClearBits(pins::kFunction, ~pins::kKeptOnHandOver);
 }

@@ -19,8 +19,6 @@ extern "C" {
 extern unsigned int NewTime;
 /// The LED row that the refresh drives next.
 unsigned char LedRow = 0;
-/// Set by the MPI driver while it runs: the board then runs on that driver's clock.
-extern unsigned char MPIonComm1;
 }
 
 namespace orvek::firmware::boardh {
@@ -39,8 +37,6 @@ std::uint8_t ticksToStep = kTicksPerStep;
 std::uint16_t stepsToSecond = kStepsPerSecond;
 std::uint8_t toMediumFlash = 50;
 std::uint8_t toFastFlash = 22;
-
-bool OnMpiClock() { return MPIonComm1 != 0; }
 
 /// The I/O units' beeper on port B, the 230 line's buzzer on port C: each sounds while its line
 /// is low.

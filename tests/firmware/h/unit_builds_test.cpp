@@ -612,6 +612,41 @@ TEST(UnitTick, TakesItsStepEvery25TicksWhileTheMpiDriverRuns) {
   }
 }
 
+// The MPI driver's clock, as that driver leaves it on a unit: the PC link's send stays at the
+// highest level, and a download request restores the standard clock and port 2's PC-link rate
+// before the boot loader takes over.
+TEST(UnitMpiClock, SendsAtTheHighestLevelAndADownloadLeavesIt) {
+  for (const Build& build : {kBuilds[0], kBuilds[4]}) {
+    AnyUnit unit(build);
+    unit.Start();
+    const std::uint32_t mpi = BuildSymbol(build.name, "MPIonComm1");
+    ASSERT_NE(mpi, 0u) << build.name;
+    std::uint8_t& flag = unit.panel_->InternalRam()[mpi - board::kInternalRamBase];
+    const auto word = [&](std::uint32_t address) {
+      std::uint32_t value = 0;
+      unit.panel_->Peek(address, {reinterpret_cast<std::uint8_t*>(&value), 4});
+      return value;
+    };
+    const auto port1Level = [&] { return word(board::interrupts::kLevels1) >> 4 & 7; };
+    for (const auto& [set, level] : {std::pair{0, 1u}, std::pair{1, 7u}}) {
+      flag = std::uint8_t(set);
+      EXPECT_EQ(unit.Exchange(1, {0x99}), (std::deque<std::uint8_t>{0x9B})) << build.name;
+      EXPECT_EQ(port1Level(), level) << build.name << " with the flag " << set;
+    }
+    // As the driver leaves them: its clock, and port 2 at its rate.
+    unit.panel_->Bus().Write32(board::serial::kClockGear, 0x10);
+    unit.panel_->Bus().Write32(board::serial::kBase + board::serial::kBaudReload, 0xD0);
+    unit.panel_->Bus().Write32(board::serial::kBase + board::serial::kControl, 0x0E);
+    const int entries = unit.host_.entries;
+    unit.Exchange(1, {'T', 'E', 'V', 'O'});
+    EXPECT_EQ(unit.host_.entries, entries + 1) << build.name;
+    EXPECT_EQ(flag, 0) << build.name;
+    EXPECT_EQ(word(board::serial::kClockGear), board::serial::kStandardClockSet) << build.name;
+    EXPECT_EQ(word(board::serial::kBase + board::serial::kBaudReload), 0xFAu) << build.name;
+    EXPECT_EQ(word(board::serial::kBase + board::serial::kControl), 0x08u) << build.name;
+  }
+}
+
 // The later controller's X reading counts once the one before it lies within 2 of it: readings
 // that step by 2 follow the finger, readings that step by 3 leave the last one that counted. X is
 // read every other slot, so a reading held for 20 ms is read once.
