@@ -303,8 +303,9 @@ std::span<const std::uint8_t> PictureColumns(std::uint32_t address, const raster
   return {columns, length};
 }
 
-/// Draws the picture at `address` of the image over `area`: runs on the colour and grey panels,
-/// columns on the 1-bit ones. False, drawing nothing, where the image holds none there.
+/// Draws the picture at `address` of the image over `area`: columns on the 1-bit panels, runs on
+/// the others (a character display's application holds no pictures). False, drawing nothing,
+/// where the image holds none there.
 bool DrawPictureAt(const raster::Canvas& canvas, const raster::Rect& area, std::uint32_t address) {
   if (ThisBuild().display.format == PixelFormat::Mono1) {
     const std::span<const std::uint8_t> columns = PictureColumns(address, area);
