@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <iterator>
+
 #include "formats/board_760.h"
 #include "tests/emulator/devices/board_fixture.h"
 
@@ -237,6 +242,102 @@ TEST_P(Rs485Lines, ALineThatListensSendsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, Rs485Lines, testing::Values("760q", "760k", "760t"));
+
+// A program that sleeps until the tick, reads the timer, answers it, sends a byte and then spins
+// for a while that is sometimes longer than the tick's period, so that the tick comes both while it
+// sleeps and while it runs.
+constexpr std::uint32_t kTickProgram[] = {
+    0xE59F4060,  //        ldr   r4, =timer1
+    0xE59F5060,  //        ldr   r5, =interrupt status
+    0xE59F6060,  //        ldr   r6, =uart1
+    0xE59F7060,  //        ldr   r7, =results
+    0xE3A00C01,  //        mov   r0, #timer1 source
+    0xE5850008,  //        str   r0, [r5, #enable set]
+    0xE3A00032,  //        mov   r0, #50
+    0xE5840000,  //        str   r0, [r4, #load]
+    0xE3A000C8,  //        mov   r0, #enabled | periodic | fast clock
+    0xE5840008,  //        str   r0, [r4, #control]
+    0xE3A08000,  //        mov   r8, #0
+    0xE3A0A000,  //        mov   r10, #0
+    0xEE070F90,  // wait:  mcr   p15, 0, r0, c7, c0, 4
+    0xE5940004,  //        ldr   r0, [r4, #value]
+    0xE08AA000,  //        add   r10, r10, r0
+    0xE584000C,  //        str   r0, [r4, #end of interrupt]
+    0xE2888001,  //        add   r8, r8, #1
+    0xE5961010,  //        ldr   r1, [r6, #status]
+    0xE3110080,  //        tst   r1, #transmit empty
+    0x15C68000,  //        strneb r8, [r6, #data]
+    0xE208100F,  //        and   r1, r8, #15
+    0xE1A01381,  //        mov   r1, r1, lsl #7
+    0xE2511001,  // spin:  subs  r1, r1, #1
+    0x5AFFFFFD,  //        bpl   spin
+    0xE8870500,  //        stmia r7, {r8, r10}
+    0xEAFFFFF1,  //        b     wait
+    board::timer::kTimer1Base,
+    board::kInterruptStatus,
+    uart::kUart1Base,
+    0xC0001000,
+};
+
+/// What a board running the tick program has done by a moment: its registers and what it sent.
+struct TickRun {
+  std::array<std::uint32_t, 16> registers{};
+  std::uint32_t cpsr = 0;
+  std::deque<std::uint8_t> bytes;
+  std::deque<PanelTime> times;
+};
+
+void ExpectSameRun(const TickRun& run, const TickRun& wanted) {
+  EXPECT_EQ(run.registers, wanted.registers);
+  EXPECT_EQ(run.cpsr, wanted.cpsr);
+  EXPECT_EQ(run.bytes, wanted.bytes);
+  EXPECT_EQ(run.times, wanted.times) << "when each byte had left";
+}
+
+class TickProgram : public test::BoardTest {
+ protected:
+  /// Runs a new board for `duration`, in steps of `step` or in one when `step` is 0.
+  TickRun RunSliced(PanelTime duration, PanelTime step) {
+    Make("760t");
+    test::RecordingPeer peer(Board().Queue());
+    Board().Uart1().Connect(&peer);
+    Write(uart::kUart1Base + uart::kControl, uart::kUartEnable);
+    Write(uart::kUart1Base + uart::kFrameControl, 3u << uart::kWordLengthShift);
+    Write(uart::kUart1Base + uart::kBaudDivisor, 3);
+    for (std::uint32_t i = 0; i < std::size(kTickProgram); ++i)
+      Write(board::kSdramBase + 4 * i, kTickProgram[i]);
+    Board().StartProcessor(board::kSdramBase);
+    const PanelTime end = Board().Now() + duration;
+    while (Board().Now() < end) {
+      const auto& stop = Board().Run(step ? std::min(step, end - Board().Now()) : duration);
+      if (stop) {
+        ADD_FAILURE() << stop->Describe();
+        break;
+      }
+    }
+    TickRun run;
+    for (unsigned r = 0; r < 16; ++r) run.registers[r] = Board().Core().Reg(r);
+    run.cpsr = Board().Core().Cpsr();
+    run.bytes = peer.bytes;
+    run.times = peer.times;
+    Board().Uart1().Connect(nullptr);
+    return run;
+  }
+};
+
+TEST_F(TickProgram, ABoardDoesTheSameHoweverItsTimeIsSliced) {
+  const PanelTime duration = Milliseconds(20);
+  const TickRun whole = RunSliced(duration, 0);
+  ASSERT_GT(whole.registers[8], 100u) << "the tick came";
+  ASSERT_GT(whole.bytes.size(), 50u) << "bytes were sent";
+  // Milliseconds, an odd count of instruction times that falls anywhere in a tick, and single
+  // instructions for a stretch.
+  for (const PanelTime step : {Milliseconds(1), PanelTime(997), PanelTime(1)}) {
+    SCOPED_TRACE(testing::Message() << "steps of " << step);
+    const TickRun sliced = RunSliced(step == 1 ? Milliseconds(2) : duration, step);
+    ExpectSameRun(sliced, step == 1 ? RunSliced(Milliseconds(2), 0) : whole);
+  }
+}
 
 }  // namespace
 }  // namespace orvek::emulator
