@@ -15,6 +15,8 @@ extern unsigned char MPIonComm1;
 namespace orvek::firmware::boardh {
 
 inline bool OnMpiClock() { return MPIonComm1 != 0; }
+/// The standard system clock.
+void Setclk();
 /// A request of the PC link leaves the MPI driver's clock: the standard system clock again, and
 /// port 2 as the PC link has it.
 void LeaveMpiClock();

@@ -301,11 +301,15 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 
 namespace orvek::firmware::boardh {
 
+void Setclk() {
+  Reg(serial::kClockGear) = serial::kStandardClock;
+  Reg(serial::kClockGear) = serial::kStandardClockSet;
+}
+
 void LeaveMpiClock() {
   if (!OnMpiClock()) return;
   MPIonComm1 = 0;
-  Reg(serial::kClockGear) = serial::kStandardClock;
-  Reg(serial::kClockGear) = serial::kStandardClockSet;
+  Setclk();
   board::OpenForPcLink(2);
 }
 
